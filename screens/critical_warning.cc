@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <utility>
 
 #include "display/line.h"
 #include "figures/stroke_font.h"
@@ -38,14 +37,6 @@ constexpr std::array<FlashAccess, kFlashAccesses> flash_accesses() {
 }
 constexpr auto kFlashList = flash_accesses();
 static_assert(kFlashAccesses == 504);
-
-template <std::size_t... I>
-void flash_all(Framebuffer& fb, std::index_sequence<I...>) {
-  ((fb.write_word(
-       kFlashList[I].offset,
-       static_cast<std::uint16_t>(fb.read_word(kFlashList[I].offset) ^ kFlashList[I].pattern))),
-   ...);
-}
 
 }  // namespace
 
