@@ -61,9 +61,13 @@ void draw_critical_text(Framebuffer& fb) {
   draw_text_run(fb, kWord);
 }
 
-// A fixed list of word accesses at constant offsets, unrolled: no per-pixel work.
+// A fixed list of word accesses at offsets worked out when the program was built: no address
+// arithmetic and no per-pixel work while the warning flashes.
 void flash_critical(Framebuffer& fb) {
-  flash_all(fb, std::make_index_sequence<kFlashAccesses>{});
+  for (const FlashAccess& access : kFlashList) {
+    fb.write_word(access.offset,
+                  static_cast<std::uint16_t>(fb.read_word(access.offset) ^ access.pattern));
+  }
 }
 
 std::uint16_t read_critical_state_word(const Framebuffer& fb) {
