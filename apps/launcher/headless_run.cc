@@ -1,0 +1,18 @@
+#include "apps/launcher/headless_run.h"
+
+#include <utility>
+
+#include "operation/program_sequence.h"
+
+namespace panel {
+
+RunEnded run_headless(KeyScript script, std::uint16_t clock_start, Framebuffer& fb) {
+  HeadlessServices pc(std::move(script), clock_start);
+  try {
+    run_program(pc, fb);
+  } catch (const RunEnded& ended) {
+    return ended;
+  }
+}
+
+}  // namespace panel

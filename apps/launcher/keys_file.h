@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "platform/headless/headless_services.h"
+
+namespace panel {
+
+// The key script held in a file, newlines counting as blanks; or what kept it from being
+// read, naming the file.
+std::variant<KeyScript, std::string> read_keys_file(const std::string& path);
+
+}  // namespace panel

@@ -1,0 +1,198 @@
+#include "platform/headless/key_script.h"
+
+#include <array>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace panel {
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t code;
+};
+
+// clang-format off
+constexpr std::array<NamedKey, 4> kNamedKeys{{
+  {"ENTER", 13},  // ends a choice in the selection walk
+  {"SPACE", 32},  // steps an option; starts and stops firing
+  {"ESC",   27},
+  {"TAB",    9},
+}};
+// clang-format on
+
+constexpr std::uint64_t kMaxPause = std::numeric_limits<std::uint32_t>::max();
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool is_printable(char c) {
+  return c > ' ' && c < 0x7F;
+}
+
+// A plain decimal number: digits only, no sign. Leading zeros are harmless and accepted.
+struct Decimal {
+  enum Status { Ok, Malformed, TooLarge } status;
+  std::uint64_t value;
+};
+
+Decimal parse_decimal(std::string_view digits, std::uint64_t max) {
+  if (digits.empty()) return {Decimal::Malformed, 0};
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return {Decimal::Malformed, 0};
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > max) return {Decimal::TooLarge, 0};
+  }
+  return {Decimal::Ok, value};
+}
+
+// What a token means, or why it means nothing.
+struct Key {
+  std::uint8_t code;
+};
+struct Repeat {
+  std::uint8_t code;
+  std::uint32_t times;
+};
+struct Pause {
+  std::uint32_t ticks;
+};
+struct Rejected {
+  std::string reason;
+};
+using Token = std::variant<Key, Repeat, Pause, Rejected>;
+
+std::variant<std::uint8_t, Rejected> parse_key(std::string_view text) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (text == named.name) return named.code;
+  }
+  if (text.front() == '#') {
+    const Decimal code = parse_decimal(text.substr(1), 255);
+    if (code.status == Decimal::Ok) return static_cast<std::uint8_t>(code.value);
+    if (code.status == Decimal::TooLarge) return Rejected{"code out of range: 0 to 255"};
+    return Rejected{"a code is # and a decimal number from 0 to 255"};
+  }
+  if (text.size() == 1) {
+    if (is_printable(text[0])) return static_cast<std::uint8_t>(text[0]);
+    return Rejected{"not a printable character; write its code as #N"};
+  }
+  return Rejected{
+      "not a key: the named keys are ENTER, SPACE, ESC and TAB; any other key is one "
+      "printable character or #N"};
+}
+
+Token parse_pause(std::string_view text) {
+  if (text.find('*') != std::string_view::npos) {
+    return Rejected{"only keys repeat; a pause is +N alone"};
+  }
+  const Decimal ticks = parse_decimal(text.substr(1), kMaxPause);
+  if (ticks.status == Decimal::Ok) return Pause{static_cast<std::uint32_t>(ticks.value)};
+  if (ticks.status == Decimal::TooLarge) return Rejected{"pause out of range: 0 to 4294967295"};
+  return Rejected{"a pause is + and a decimal number of ticks"};
+}
+
+Token parse_token(std::string_view text) {
+  if (text.front() == '+') return parse_pause(text);
+
+  // The last * splits off the count; a * in front is the key 42 itself, so * and **3 work.
+  const std::size_t star = text.rfind('*');
+  if (star == 0 || star == std::string_view::npos) {
+    auto key = parse_key(text);
+    if (auto* rejected = std::get_if<Rejected>(&key)) return *rejected;
+    return Key{std::get<std::uint8_t>(key)};
+  }
+  auto key = parse_key(text.substr(0, star));
+  if (auto* rejected = std::get_if<Rejected>(&key)) return *rejected;
+  const Decimal times = parse_decimal(text.substr(star + 1), kMaxScriptKeys);
+  if (times.status == Decimal::Ok && times.value > 0) {
+    return Repeat{std::get<std::uint8_t>(key), static_cast<std::uint32_t>(times.value)};
+  }
+  if (times.status == Decimal::Malformed) {
+    return Rejected{"a repeat is KEY*K with K a decimal number from 1"};
+  }
+  return Rejected{"repeat count out of range: 1 to " + std::to_string(kMaxScriptKeys)};
+}
+
+// Builds the script from the tokens' meanings, holding back the pending pause for the next key.
+class ScriptBuilder {
+ public:
+  std::optional<std::string> add(const Token& token) {
+    if (const auto* pause = std::get_if<Pause>(&token)) {
+      if (pending_pause_ + pause->ticks > kMaxPause) {
+        return "pauses in a row add up to more than 4294967295 ticks";
+      }
+      pending_pause_ += pause->ticks;
+      return std::nullopt;
+    }
+    const auto* repeat = std::get_if<Repeat>(&token);
+    const std::uint8_t code = repeat ? repeat->code : std::get<Key>(token).code;
+    const std::uint32_t times = repeat ? repeat->times : 1;
+    if (script_.keys.size() + times > kMaxScriptKeys) {
+      return "the script would hold more than " + std::to_string(kMaxScriptKeys) + " keys";
+    }
+    script_.keys.push_back({code, static_cast<std::uint32_t>(pending_pause_)});
+    script_.keys.insert(script_.keys.end(), times - 1, ScriptedKey{code, 0});
+    pending_pause_ = 0;
+    return std::nullopt;
+  }
+
+  KeyScript finish() {
+    script_.trailing_pause = static_cast<std::uint32_t>(pending_pause_);
+    return std::move(script_);
+  }
+
+ private:
+  KeyScript script_;
+  std::uint64_t pending_pause_ = 0;
+};
+
+std::string printable(std::string_view token) {
+  std::string shown;
+  for (const char c : token) {
+    if (is_printable(c)) {
+      shown += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string describe(const KeyScriptError& error) {
+  return "token " + std::to_string(error.token_number) + " '" + printable(error.token) +
+         "': " + error.reason;
+}
+
+std::variant<KeyScript, KeyScriptError> parse_key_script(std::string_view text) {
+  ScriptBuilder builder;
+  std::size_t token_number = 0;
+  std::size_t at = 0;
+  for (;;) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at == text.size()) break;
+    std::size_t end = at;
+    while (end < text.size() && !is_blank(text[end])) ++end;
+    const std::string_view word = text.substr(at, end - at);
+    at = end;
+    ++token_number;
+
+    const Token token = parse_token(word);
+    if (const auto* rejected = std::get_if<Rejected>(&token)) {
+      return KeyScriptError{token_number, std::string(word), rejected->reason};
+    }
+    if (auto refused = builder.add(token)) {
+      return KeyScriptError{token_number, std::string(word), std::move(*refused)};
+    }
+  }
+  return builder.finish();
+}
+
+}  // namespace panel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "platform/screen_view.h"
+#include "platform/snapshot/write_outcome.h"
+
+namespace panel {
+
+// The whole picture as an 8-bit grayscale PNG: lit pixels 255, dark ones 0. Eight bits rather
+// than one so that every reader gets plain bytes, with no bit order to agree on.
+WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& path);
+
+}  // namespace panel
