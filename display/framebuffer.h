@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "display/display_variant.h"
@@ -20,14 +22,31 @@ constexpr std::uint16_t row_offset(int y) {
   }
 }
 
+namespace detail {
+
+// What the interleaved map adds to a linear offset in each of the 256 rows it serves.
+struct RowShiftTable {
+  std::uint16_t shift[256];
+};
+constexpr RowShiftTable make_row_shifts() {
+  RowShiftTable t{};
+  for (int row = 0; row < 256; ++row) {
+    t.shift[row] = static_cast<std::uint16_t>(row_offset(row) - row * kBytesPerRow);
+  }
+  return t;
+}
+inline constexpr RowShiftTable kRowShifts = make_row_shifts();
+
+}  // namespace detail
+
 // Turns a linear offset (row * 80 + byte) into the variant's display memory offset. The
-// interleaved map works on 8-bit row numbers: it serves rows 0 to 255, and past them the row
-// wraps, which keeps every access inside the segment.
+// interleaved map splits it into an 8-bit row and a byte and rebuilds it with row_offset: it
+// serves rows 0 to 255, and past them the row wraps, which keeps every access inside the
+// segment. The split is a multiply by the reciprocal of 80, exact for every 16-bit offset.
 constexpr std::uint16_t map_linear_offset(std::uint16_t linear) {
   if constexpr (kVariant == DisplayVariant::Interleaved400) {
-    const auto row = static_cast<std::uint8_t>(linear / kBytesPerRow);
-    const auto byte = static_cast<std::uint16_t>(linear % kBytesPerRow);
-    return static_cast<std::uint16_t>((row & 3) * 0x2000 + (row >> 2) * kBytesPerRow + byte);
+    const auto row = static_cast<std::uint8_t>((std::uint32_t{linear} * 52429u) >> 22);
+    return static_cast<std::uint16_t>(linear + detail::kRowShifts.shift[row]);
   } else {
     return linear;
   }
@@ -54,12 +73,15 @@ class Framebuffer {
   // the picture itself uses the first kDisplay.memory_bytes.
   static constexpr std::size_t kSegmentBytes = 0x10000;
 
+  // A word holds the byte at the lower address in its low half, whatever the host's order.
   std::uint16_t read_word(std::uint16_t offset) const {
-    return static_cast<std::uint16_t>(memory_[offset] | (memory_[offset + 1u] << 8));
+    std::uint16_t word;
+    std::memcpy(&word, &memory_[offset], sizeof word);
+    return to_little_endian(word);
   }
   void write_word(std::uint16_t offset, std::uint16_t value) {
-    memory_[offset] = static_cast<std::uint8_t>(value);
-    memory_[offset + 1u] = static_cast<std::uint8_t>(value >> 8);
+    const std::uint16_t word = to_little_endian(value);
+    std::memcpy(&memory_[offset], &word, sizeof word);
   }
 
   bool pixel(int x, int y) const {
@@ -71,6 +93,14 @@ class Framebuffer {
   std::span<std::uint8_t> memory() { return {memory_.data(), kDisplay.memory_bytes}; }
 
  private:
+  static constexpr std::uint16_t to_little_endian(std::uint16_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+      return word;
+    } else {
+      return static_cast<std::uint16_t>((word << 8) | (word >> 8));
+    }
+  }
+
   std::array<std::uint8_t, kSegmentBytes> memory_{};
 };
 

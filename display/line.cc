@@ -10,7 +10,7 @@ constexpr std::uint16_t rotate_right(std::uint16_t mask) {
 }
 
 template <RasterOp Op>
-void plot(Framebuffer& fb, std::uint16_t linear, std::uint16_t mask) {
+[[gnu::always_inline]] inline void plot(Framebuffer& fb, std::uint16_t linear, std::uint16_t mask) {
   const std::uint16_t at = map_linear_offset(linear);
   const std::uint16_t applied = exchange_bytes(mask);
   const std::uint16_t word = fb.read_word(at);
@@ -26,7 +26,7 @@ void plot(Framebuffer& fb, std::uint16_t linear, std::uint16_t mask) {
 // The pen leaves its word when the pixel's own bit wraps from bit 0 to bit 15: the single 1 of
 // Set and Invert, the single 0 of Clear.
 template <RasterOp Op>
-void step_right(std::uint16_t& linear, std::uint16_t& mask) {
+[[gnu::always_inline]] inline void step_right(std::uint16_t& linear, std::uint16_t& mask) {
   mask = rotate_right(mask);
   constexpr std::uint16_t kWrapped = Op == RasterOp::Clear ? 0x7FFF : 0x8000;
   if (mask == kWrapped) linear = static_cast<std::uint16_t>(linear + 2);
