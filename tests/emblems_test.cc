@@ -1,0 +1,185 @@
+#include "figures/emblems.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "tests/picture.h"
+
+namespace panel {
+namespace {
+
+using test::lit_pixels;
+using test::Pixel;
+using test::Rect;
+
+std::vector<Pixel> ring_at(UnitRing ring, int x, int y) {
+  Framebuffer fb;
+  draw_unit_ring(fb, ring, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+  return lit_pixels(fb);
+}
+
+TEST(UnitRing, PixelCountsAndExtentsAtTheirPlacements) {
+  struct Case {
+    UnitRing ring;
+    int x, y;
+    std::size_t pixels;
+    Rect extent;
+  };
+  const Case cases[] = {
+      {UnitRing::SmallRing, 71, 4, 97, {71, 4, 104, 37}},
+      {UnitRing::SmallRing, 534, 4, 97, {534, 4, 567, 37}},
+      {UnitRing::LargeRing, 75, 4, 120, {75, 4, 117, 46}},
+      {UnitRing::LargeRing, 522, 4, 120, {522, 4, 564, 46}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Pixel> ring = ring_at(c.ring, c.x, c.y);
+    EXPECT_EQ(ring.size(), c.pixels) << "ring at " << c.x;
+    EXPECT_EQ(test::bounds(ring), c.extent) << "ring at " << c.x;
+  }
+}
+
+// The textbook midpoint circle, all eight octants.
+std::set<Pixel> midpoint_circle(int r, int cx, int cy) {
+  std::set<Pixel> out;
+  int x = 0, y = r, d = 1 - r;
+  while (x <= y) {
+    for (const auto& [a, b] :
+         {std::pair{x, y}, {y, x}, {-x, y}, {-y, x}, {x, -y}, {y, -x}, {-x, -y}, {-y, -x}}) {
+      out.insert({cx + a, cy + b});
+    }
+    ++x;
+    if (d < 0) {
+      d += 2 * x + 1;
+    } else {
+      --y;
+      d += 2 * (x - y) + 1;
+    }
+  }
+  return out;
+}
+
+TEST(UnitRing, LargeRingIsTheMidpointCircleOfRadius21) {
+  const std::vector<Pixel> ring = ring_at(UnitRing::LargeRing, 75, 4);
+  EXPECT_EQ(std::set<Pixel>(ring.begin(), ring.end()), midpoint_circle(21, 75 + 21, 4 + 21));
+}
+
+// Symmetric about both axes but for (33,12), whose mirror images are missing.
+TEST(UnitRing, SmallRingIsSymmetricButForOnePixel) {
+  std::set<Pixel> ring;
+  for (const Pixel p : ring_at(UnitRing::SmallRing, 0, 0)) ring.insert(p);
+  std::vector<Pixel> unmatched_left_right, unmatched_top_bottom;
+  for (const Pixel p : ring) {
+    if (!ring.contains({33 - p.x, p.y})) unmatched_left_right.push_back(p);
+    if (!ring.contains({p.x, 33 - p.y})) unmatched_top_bottom.push_back(p);
+  }
+  EXPECT_EQ(unmatched_left_right, (std::vector<Pixel>{{33, 12}}));
+  EXPECT_EQ(unmatched_top_bottom, (std::vector<Pixel>{{33, 12}}));
+}
+
+TEST(UnitLetter, EachFillsItsTwentyByTwentyEightBox) {
+  for (const UnitLetter letter : {UnitLetter::A, UnitLetter::B, UnitLetter::C, UnitLetter::D}) {
+    Framebuffer fb;
+    draw_unit_letter(fb, letter, 300, 100);
+    EXPECT_EQ(test::bounds(lit_pixels(fb)), (Rect{300, 100, 319, 127}))
+        << "letter " << static_cast<int>(letter);
+  }
+}
+
+struct Placement {
+  UnitLetter letter;
+  UnitRing ring;
+  Pixel ring_origin, letter_origin;
+  std::vector<Pixel> touching;  // letter pixels next to a ring pixel, relative to the letter
+};
+
+const std::vector<Placement>& placements() {
+  const std::vector<Pixel> corners = {{0, 0}, {1, 0}, {0, 27}, {1, 27}};
+  using enum UnitLetter;
+  constexpr UnitRing S = UnitRing::SmallRing, L = UnitRing::LargeRing;
+  static const std::vector<Placement> all = {
+      {A, S, {71, 4}, {78, 5}, {{9, 0}, {10, 0}}},
+      {A, S, {534, 4}, {541, 5}, {{9, 0}, {10, 0}}},
+      {B, S, {71, 4}, {79, 7}, corners},
+      {B, S, {534, 4}, {542, 7}, corners},
+      {C, S, {71, 4}, {78, 7}, {}},
+      {C, S, {534, 4}, {541, 7}, {}},
+      {D, S, {71, 4}, {79, 7}, corners},
+      {D, S, {534, 4}, {542, 7}, corners},
+      {A, L, {75, 4}, {87, 11}, {}},
+      {A, L, {522, 4}, {534, 11}, {}},
+      {B, L, {75, 4}, {88, 11}, {}},
+      {B, L, {522, 4}, {535, 11}, {}},
+      {C, L, {75, 4}, {87, 11}, {}},
+      {C, L, {522, 4}, {534, 11}, {}},
+      {D, L, {75, 4}, {88, 11}, {}},
+      {D, L, {522, 4}, {535, 11}, {}},
+  };
+  return all;
+}
+
+TEST(UnitLetter, PlacementsOfBothScreens) {
+  for (const UnitLetter letter : {UnitLetter::A, UnitLetter::B, UnitLetter::C, UnitLetter::D}) {
+    const LetterPlacement& at = letter_placement(letter);
+    std::vector<Pixel> got = {{at.setup_left.x, at.setup_left.y},
+                              {at.setup_right.x, at.setup_right.y},
+                              {at.status_left.x, at.status_left.y},
+                              {at.status_right.x, at.status_right.y}};
+    std::vector<Pixel> expected;
+    for (const Placement& p : placements()) {
+      if (p.letter == letter) expected.push_back(p.letter_origin);
+    }
+    EXPECT_EQ(got, expected) << "letter " << static_cast<int>(letter);
+  }
+}
+
+// Inside the ring, sharing no pixel with it, and touching it only where the letter's shape
+// says: the A's apex under the small ring's top run, the B's and D's left corners.
+TEST(UnitLetter, SitsInsideItsRingAtEveryPlacement) {
+  for (const Placement& p : placements()) {
+    const std::vector<Pixel> ring_list = ring_at(p.ring, p.ring_origin.x, p.ring_origin.y);
+    const std::set<Pixel> ring(ring_list.begin(), ring_list.end());
+    Framebuffer fb;
+    draw_unit_letter(fb, p.letter, static_cast<std::int16_t>(p.letter_origin.x),
+                     static_cast<std::int16_t>(p.letter_origin.y));
+
+    std::vector<Pixel> shared, outside, touching, near_diagonally;
+    for (const Pixel q : lit_pixels(fb)) {
+      if (ring.contains(q)) shared.push_back(q);
+      auto ring_toward = [&](int dx, int dy) {
+        return std::ranges::any_of(ring, [&](Pixel r) {
+          return dx ? r.y == q.y && (r.x - q.x) * dx > 0 : r.x == q.x && (r.y - q.y) * dy > 0;
+        });
+      };
+      if (!ring_toward(1, 0) || !ring_toward(-1, 0) || !ring_toward(0, 1) || !ring_toward(0, -1)) {
+        outside.push_back(q);
+      }
+      const Pixel rel{q.x - p.letter_origin.x, q.y - p.letter_origin.y};
+      if (ring.contains({q.x + 1, q.y}) || ring.contains({q.x - 1, q.y}) ||
+          ring.contains({q.x, q.y + 1}) || ring.contains({q.x, q.y - 1})) {
+        touching.push_back(rel);
+      }
+      for (const int dx : {-1, 1}) {
+        for (const int dy : {-1, 1}) {
+          if (ring.contains({q.x + dx, q.y + dy})) near_diagonally.push_back(rel);
+        }
+      }
+    }
+    std::vector<Pixel> expected_touching = p.touching;
+    std::ranges::sort(expected_touching,
+                      [](Pixel a, Pixel b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    const auto where = testing::Message() << "letter " << static_cast<int>(p.letter) << " at ("
+                                          << p.letter_origin.x << "," << p.letter_origin.y << ")";
+    EXPECT_EQ(shared, std::vector<Pixel>{}) << where;
+    EXPECT_EQ(outside, std::vector<Pixel>{}) << where;
+    EXPECT_EQ(touching, expected_touching) << where;
+    if (p.ring == UnitRing::LargeRing) {
+      EXPECT_EQ(near_diagonally, std::vector<Pixel>{}) << where;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace panel
