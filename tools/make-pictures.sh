@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Regenerates the README's pictures with the program's own headless run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+program="$build/bin/panel480"
+[ -x "$program" ] || { echo "build first: make" >&2; exit 1; }
+# The walk half done: SEMI-AUTO and SAFE taken, INTERROGATE shown in IFF STATUS.
+"$program" --frontend headless --screenshot docs/setup-screen.png \
+  --keys "c ENTER SPACE SPACE ENTER ENTER ENTER ENTER SPACE SPACE SPACE"
+# 48 rounds left: the warning is up, in its normal state between two flashes.
+"$program" --frontend headless --screenshot docs/status-screen.png \
+  --keys "b ENTER*16 SPACE +452"
+echo "wrote docs/setup-screen.png and docs/status-screen.png"
