@@ -90,13 +90,13 @@ Refusal set_screenshot(Given& given, std::string_view value) {
 // Decimal digits only: no sign, no hex, nothing after the number.
 Refusal set_clock_start(Given& given, std::string_view value) {
   std::uint32_t ticks = 0;
-  const bool digits =
-      !value.empty() && value.size() <= 5 &&
-      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (digits) {
-    for (const char c : value) ticks = ticks * 10 + static_cast<std::uint32_t>(c - '0');
+  bool valid = !value.empty();
+  for (const char c : value) {
+    valid = valid && c >= '0' && c <= '9';
+    if (valid) ticks = ticks * 10 + static_cast<std::uint32_t>(c - '0');
+    valid = valid && ticks <= 0xFFFF;
   }
-  if (!digits || ticks > 0xFFFF) {
+  if (!valid) {
     return "--clock-start: '" + std::string(value) + "' is not a tick count from 0 to 65535";
   }
   given.options.run.clock_start = static_cast<std::uint16_t>(ticks);

@@ -1,0 +1,127 @@
+#include "platform/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace panel {
+namespace {
+
+using Keys = std::vector<std::pair<int, std::uint32_t>>;  // code, pause before
+
+Keys keys_of(const KeyScript& script) {
+  Keys keys;
+  for (const ScriptedKey& key : script.keys) keys.emplace_back(key.code, key.pause_before);
+  return keys;
+}
+
+struct GoodScript {
+  const char* text;
+  Keys keys;
+  std::uint32_t trailing_pause;
+};
+
+TEST(KeyScript, ReadsEveryFormOfKeyAndPause) {
+  // clang-format off
+  const GoodScript cases[] = {
+    {"",                       {},                                  0},
+    {" \n\t\r\v\f ",           {},                                  0},
+    {"ENTER SPACE ESC TAB",    {{13, 0}, {32, 0}, {27, 0}, {9, 0}}, 0},
+    {"a A z 0 ~ !",            {{97, 0}, {65, 0}, {122, 0}, {48, 0}, {126, 0}, {33, 0}}, 0},
+    {"- =",                    {{45, 0}, {61, 0}},                  0},
+    {"*",                      {{42, 0}},                           0},  // * alone is a key
+    {"**3",                    {{42, 0}, {42, 0}, {42, 0}},         0},
+    {"#0 #255 #35 #007 #43",   {{0, 0}, {255, 0}, {35, 0}, {7, 0}, {43, 0}}, 0},
+    {"a*3",                    {{97, 0}, {97, 0}, {97, 0}},         0},
+    {"+4 a*3",                 {{97, 4}, {97, 0}, {97, 0}},         0},  // pause holds the first
+    {"ENTER*2 #13*1",          {{13, 0}, {13, 0}, {13, 0}},         0},
+    {"SPACE +10",              {{32, 0}},                           10},
+    {"+2 +3 x",                {{120, 5}},                          0},
+    {"a +0 b",                 {{97, 0}, {98, 0}},                  0},
+    {"+7",                     {},                                  7},
+    {"a +6 b +1 +1",           {{97, 0}, {98, 6}},                  2},
+    {"a\nb\r\nc",              {{97, 0}, {98, 0}, {99, 0}},         0},
+    {"x +4294967295",          {{120, 0}},                          4294967295u},
+    {"+4294967294 +1 y",       {{121, 4294967295u}},                0},
+  };
+  // clang-format on
+  for (const GoodScript& c : cases) {
+    const auto parsed = parse_key_script(c.text);
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed))
+        << "'" << c.text << "': " << describe(std::get<KeyScriptError>(parsed));
+    const KeyScript& script = std::get<KeyScript>(parsed);
+    EXPECT_EQ(keys_of(script), c.keys) << "'" << c.text << "'";
+    EXPECT_EQ(script.trailing_pause, c.trailing_pause) << "'" << c.text << "'";
+  }
+}
+
+struct BadScript {
+  std::string text;
+  std::size_t token_number;
+  std::string token;
+  std::string reason;
+};
+
+constexpr const char* kNotAKey =
+    "not a key: the named keys are ENTER, SPACE, ESC and TAB; any other key is one printable "
+    "character or #N";
+constexpr const char* kBadCode = "a code is # and a decimal number from 0 to 255";
+constexpr const char* kBadPause = "a pause is + and a decimal number of ticks";
+constexpr const char* kBadRepeat = "a repeat is KEY*K with K a decimal number from 1";
+constexpr const char* kRepeatRange = "repeat count out of range: 1 to 1000000";
+
+TEST(KeyScript, NamesTheFirstBadTokenAndItsNumber) {
+  // clang-format off
+  const BadScript cases[] = {
+    {"enter",                 1, "enter",        kNotAKey},  // names are capitals
+    {"ENTERX",                1, "ENTERX",       kNotAKey},
+    {"a b\n  Space",          3, "Space",        kNotAKey},
+    {"ab",                    1, "ab",           kNotAKey},
+    {"*3",                    1, "*3",           kNotAKey},  // a count needs a key before it
+    {"a**2",                  1, "a**2",         kNotAKey},  // no repeat of a repeat
+    {"\xC3\xA9",              1, "\xC3\xA9",     kNotAKey},  // one character, but two bytes
+    {"\x01",                  1, "\x01",         "not a printable character; write its code as #N"},
+    {"#",                     1, "#",            kBadCode},
+    {"#-1",                   1, "#-1",          kBadCode},
+    {"#1a",                   1, "#1a",          kBadCode},
+    {"#*2",                   1, "#*2",          kBadCode},
+    {"a #256",                2, "#256",         "code out of range: 0 to 255"},
+    {"+",                     1, "+",            kBadPause},
+    {"+-1",                   1, "+-1",          kBadPause},
+    {"+1.5",                  1, "+1.5",         kBadPause},
+    {"+5*2",                  1, "+5*2",         "only keys repeat; a pause is +N alone"},
+    {"+4294967296",           1, "+4294967296",  "pause out of range: 0 to 4294967295"},
+    {"+4294967295 +1 a",      2, "+1",           "pauses in a row add up to more than 4294967295 ticks"},
+    {"a*",                    1, "a*",           kBadRepeat},
+    {"a*x",                   1, "a*x",          kBadRepeat},
+    {"a*-1",                  1, "a*-1",         kBadRepeat},
+    {"a*0",                   1, "a*0",          kRepeatRange},
+    {"a*1000001",             1, "a*1000001",    kRepeatRange},
+    {"a*99999999999999999999", 1, "a*99999999999999999999", kRepeatRange},
+    {"a*999999 b c",          3, "c",            "the script would hold more than 1000000 keys"},
+  };
+  // clang-format on
+  for (const BadScript& c : cases) {
+    const auto parsed = parse_key_script(c.text);
+    ASSERT_TRUE(std::holds_alternative<KeyScriptError>(parsed)) << "'" << c.text << "'";
+    const KeyScriptError& error = std::get<KeyScriptError>(parsed);
+    EXPECT_EQ(error.token_number, c.token_number) << "'" << c.text << "'";
+    EXPECT_EQ(error.token, c.token) << "'" << c.text << "'";
+    EXPECT_EQ(error.reason, c.reason) << "'" << c.text << "'";
+  }
+}
+
+TEST(KeyScript, HoldsUpToTheKeyLimit) {
+  const auto parsed = parse_key_script("a*999999 b");
+  ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
+  EXPECT_EQ(std::get<KeyScript>(parsed).keys.size(), kMaxScriptKeys);
+}
+
+TEST(KeyScript, DescriptionShowsTheTokenWithUnprintableBytesEscaped) {
+  EXPECT_EQ(describe({3, "EN\x01\xFF", "not a key"}), "token 3 'EN\\x01\\xFF': not a key");
+}
+
+}  // namespace
+}  // namespace panel

@@ -1,0 +1,134 @@
+#include "apps/launcher/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace panel {
+namespace {
+
+using Args = std::vector<std::string_view>;
+
+std::string shown(const Args& args) {
+  std::string text;
+  for (const std::string_view arg : args) text += " [" + std::string(arg) + "]";
+  return text;
+}
+
+struct GoodCommand {
+  Args args;
+  Request request;
+  std::vector<int> keys;  // codes
+  std::uint32_t trailing_pause;
+  std::optional<std::string> keys_file;
+  std::uint16_t clock_start;
+  std::optional<std::string> dump_memory;
+  std::optional<std::string> screenshot;
+};
+
+TEST(Options, ReadsEveryOptionInBothForms) {
+  using R = Request;
+  const std::nullopt_t none = std::nullopt;
+  // clang-format off
+  const GoodCommand cases[] = {
+    {{"--help"},                                      R::Help,    {}, 0, none, 0, none, none},
+    {{"-h"},                                          R::Help,    {}, 0, none, 0, none, none},
+    {{"--version"},                                   R::Version, {}, 0, none, 0, none, none},
+    {{"--help", "--bogus"},                           R::Help,    {}, 0, none, 0, none, none},
+    {{"--frontend", "headless", "--keys", "a", "--version"},
+                                                      R::Version, {97}, 0, none, 0, none, none},
+    {{"--frontend", "headless", "--keys", "a ENTER"}, R::Run,     {97, 13}, 0, none, 0, none, none},
+    {{"--frontend", "headless", "--keys", ""},        R::Run,     {}, 0, none, 0, none, none},
+    {{"--keys", "-", "--frontend", "headless"},       R::Run,     {45}, 0, none, 0, none, none},
+    {{"--frontend=headless", "--keys=SPACE +3", "--clock-start=000065535"},
+                                                      R::Run,     {32}, 3, none, 65535, none, none},
+    {{"--frontend", "headless", "--keys-file", "k.txt", "--clock-start", "00042",
+      "--dump-memory", "m.bin", "--screenshot", "s.png"},
+                                                      R::Run,     {}, 0, "k.txt", 42, "m.bin", "s.png"},
+    {{"--frontend", "headless", "--keys", "a", "--dump-memory=--odd name"},
+                                                      R::Run,     {97}, 0, none, 0, "--odd name", none},
+  };
+  // clang-format on
+  for (const GoodCommand& c : cases) {
+    const auto parsed = parse_options(c.args);
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+        << shown(c.args) << ": " << std::get<OptionError>(parsed).message;
+    const LaunchOptions& options = std::get<LaunchOptions>(parsed);
+    EXPECT_EQ(options.request, c.request) << shown(c.args);
+    if (c.request == Request::Help) continue;
+    std::vector<int> codes;
+    for (const ScriptedKey& key : options.run.keys.keys) codes.push_back(key.code);
+    EXPECT_EQ(codes, c.keys) << shown(c.args);
+    EXPECT_EQ(options.run.keys.trailing_pause, c.trailing_pause) << shown(c.args);
+    EXPECT_EQ(options.run.keys_file, c.keys_file) << shown(c.args);
+    EXPECT_EQ(options.run.clock_start, c.clock_start) << shown(c.args);
+    EXPECT_EQ(options.run.outputs.dump_memory, c.dump_memory) << shown(c.args);
+    EXPECT_EQ(options.run.outputs.screenshot, c.screenshot) << shown(c.args);
+  }
+}
+
+struct BadCommand {
+  Args args;
+  std::string message;
+  bool show_usage;
+};
+
+constexpr const char* kNoFrontend =
+    "no display frontend is built yet; the headless run is --frontend headless";
+
+std::string bad_clock(const std::string& value) {
+  return "--clock-start: '" + value + "' is not a tick count from 0 to 65535";
+}
+
+TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
+  // clang-format off
+  const BadCommand cases[] = {
+    {{},                                    kNoFrontend, true},
+    {{"--keys", "a"},                       kNoFrontend, true},
+    {{"--frontend", "window", "--keys", "a"},
+      "unknown frontend 'window'; the frontends built are: headless", false},
+    {{"--frontend", ""},                    "unknown frontend ''; the frontends built are: headless", false},
+    {{"--frontend"},                        "--frontend needs a value", false},
+    {{"--frontend", "headless", "--keys", "a", "--dump-memory"}, "--dump-memory needs a value", false},
+    {{"--frontend", "headless"},
+      "the headless run needs --keys or --keys-file (--keys '' is a run without keys)", false},
+    {{"--frontend", "headless", "--keys", "a", "--keys-file", "k"},
+      "--keys and --keys-file cannot be used together", false},
+    {{"--frontend", "headless", "--keys", "a", "--keys=b"}, "--keys is given twice", false},
+    {{"--bogus"},                           "unknown option '--bogus'", false},
+    {{"-x"},                                "unknown option '-x'", false},
+    {{"stray"},                             "unexpected argument 'stray'", false},
+    {{"-"},                                 "unexpected argument '-'", false},
+    {{"--help=yes"},                        "--help takes no value", false},
+    {{"--frontend", "headless", "--keys", "a ENTERX"},
+      "--keys: token 2 'ENTERX': not a key: the named keys are ENTER, SPACE, ESC and TAB; any "
+      "other key is one printable character or #N", false},
+    {{"--frontend", "headless", "--keys", "a*0"},
+      "--keys: token 1 'a*0': repeat count out of range: 1 to 1000000", false},
+    {{"--clock-start", "65536"},            bad_clock("65536"), false},
+    {{"--clock-start", "-1"},               bad_clock("-1"), false},
+    {{"--clock-start", "+5"},               bad_clock("+5"), false},
+    {{"--clock-start", ""},                 bad_clock(""), false},
+    {{"--clock-start", "0x10"},             bad_clock("0x10"), false},
+    {{"--clock-start", "12a"},              bad_clock("12a"), false},
+    {{"--clock-start", "0065536"},          bad_clock("0065536"), false},
+    {{"--clock-start", "99999999999999999999"}, bad_clock("99999999999999999999"), false},
+    {{"--dump-memory", ""},                 "--dump-memory needs a file name", false},
+    {{"--screenshot="},                     "--screenshot needs a file name", false},
+    {{"--keys-file", ""},                   "--keys-file needs a file name", false},
+    {{"--frontend", "headless", "--keys", "a", "--dump-memory", "x", "--screenshot", "x"},
+      "--dump-memory and --screenshot name the same file x", false},
+  };
+  // clang-format on
+  for (const BadCommand& c : cases) {
+    const auto parsed = parse_options(c.args);
+    ASSERT_TRUE(std::holds_alternative<OptionError>(parsed)) << shown(c.args);
+    const OptionError& error = std::get<OptionError>(parsed);
+    EXPECT_EQ(error.message, c.message) << shown(c.args);
+    EXPECT_EQ(error.show_usage, c.show_usage) << shown(c.args);
+  }
+}
+
+}  // namespace
+}  // namespace panel
