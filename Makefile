@@ -29,6 +29,7 @@ test: deps build
 
 bench: deps build
 	bench/report.sh $(BUILD)
+	bench/whole_run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
