@@ -22,8 +22,9 @@ constexpr std::array<FrontendName, 1> kFrontends{{
 
 std::string frontend_names() {
   std::string names;
-  for (const FrontendName& f : kFrontends)
+  for (const FrontendName& f : kFrontends) {
     names += (names.empty() ? "" : ", ") + std::string(f.name);
+  }
   return names;
 }
 
