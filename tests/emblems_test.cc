@@ -88,6 +88,33 @@ TEST(UnitLetter, EachFillsItsTwentyByTwentyEightBox) {
   }
 }
 
+// The A mirrors about its middle column, the C and the D about their middle row; the C is
+// open on the right from row 8 to row 19.
+TEST(UnitLetter, SymmetriesAndTheOpeningOfTheC) {
+  auto letter_pixels = [](UnitLetter letter) {
+    Framebuffer fb;
+    draw_unit_letter(fb, letter, 0, 0);
+    const std::vector<Pixel> list = lit_pixels(fb, {0, 0, 19, 27});
+    return std::set<Pixel>(list.begin(), list.end());
+  };
+  const std::set<Pixel> a = letter_pixels(UnitLetter::A);
+  std::set<Pixel> a_mirrored;
+  for (const Pixel p : a) a_mirrored.insert({19 - p.x, p.y});
+  EXPECT_EQ(a_mirrored, a);
+
+  for (const UnitLetter letter : {UnitLetter::C, UnitLetter::D}) {
+    const std::set<Pixel> pixels = letter_pixels(letter);
+    std::set<Pixel> mirrored;
+    for (const Pixel p : pixels) mirrored.insert({p.x, 27 - p.y});
+    EXPECT_EQ(mirrored, pixels) << "letter " << static_cast<int>(letter);
+  }
+
+  Framebuffer c;
+  draw_unit_letter(c, UnitLetter::C, 0, 0);
+  EXPECT_EQ(test::count_lit(c, {4, 8, 19, 19}), 0);
+  EXPECT_EQ(test::count_lit(c, {0, 8, 3, 19}), 4 * 12);
+}
+
 struct Placement {
   UnitLetter letter;
   UnitRing ring;

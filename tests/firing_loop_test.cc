@@ -50,6 +50,13 @@ TEST(RangeRandom, SequenceFromTheStartSeed) {
     EXPECT_EQ(s.range_top, top);
     EXPECT_EQ(s.seed % 2, 1);
   }
+
+  // Round the seed's whole cycle: every top is one the bar can show.
+  for (int i = 0; i < 16384; ++i) {
+    range_random(s);
+    ASSERT_GE(s.range_top, 84) << "call " << i;
+    ASSERT_LE(s.range_top, 227) << "call " << i;
+  }
 }
 
 struct Key {
