@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 extern char** environ;
 
@@ -36,8 +39,18 @@ RunResult run_headless(const Program& program, const std::string& script) {
     ADD_FAILURE() << "cannot start " << path;
     return result;
   }
+  // A run that never ends is a fault of its own: stop it rather than hang the suite.
   int status = 0;
-  waitpid(pid, &status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << program.name << " did not end for '" << script << "'";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 
   std::ifstream in(dump, std::ios::binary);
