@@ -24,29 +24,30 @@ constexpr std::uint16_t row_offset(int y) {
 
 namespace detail {
 
-// What the interleaved map adds to a linear offset in each of the 256 rows it serves.
-struct RowShiftTable {
-  std::uint16_t shift[256];
+// What the interleaved map adds to a linear offset. A row is 80 bytes, five steps of 16, so
+// each 16-byte step of the offset lies in one row and one entry serves it.
+struct MapShiftTable {
+  std::uint16_t shift[0x10000 >> 4];
 };
-constexpr RowShiftTable make_row_shifts() {
-  RowShiftTable t{};
-  for (int row = 0; row < 256; ++row) {
-    t.shift[row] = static_cast<std::uint16_t>(row_offset(row) - row * kBytesPerRow);
+constexpr MapShiftTable make_map_shifts() {
+  MapShiftTable t{};
+  for (int step = 0; step < (0x10000 >> 4); ++step) {
+    // Row numbers are 8 bits wide: past row 255 the map wraps, inside the segment.
+    const auto row = static_cast<std::uint8_t>(step * 16 / kBytesPerRow);
+    t.shift[step] = static_cast<std::uint16_t>(row_offset(row) - row * kBytesPerRow);
   }
   return t;
 }
-inline constexpr RowShiftTable kRowShifts = make_row_shifts();
+inline constexpr MapShiftTable kMapShifts = make_map_shifts();
 
 }  // namespace detail
 
 // Turns a linear offset (row * 80 + byte) into the variant's display memory offset. The
-// interleaved map splits it into an 8-bit row and a byte and rebuilds it with row_offset: it
-// serves rows 0 to 255, and past them the row wraps, which keeps every access inside the
-// segment. The split is a multiply by the reciprocal of 80, exact for every 16-bit offset.
+// interleaved map splits it into an 8-bit row and a byte and rebuilds it with row_offset; it
+// serves rows 0 to 255. Done once per access, it is one look-up of the row's shift.
 constexpr std::uint16_t map_linear_offset(std::uint16_t linear) {
   if constexpr (kVariant == DisplayVariant::Interleaved400) {
-    const auto row = static_cast<std::uint8_t>((std::uint32_t{linear} * 52429u) >> 22);
-    return static_cast<std::uint16_t>(linear + detail::kRowShifts.shift[row]);
+    return static_cast<std::uint16_t>(linear + detail::kMapShifts.shift[linear >> 4]);
   } else {
     return linear;
   }
