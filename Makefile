@@ -1,7 +1,6 @@
 # A thin wrapper around CMake. `make` builds everything into build/ (programs in build/bin/);
 # `make run` and `make test` first install the Debian packages that are missing.
 BUILD ?= build
-GENERATOR := $(if $(shell command -v ninja 2>/dev/null),Ninja,Unix Makefiles)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DPANEL_WERROR=ON
@@ -15,10 +14,14 @@ all: build
 deps:
 	@tools/install-deps.sh
 
+# Ninja when it is there (make deps installs it); a build folder made with another generator
+# is made anew.
 build:
-	@if [ -f $(BUILD)/CMakeCache.txt ] && ! grep -q "CMAKE_GENERATOR:INTERNAL=$(GENERATOR)" $(BUILD)/CMakeCache.txt; then \
-	  rm -rf $(BUILD); fi
-	cmake -S . -B $(BUILD) -G "$(GENERATOR)" $(CMAKE_FLAGS)
+	@gen=$$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles"); \
+	if [ -f $(BUILD)/CMakeCache.txt ] && ! grep -q "CMAKE_GENERATOR:INTERNAL=$$gen" $(BUILD)/CMakeCache.txt; then \
+	  rm -rf $(BUILD); fi; \
+	echo cmake -S . -B $(BUILD) -G "$$gen" $(CMAKE_FLAGS); \
+	cmake -S . -B $(BUILD) -G "$$gen" $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --parallel
 
 run: deps build
