@@ -35,9 +35,9 @@ constexpr std::int16_t kFirstTickRow = 84;
 constexpr std::int16_t kTickPitch = 12;
 constexpr std::int16_t kTickLengths[] = {12, 4, 8, 4, 8, 4, 12, 4, 8, 4, 8, 4};
 
-struct Scale { std::int16_t spine_x; };  // ticks end one pixel left of the spine
-constexpr Scale kHeatScale{474};
-constexpr Scale kRangeScale{560};  // the Temp scale moved 86 pixels right
+// Spines of the two scales; the ticks end one pixel left of them.
+constexpr std::int16_t kHeatSpine = 474;
+constexpr std::int16_t kRangeSpine = 560;  // the Temp scale moved 86 pixels right
 
 constexpr std::int16_t kRoundsXs[]    = {101, 113, 125, 137, 149, 161};
 constexpr std::int16_t kRemainingXs[] = {89, 101, 113, 125, 139, 149, 163, 173, 185};
@@ -72,15 +72,15 @@ void set_line(Framebuffer& fb, std::int16_t x1, std::int16_t y1, std::int16_t x2
   draw_line(fb, x1, y1, x2, y2, RasterOp::Set);
 }
 
-void draw_scale(Framebuffer& fb, const Scale& scale) {
-  const auto tick_end = static_cast<std::int16_t>(scale.spine_x - 1);
+void draw_scale(Framebuffer& fb, std::int16_t spine_x) {
+  const auto tick_end = static_cast<std::int16_t>(spine_x - 1);
   for (int i = 0; i < 12; ++i) {
     const auto row = static_cast<std::int16_t>(kFirstTickRow + i * kTickPitch);
     set_line(fb, static_cast<std::int16_t>(tick_end - kTickLengths[i] + 1), row, tick_end, row);
   }
   // The base line runs under the bar column, four pixels beyond it on the left.
-  set_line(fb, static_cast<std::int16_t>(scale.spine_x - 32), 228, tick_end, 228);
-  set_line(fb, scale.spine_x, 228, scale.spine_x, kFirstTickRow);
+  set_line(fb, static_cast<std::int16_t>(spine_x - 32), 228, tick_end, 228);
+  set_line(fb, spine_x, 228, spine_x, kFirstTickRow);
 }
 
 }  // namespace
@@ -91,8 +91,8 @@ void draw_status_layout(Framebuffer& fb) {
   draw_unit_ring(fb, UnitRing::LargeRing, 75, 4);
   draw_unit_ring(fb, UnitRing::LargeRing, 522, 4);
   for (const Line& l : kBoxes) set_line(fb, l.x1, l.y1, l.x2, l.y2);
-  draw_scale(fb, kHeatScale);
-  draw_scale(fb, kRangeScale);
+  draw_scale(fb, kHeatSpine);
+  draw_scale(fb, kRangeSpine);
   for (const TextRun& run : kLabels) draw_text_run(fb, run);
   for (const PointerRow& row : kPointer) set_line(fb, kPointerLeft, row.y, row.right, row.y);
   for (const std::int16_t y : kDecimalPointRows) set_line(fb, 311, y, 314, y);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,19 @@ struct Cell {
 constexpr Cell kRoundsCells[] = {{279, 95}, {303, 95}, {327, 95}};
 constexpr Cell kTimeCells[] = {{255, 185}, {279, 185}, {327, 185}, {351, 185}};
 
+// The ten counter digits as the core draws them, made once for every cell read.
+const std::array<Framebuffer, 10>& reference_digits() {
+  static const auto digits = [] {
+    auto all = std::make_unique<std::array<Framebuffer, 10>>();
+    for (int d = 0; d <= 9; ++d) draw_figure((*all)[d], counter_digit(d), 0, 0, RasterOp::Set);
+    return all;
+  }();
+  return *digits;
+}
+
 char read_cell(const DumpPicture& p, Cell cell) {
   for (int d = 0; d <= 9; ++d) {
-    Framebuffer ref;
-    draw_figure(ref, counter_digit(d), 0, 0, RasterOp::Set);
+    const Framebuffer& ref = reference_digits()[d];
     bool same = true;
     for (int y = 0; y < 28 && same; ++y) {
       for (int x = 0; x < 20 && same; ++x)
