@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/launcher/framebuffer_view.h"
+#include "apps/launcher/frontend_run.h"
 #include "apps/launcher/headless_run.h"
 #include "apps/launcher/keys_file.h"
 #include "apps/launcher/options.h"
@@ -21,6 +22,7 @@ constexpr const char* kProgram = PANEL_PROGRAM;
 constexpr int kExitDone = 0;
 constexpr int kExitOutputFailed = 1;
 constexpr int kExitBadCommandLine = 2;
+constexpr int kExitNoDisplay = 2;
 
 int refuse(const std::string& message, bool show_usage) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -41,20 +43,32 @@ int run(RunOptions options) {
 
   // The whole 64 KiB segment is backed; it lives on the heap, not on the stack.
   const auto fb = std::make_unique<Framebuffer>();
-  run_headless(std::move(options.keys), options.clock_start, *fb);
+  RunEnded ended{};
+  if (options.frontend == Frontend::Headless) {
+    ended = run_headless(std::move(options.keys), options.clock_start.value_or(0), *fb);
+  } else {
+    FrontendRun frontend = options.frontend == Frontend::Window ? run_in_window(options, *fb)
+                                                                : run_in_terminal(options, *fb);
+    if (!frontend.ended) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
+      return kExitNoDisplay;
+    }
+    ended = *frontend.ended;
+  }
 
   const std::vector<std::string> failures = write_outputs(framebuffer_view(*fb), options.outputs);
   for (const std::string& failure : failures) {
     std::fprintf(stderr, "%s: %s\n", kProgram, failure.c_str());
   }
-  return failures.empty() ? kExitDone : kExitOutputFailed;
+  // The program's own code, or how the user ended it (0 for a closed window, 130 for Ctrl+C).
+  return failures.empty() ? ended.exit_code : kExitOutputFailed;
 }
 
 }  // namespace
 
 int launch(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  auto parsed = parse_options(args);
+  auto parsed = parse_options(args, graphical_session_present());
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
     return refuse(error->message, error->show_usage);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/headless/key_script.h"
@@ -9,23 +10,45 @@
 namespace panel {
 namespace {
 
-struct FrontendName {
+template <typename Value>
+struct Named {
   std::string_view name;
-  Frontend frontend;
+  Value value;
 };
 
 // clang-format off
-constexpr std::array<FrontendName, 1> kFrontends{{
-  {"headless", Frontend::Headless},  // keys from a script, a virtual clock, no display
+constexpr std::array<Named<Frontend>, 3> kFrontends{{
+  {"window",   Frontend::Window},
+  {"terminal", Frontend::Terminal},
+  {"headless", Frontend::Headless},
+}};
+constexpr std::array<Named<Phosphor>, 3> kPhosphors{{
+  {"white", Phosphor::White},
+  {"green", Phosphor::Green},
+  {"amber", Phosphor::Amber},
+}};
+constexpr std::array<Named<Aspect>, 2> kAspects{{
+  {"4:3",    Aspect::Monitor},
+  {"square", Aspect::Square},
 }};
 // clang-format on
 
-std::string frontend_names() {
+constexpr int kLargestScale = 16;
+
+template <typename Value, std::size_t N>
+std::string names_of(const std::array<Named<Value>, N>& table) {
   std::string names;
-  for (const FrontendName& f : kFrontends) {
-    names += (names.empty() ? "" : ", ") + std::string(f.name);
+  for (const Named<Value>& entry : table) {
+    names += (names.empty() ? "" : ", ") + std::string(entry.name);
   }
   return names;
+}
+
+template <typename Value, std::size_t N>
+const Named<Value>* find_named(const std::array<Named<Value>, N>& table, std::string_view name) {
+  const auto* found = std::find_if(table.begin(), table.end(),
+                                   [name](const Named<Value>& entry) { return entry.name == name; });
+  return found == table.end() ? nullptr : found;
 }
 
 // What the command line has said so far.
@@ -33,6 +56,9 @@ struct Given {
   LaunchOptions options;
   bool frontend = false;
   bool keys = false;
+  // Options that only a window or a screen of any kind makes sense of.
+  std::optional<std::string_view> window_option;
+  std::optional<std::string_view> display_option;
 };
 
 using Refusal = std::optional<std::string>;
@@ -49,14 +75,62 @@ Refusal ask_version(Given& given, std::string_view) {
 }
 
 Refusal set_frontend(Given& given, std::string_view value) {
-  const auto* found = std::find_if(kFrontends.begin(), kFrontends.end(),
-                                   [value](const FrontendName& f) { return f.name == value; });
-  if (found == kFrontends.end()) {
-    return "unknown frontend '" + std::string(value) +
-           "'; the frontends built are: " + frontend_names();
+  const auto* found = find_named(kFrontends, value);
+  if (found == nullptr) {
+    return "unknown frontend '" + std::string(value) + "'; the frontends are: " +
+           names_of(kFrontends);
   }
-  given.options.run.frontend = found->frontend;
+  given.options.run.frontend = found->value;
   given.frontend = true;
+  return std::nullopt;
+}
+
+Refusal set_color(Given& given, std::string_view value) {
+  const auto* found = find_named(kPhosphors, value);
+  if (found == nullptr) {
+    return "--color: '" + std::string(value) + "' is not one of " + names_of(kPhosphors);
+  }
+  given.options.run.display.phosphor = found->value;
+  given.display_option = "--color";
+  return std::nullopt;
+}
+
+Refusal set_aspect(Given& given, std::string_view value) {
+  const auto* found = find_named(kAspects, value);
+  if (found == nullptr) {
+    return "--aspect: '" + std::string(value) + "' is not one of " + names_of(kAspects);
+  }
+  given.options.run.display.aspect = found->value;
+  given.window_option = "--aspect";
+  return std::nullopt;
+}
+
+Refusal set_fullscreen(Given& given, std::string_view) {
+  given.options.run.display.fullscreen = true;
+  given.window_option = "--fullscreen";
+  return std::nullopt;
+}
+
+// Decimal digits only, up to largest: no sign, no hex, nothing after the number.
+std::optional<std::uint32_t> decimal(std::string_view value, std::uint32_t largest) {
+  std::uint32_t number = 0;
+  if (value.empty()) return std::nullopt;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    if (number > largest) return std::nullopt;
+  }
+  return number;
+}
+
+Refusal set_scale(Given& given, std::string_view value) {
+  const auto scale = decimal(value, kLargestScale);
+  if (!scale || *scale == 0) {
+    return "--scale: '" + std::string(value) + "' is not a whole number from 1 to " +
+           std::to_string(kLargestScale);
+  }
+  given.options.run.display.scale = static_cast<int>(*scale);
+  given.window_option = "--scale";
   return std::nullopt;
 }
 
@@ -88,19 +162,12 @@ Refusal set_screenshot(Given& given, std::string_view value) {
   return set_file(given.options.run.outputs.screenshot, "--screenshot", value);
 }
 
-// Decimal digits only: no sign, no hex, nothing after the number.
 Refusal set_clock_start(Given& given, std::string_view value) {
-  std::uint32_t ticks = 0;
-  bool valid = !value.empty();
-  for (const char c : value) {
-    valid = valid && c >= '0' && c <= '9';
-    if (valid) ticks = ticks * 10 + static_cast<std::uint32_t>(c - '0');
-    valid = valid && ticks <= 0xFFFF;
-  }
-  if (!valid) {
+  const auto ticks = decimal(value, 0xFFFF);
+  if (!ticks) {
     return "--clock-start: '" + std::string(value) + "' is not a tick count from 0 to 65535";
   }
-  given.options.run.clock_start = static_cast<std::uint16_t>(ticks);
+  given.options.run.clock_start = static_cast<std::uint16_t>(*ticks);
   return std::nullopt;
 }
 
@@ -111,7 +178,7 @@ struct OptionRule {
 };
 
 // clang-format off
-constexpr std::array<OptionRule, 9> kOptionRules{{
+constexpr std::array<OptionRule, 13> kOptionRules{{
   {"--help",        false, ask_help},
   {"-h",            false, ask_help},
   {"--version",     false, ask_version},
@@ -121,6 +188,10 @@ constexpr std::array<OptionRule, 9> kOptionRules{{
   {"--clock-start", true,  set_clock_start},
   {"--dump-memory", true,  set_dump_memory},
   {"--screenshot",  true,  set_screenshot},
+  {"--color",       true,  set_color},
+  {"--scale",       true,  set_scale},
+  {"--aspect",      true,  set_aspect},
+  {"--fullscreen",  false, set_fullscreen},
 }};
 // clang-format on
 
@@ -134,8 +205,14 @@ const OptionRule* find_rule(std::string_view name) {
 Refusal check_together(const Given& given) {
   const RunOptions& run = given.options.run;
   if (given.keys && run.keys_file) return "--keys and --keys-file cannot be used together";
-  if (!given.keys && !run.keys_file) {
-    return "the headless run needs --keys or --keys-file (--keys '' is a run without keys)";
+  if (run.frontend == Frontend::Headless) {
+    if (!given.keys && !run.keys_file) {
+      return "the headless run needs --keys or --keys-file (--keys '' is a run without keys)";
+    }
+    if (given.display_option) return std::string(*given.display_option) + " needs a display";
+  }
+  if (run.frontend != Frontend::Window && given.window_option) {
+    return std::string(*given.window_option) + " is for the window frontend";
   }
   if (run.outputs.dump_memory && run.outputs.dump_memory == run.outputs.screenshot) {
     return "--dump-memory and --screenshot name the same file " + *run.outputs.dump_memory;
@@ -145,7 +222,8 @@ Refusal check_together(const Given& given) {
 
 }  // namespace
 
-std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args) {
+std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
+                                                       bool graphical_session) {
   Given given;
   std::vector<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -176,11 +254,18 @@ std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::stri
   }
 
   if (!given.frontend) {
-    return OptionError{"no display frontend is built yet; the headless run is --frontend headless",
-                       true};
+    given.options.run.frontend = graphical_session ? Frontend::Window : Frontend::Terminal;
   }
   if (Refusal refusal = check_together(given)) return OptionError{std::move(*refusal)};
   return given.options;
+}
+
+bool graphical_session_present() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
 }
 
 }  // namespace panel

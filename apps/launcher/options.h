@@ -10,11 +10,26 @@
 #include <variant>
 
 #include "platform/headless/headless_services.h"
+#include "platform/phosphor.h"
 
 namespace panel {
 
-// How the display and the keyboard are stood in for. Only the headless run is built so far.
-enum class Frontend : std::uint8_t { Headless };
+// How the display and the keyboard are stood in for.
+enum class Frontend : std::uint8_t {
+  Window,    // a window on the graphical session, on the real clock
+  Terminal,  // braille cells in the terminal, on the real clock
+  Headless,  // keys from a script, a virtual clock, no display
+};
+
+// How the window frames the picture: as a 4:3 monitor showed both modes, or pixel for pixel.
+enum class Aspect : std::uint8_t { Monitor, Square };
+
+struct DisplayOptions {
+  Phosphor phosphor = Phosphor::White;  // of the monitor the picture is shown on
+  Aspect aspect = Aspect::Monitor;
+  int scale = 0;  // window size as a multiple of the picture; 0 fits the screen
+  bool fullscreen = false;
+};
 
 // What is written when the run has ended.
 struct Outputs {
@@ -26,7 +41,9 @@ struct RunOptions {
   Frontend frontend = Frontend::Headless;
   KeyScript keys;                        // from --keys
   std::optional<std::string> keys_file;  // --keys-file, read just before the run
-  std::uint16_t clock_start = 0;
+  // Headless runs start at 0; real clocks, like the BIOS, at the ticks since midnight.
+  std::optional<std::uint16_t> clock_start;
+  DisplayOptions display;
   Outputs outputs;
 };
 
@@ -43,7 +60,12 @@ struct OptionError {
 };
 
 // args: the command line without the program name. --help and --version win when they come
-// before any mistake; an option's value is the next argument or follows '='.
-std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args);
+// before any mistake; an option's value is the next argument or follows '='. Without
+// --frontend the window is chosen on a graphical session and the terminal elsewhere.
+std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
+                                                       bool graphical_session);
+
+// Whether DISPLAY or WAYLAND_DISPLAY names a graphical session.
+bool graphical_session_present();
 
 }  // namespace panel

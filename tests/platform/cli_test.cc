@@ -9,6 +9,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "png_reader.h"
@@ -30,7 +31,19 @@ std::string file_text(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the program with its output caught in files outside the directory under test.
+// This process's environment without a graphical session in it.
+std::vector<char*> environment_without_display() {
+  std::vector<char*> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view e(*entry);
+    if (!e.starts_with("DISPLAY=") && !e.starts_with("WAYLAND_DISPLAY=")) env.push_back(*entry);
+  }
+  env.push_back(nullptr);
+  return env;
+}
+
+// Runs the program with its output caught in files outside the directory under test, standard
+// input from /dev/null, and no graphical session.
 Finished run(const std::string& program, const std::vector<std::string>& args) {
   const testing::TempDir capture;
   const std::string out = capture.file("stdout");
@@ -46,7 +59,8 @@ Finished run(const std::string& program, const std::vector<std::string>& args) {
 
   Finished finished;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  std::vector<char*> env = environment_without_display();
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << program;
@@ -86,14 +100,16 @@ class Cli : public ::testing::TestWithParam<Program> {
   const testing::TempDir dir;
 };
 
-TEST_P(Cli, WithoutFrontendSaysNoneIsBuiltAndShowsTheUsage) {
-  const Finished finished = run_with({"--keys", "a"});
-  EXPECT_EQ(finished.status, 2);
-  EXPECT_EQ(finished.out, "");
-  EXPECT_NE(finished.err.find(name + ": no display frontend is built yet"), std::string::npos)
-      << finished.err;
-  EXPECT_NE(finished.err.find("usage: " + name + " --frontend headless"), std::string::npos)
-      << finished.err;
+// Neither a graphical session nor a terminal: the program says so and how to run headless.
+TEST_P(Cli, WithoutAnyDisplaySaysSoAndHowToRunHeadless) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"--keys", "a"}}) {
+    const Finished finished = run_with(args);
+    EXPECT_EQ(finished.status, 2);
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(finished.err.rfind(name + ": no display is available", 0), 0u) << finished.err;
+    EXPECT_NE(finished.err.find("--frontend headless"), std::string::npos) << finished.err;
+  }
 }
 
 TEST_P(Cli, HelpGoesToStandardOutput) {

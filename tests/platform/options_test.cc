@@ -22,7 +22,7 @@ struct GoodCommand {
   std::vector<int> keys;  // codes
   std::uint32_t trailing_pause;
   std::optional<std::string> keys_file;
-  std::uint16_t clock_start;
+  std::optional<std::uint16_t> clock_start;
   std::optional<std::string> dump_memory;
   std::optional<std::string> screenshot;
 };
@@ -32,26 +32,26 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   const std::nullopt_t none = std::nullopt;
   // clang-format off
   const GoodCommand cases[] = {
-    {{"--help"},                                      R::Help,    {}, 0, none, 0, none, none},
-    {{"-h"},                                          R::Help,    {}, 0, none, 0, none, none},
-    {{"--version"},                                   R::Version, {}, 0, none, 0, none, none},
-    {{"--help", "--bogus"},                           R::Help,    {}, 0, none, 0, none, none},
+    {{"--help"},                                      R::Help,    {}, 0, none, none, none, none},
+    {{"-h"},                                          R::Help,    {}, 0, none, none, none, none},
+    {{"--version"},                                   R::Version, {}, 0, none, none, none, none},
+    {{"--help", "--bogus"},                           R::Help,    {}, 0, none, none, none, none},
     {{"--frontend", "headless", "--keys", "a", "--version"},
-                                                      R::Version, {97}, 0, none, 0, none, none},
-    {{"--frontend", "headless", "--keys", "a ENTER"}, R::Run,     {97, 13}, 0, none, 0, none, none},
-    {{"--frontend", "headless", "--keys", ""},        R::Run,     {}, 0, none, 0, none, none},
-    {{"--keys", "-", "--frontend", "headless"},       R::Run,     {45}, 0, none, 0, none, none},
+                                                      R::Version, {97}, 0, none, none, none, none},
+    {{"--frontend", "headless", "--keys", "a ENTER"}, R::Run,     {97, 13}, 0, none, none, none, none},
+    {{"--frontend", "headless", "--keys", ""},        R::Run,     {}, 0, none, none, none, none},
+    {{"--keys", "-", "--frontend", "headless"},       R::Run,     {45}, 0, none, none, none, none},
     {{"--frontend=headless", "--keys=SPACE +3", "--clock-start=000065535"},
                                                       R::Run,     {32}, 3, none, 65535, none, none},
     {{"--frontend", "headless", "--keys-file", "k.txt", "--clock-start", "00042",
       "--dump-memory", "m.bin", "--screenshot", "s.png"},
                                                       R::Run,     {}, 0, "k.txt", 42, "m.bin", "s.png"},
     {{"--frontend", "headless", "--keys", "a", "--dump-memory=--odd name"},
-                                                      R::Run,     {97}, 0, none, 0, "--odd name", none},
+                                                      R::Run,     {97}, 0, none, none, "--odd name", none},
   };
   // clang-format on
   for (const GoodCommand& c : cases) {
-    const auto parsed = parse_options(c.args);
+    const auto parsed = parse_options(c.args, false);
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
         << shown(c.args) << ": " << std::get<OptionError>(parsed).message;
     const LaunchOptions& options = std::get<LaunchOptions>(parsed);
@@ -74,9 +74,6 @@ struct BadCommand {
   bool show_usage;
 };
 
-constexpr const char* kNoFrontend =
-    "no display frontend is built yet; the headless run is --frontend headless";
-
 std::string bad_clock(const std::string& value) {
   return "--clock-start: '" + value + "' is not a tick count from 0 to 65535";
 }
@@ -84,11 +81,20 @@ std::string bad_clock(const std::string& value) {
 TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
   // clang-format off
   const BadCommand cases[] = {
-    {{},                                    kNoFrontend, true},
-    {{"--keys", "a"},                       kNoFrontend, true},
-    {{"--frontend", "window", "--keys", "a"},
-      "unknown frontend 'window'; the frontends built are: headless", false},
-    {{"--frontend", ""},                    "unknown frontend ''; the frontends built are: headless", false},
+    {{"--frontend", "tty"},
+      "unknown frontend 'tty'; the frontends are: window, terminal, headless", false},
+    {{"--frontend", ""},
+      "unknown frontend ''; the frontends are: window, terminal, headless", false},
+    {{"--frontend", "headless", "--keys", "a", "--color", "green"}, "--color needs a display", false},
+    {{"--frontend", "terminal", "--scale", "2"}, "--scale is for the window frontend", false},
+    {{"--frontend", "headless", "--keys", "a", "--fullscreen"},
+      "--fullscreen is for the window frontend", false},
+    {{"--aspect", "square"},                "--aspect is for the window frontend", false},
+    {{"--color", "blue"},                   "--color: 'blue' is not one of white, green, amber", false},
+    {{"--aspect", "16:9"},                  "--aspect: '16:9' is not one of 4:3, square", false},
+    {{"--scale", "0"},                      "--scale: '0' is not a whole number from 1 to 16", false},
+    {{"--scale", "17"},                     "--scale: '17' is not a whole number from 1 to 16", false},
+    {{"--scale", "1.5"},                    "--scale: '1.5' is not a whole number from 1 to 16", false},
     {{"--frontend"},                        "--frontend needs a value", false},
     {{"--frontend", "headless", "--keys", "a", "--dump-memory"}, "--dump-memory needs a value", false},
     {{"--frontend", "headless"},
@@ -122,11 +128,52 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
   };
   // clang-format on
   for (const BadCommand& c : cases) {
-    const auto parsed = parse_options(c.args);
+    const auto parsed = parse_options(c.args, false);
     ASSERT_TRUE(std::holds_alternative<OptionError>(parsed)) << shown(c.args);
     const OptionError& error = std::get<OptionError>(parsed);
     EXPECT_EQ(error.message, c.message) << shown(c.args);
     EXPECT_EQ(error.show_usage, c.show_usage) << shown(c.args);
+  }
+}
+
+struct FrontendChoice {
+  Args args;
+  bool graphical_session;
+  Frontend frontend;
+  DisplayOptions display;
+  bool keys;
+};
+
+// Without --frontend the session decides; the real-time frontends run with or without keys.
+TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
+  using F = Frontend;
+  const DisplayOptions plain{};
+  // clang-format off
+  const FrontendChoice cases[] = {
+    {{},                                    true,  F::Window,   plain, false},
+    {{},                                    false, F::Terminal, plain, false},
+    {{"--keys", "a ENTER"},                 false, F::Terminal, plain, true},
+    {{"--frontend", "terminal"},            true,  F::Terminal, plain, false},
+    {{"--frontend=window", "--color=amber"}, false, F::Window,
+      {Phosphor::Amber, Aspect::Monitor, 0, false}, false},
+    {{"--color", "green", "--scale", "3", "--aspect", "square", "--fullscreen"}, true, F::Window,
+      {Phosphor::Green, Aspect::Square, 3, true}, false},
+    {{"--frontend", "terminal", "--color", "white", "--keys", "b"}, true, F::Terminal,
+      plain, true},
+  };
+  // clang-format on
+  for (const FrontendChoice& c : cases) {
+    const auto parsed = parse_options(c.args, c.graphical_session);
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+        << shown(c.args) << ": " << std::get<OptionError>(parsed).message;
+    const RunOptions& run = std::get<LaunchOptions>(parsed).run;
+    EXPECT_EQ(run.frontend, c.frontend) << shown(c.args);
+    EXPECT_EQ(run.display.phosphor, c.display.phosphor) << shown(c.args);
+    EXPECT_EQ(run.display.aspect, c.display.aspect) << shown(c.args);
+    EXPECT_EQ(run.display.scale, c.display.scale) << shown(c.args);
+    EXPECT_EQ(run.display.fullscreen, c.display.fullscreen) << shown(c.args);
+    EXPECT_EQ(run.keys.keys.empty(), !c.keys) << shown(c.args);
+    EXPECT_FALSE(run.clock_start) << shown(c.args);
   }
 }
 

@@ -1,0 +1,31 @@
+// What a real-time stand-in (a window, a terminal) gives the run: a picture of display memory,
+// the keyboard, and a way to sleep that keeps both alive.
+#pragma once
+
+#include "platform/realtime/tick_clock.h"
+#include "platform/realtime/type_ahead.h"
+
+namespace panel {
+
+class RealtimeHost {
+ public:
+  virtual ~RealtimeHost() = default;
+
+  // True when display memory differs from what was last presented.
+  virtual bool picture_changed() = 0;
+  // Puts what display memory holds now on the screen.
+  virtual void present() = 0;
+  // The shortest time between two presents: one refresh of the display.
+  virtual HostClock::duration refresh_interval() const = 0;
+
+  // Takes the input that is waiting, without sleeping: codes the program can read go into keys.
+  // Throws RunEnded when the user ends the program (a closed window, Ctrl+C).
+  virtual void poll_input(TypeAhead& keys) = 0;
+  // Like poll_input, but sleeps first until input arrives or the deadline has passed; may
+  // return early for input that gives no key.
+  virtual void wait_input(HostClock::time_point deadline, TypeAhead& keys) = 0;
+
+  virtual HostClock::time_point now() const { return HostClock::now(); }
+};
+
+}  // namespace panel

@@ -1,0 +1,84 @@
+#include "platform/realtime/realtime_services.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/run_ended.h"
+
+namespace panel {
+
+RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script,
+                                   std::uint16_t clock_start)
+    : host_(host), script_(std::move(script)), clock_(host.now(), clock_start) {}
+
+bool RealtimeServices::script_playing() const {
+  return next_key_ < script_.keys.size() ||
+         clock_.ticks_at(host_.now()) < last_taken_tick_ + script_.trailing_pause;
+}
+
+HostClock::time_point RealtimeServices::script_due() const {
+  return clock_.time_of(last_taken_tick_ + script_.keys[next_key_].pause_before);
+}
+
+bool RealtimeServices::key_ready() {
+  if (next_key_ < script_.keys.size()) {
+    keys_.clear();
+    return host_.now() >= script_due();
+  }
+  if (script_playing()) {
+    keys_.clear();
+    return false;
+  }
+  return !keys_.empty();
+}
+
+std::uint8_t RealtimeServices::take_key() {
+  if (next_key_ < script_.keys.size()) {
+    last_taken_tick_ = clock_.ticks_at(host_.now());
+    return script_.keys[next_key_++].code;
+  }
+  return keys_.take();
+}
+
+void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key) {
+  for (;;) {
+    HostClock::time_point now = host_.now();
+    HostClock::time_point wake = deadline;
+    if (host_.picture_changed()) {
+      const HostClock::time_point slot = last_present_ + host_.refresh_interval();
+      if (now >= slot) {
+        host_.present();
+        last_present_ = now = host_.now();
+      } else {
+        wake = std::min(wake, slot);  // the change goes up at the next refresh
+      }
+    }
+    if (now >= deadline || (for_key && key_ready())) return;
+    if (for_key && next_key_ < script_.keys.size()) wake = std::min(wake, script_due());
+    if (for_key && next_key_ == script_.keys.size() && script_playing()) {
+      wake = std::min(wake, clock_.time_of(last_taken_tick_ + script_.trailing_pause));
+    }
+    host_.wait_input(wake, keys_);
+  }
+}
+
+std::uint8_t RealtimeServices::read_key_wait() {
+  host_.poll_input(keys_);
+  sleep_until(HostClock::time_point::max(), true);
+  return take_key();
+}
+
+std::uint8_t RealtimeServices::poll_key() {
+  host_.poll_input(keys_);
+  return key_ready() ? take_key() : 0;
+}
+
+void RealtimeServices::await_next_tick() {
+  sleep_until(clock_.time_of(clock_.ticks_at(host_.now()) + 1), false);
+}
+
+void RealtimeServices::delay_pause() { sleep_until(host_.now() + kDelayPause, false); }
+
+void RealtimeServices::end_run(std::uint8_t code) { throw RunEnded{true, code}; }
+
+}  // namespace panel
