@@ -1,9 +1,28 @@
+#include <memory>
+#include <utility>
+
+#include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
+#include "apps/launcher/realtime_run.h"
+#include "platform/realtime/tick_clock.h"
+#include "platform/window/window_host.h"
 
 namespace panel {
 
-FrontendRun run_in_window(RunOptions&, Framebuffer&) {
-  return {std::nullopt, "the window frontend is not built yet"};
+FrontendRun run_in_window(RunOptions& options, Framebuffer& fb) {
+  const WindowSettings settings{
+      PANEL_PROGRAM, options.display.phosphor,
+      options.display.aspect == Aspect::Square ? FrameShape::Square : FrameShape::Monitor,
+      options.display.scale, options.display.fullscreen};
+  auto opened = WindowHost::open(framebuffer_view(fb), settings);
+  if (auto* failure = std::get_if<std::string>(&opened)) {
+    return {std::nullopt, "no display is available: " + *failure +
+                              "; in a terminal use --frontend terminal, or run without a display "
+                              "with --frontend headless --keys SCRIPT (see --help)"};
+  }
+  WindowHost& host = *std::get<std::unique_ptr<WindowHost>>(opened);
+  const std::uint16_t clock_start = options.clock_start.value_or(ticks_since_midnight());
+  return {run_realtime(host, std::move(options.keys), clock_start, fb), {}};
 }
 
 }  // namespace panel

@@ -1,0 +1,44 @@
+// Where the picture goes in the window: framed as a 4:3 monitor or pixel for pixel, fitted and
+// centred, scaled by whole numbers where it can be and by sharp bilinear where it cannot.
+#pragma once
+
+namespace panel {
+
+struct Size {
+  int w = 0;
+  int h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+enum class FrameShape : unsigned char {
+  Monitor,  // 4:3, as a PC monitor showed every mode: 640 x 400 gets tall pixels
+  Square,   // one picture pixel a square
+};
+
+// The frame's proportions at one screen pixel per picture column.
+Size frame_size(Size picture, FrameShape shape);
+
+struct FrameLayout {
+  Rect dest;  // where the picture lands in the output, centred, black around it
+  // The picture is first enlarged by these whole numbers with nearest neighbour...
+  int prescale_x = 1;
+  int prescale_y = 1;
+  // ...and then, only when that does not land exactly on dest, scaled the rest of the way
+  // with linear filtering, so that every row keeps the same thickness give or take a blend.
+  bool linear_final = false;
+};
+
+FrameLayout layout_frame(Size picture, Size frame, Size output);
+
+// The largest whole scale at which the frame fits in usable, at least 1.
+int fitting_scale(Size frame, Size usable);
+
+}  // namespace panel

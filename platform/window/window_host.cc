@@ -1,0 +1,269 @@
+#include "platform/window/window_host.h"
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/run_ended.h"
+#include "platform/snapshot/png_screenshot.h"
+#include "platform/window/key_map.h"
+
+namespace panel {
+namespace {
+
+constexpr int kExitInterrupted = 130;
+constexpr auto kDefaultRefresh = std::chrono::microseconds(16667);
+// The longest sleep between two looks at the interrupt flag.
+constexpr auto kLongestSleep = std::chrono::milliseconds(100);
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void note_interrupt(int) { g_interrupted = 1; }
+
+void check_interrupt() {
+  if (g_interrupted != 0) throw RunEnded{false, kExitInterrupted};
+}
+
+std::string sdl_failure(std::string_view what) {
+  return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
+    : view_(view),
+      settings_(settings),
+      lit_(argb(lit_color(settings.phosphor))),
+      shown_(view),
+      row_pixels_(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height)),
+      refresh_(kDefaultRefresh) {}
+
+std::variant<std::unique_ptr<WindowHost>, std::string> WindowHost::open(
+    const ScreenView& view, const WindowSettings& settings) {
+  std::unique_ptr<WindowHost> host(new WindowHost(view, settings));
+  std::string failure = host->create();
+  if (!failure.empty()) return failure;
+  return host;
+}
+
+std::string WindowHost::create() {
+  // Ctrl+C from the shell must end the run with 130, not pass for a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure("no video");
+  video_started_ = true;
+  // Without a display SDL may settle for a driver that draws nowhere.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") {
+    return "SDL found no display, only its '" + std::string(driver) + "' driver";
+  }
+
+  struct sigaction action {};
+  action.sa_handler = note_interrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+
+  const Size frame = frame_size({view_.width, view_.height}, settings_.shape);
+  int scale = settings_.scale;
+  if (scale == 0) {
+    SDL_Rect usable{0, 0, frame.w, frame.h};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    scale = fitting_scale(frame, {usable.w * 9 / 10, usable.h * 9 / 10});
+  }
+  const std::string title = settings_.program + " \xE2\x80\x94 MP 701-E";
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             frame.w * scale, frame.h * scale, flags);
+  if (window_ == nullptr) return sdl_failure("the window cannot be opened");
+  SDL_ShowCursor(settings_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (renderer_ == nullptr) return sdl_failure("nothing can draw in the window");
+  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               view_.width, view_.height);
+  if (picture_ == nullptr) return sdl_failure("no texture for the picture");
+  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+      mode.refresh_rate > 0) {
+    refresh_ = std::chrono::duration_cast<HostClock::duration>(std::chrono::seconds(1)) /
+               mode.refresh_rate;
+  }
+  return {};
+}
+
+WindowHost::~WindowHost() {
+  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  signal(SIGINT, SIG_DFL);
+}
+
+std::string WindowHost::renderer_name() const {
+  SDL_RendererInfo info{};
+  if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+  return info.name;
+}
+
+bool WindowHost::picture_changed() { return needs_render_ || shown_.any_changed(view_); }
+
+void WindowHost::upload_changed_rows() {
+  const std::vector<int> rows = shown_.take_changed(view_);
+  const auto width = static_cast<std::size_t>(view_.width);
+  // Runs of neighbouring rows go up in one update each.
+  for (std::size_t i = 0; i < rows.size();) {
+    std::size_t end = i + 1;
+    while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
+    const int first = rows[i];
+    const int count = static_cast<int>(end - i);
+    std::uint32_t* run = row_pixels_.data() + static_cast<std::size_t>(first) * width;
+    for (int k = 0; k < count; ++k) {
+      decode_row(view_, first + k, lit_, {run + static_cast<std::size_t>(k) * width, width});
+    }
+    const SDL_Rect rect{0, first, view_.width, count};
+    SDL_UpdateTexture(picture_, &rect, run, view_.width * 4);
+    i = end;
+  }
+}
+
+// Follows the drawable size, which on a HiDPI screen is larger than the window's.
+bool WindowHost::fit_output() {
+  Size output;
+  if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return false;
+  if (output == output_ && (prescaled_ != nullptr || !layout_.linear_final)) return true;
+  output_ = output;
+  const Size picture{view_.width, view_.height};
+  layout_ = layout_frame(picture, frame_size(picture, settings_.shape), output);
+  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+  prescaled_ = nullptr;
+  if (layout_.linear_final) {
+    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   picture.w * layout_.prescale_x, picture.h * layout_.prescale_y);
+    if (prescaled_ == nullptr) return false;
+    SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  }
+  return true;
+}
+
+void WindowHost::render() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (fit_output()) {
+    SDL_Texture* source = picture_;
+    if (prescaled_ != nullptr) {
+      SDL_SetRenderTarget(renderer_, prescaled_);
+      SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      source = prescaled_;
+    }
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dest{layout_.dest.x, layout_.dest.y, layout_.dest.w, layout_.dest.h};
+    SDL_RenderCopy(renderer_, source, nullptr, &dest);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowHost::present() {
+  upload_changed_rows();
+  render();
+  needs_render_ = false;
+}
+
+void WindowHost::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  needs_render_ = true;
+}
+
+// Named after the program and the time, in the current folder; never over an older one.
+void WindowHost::save_screenshot() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = settings_.program + "-" + stamp;
+  std::string name = base + ".png";
+  for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + ".png";
+  const WriteOutcome outcome = write_png_screenshot(view_, name);
+  if (outcome.ok()) {
+    std::fprintf(stderr, "%s: screenshot saved as %s\n", settings_.program.c_str(), name.c_str());
+  } else {
+    std::fprintf(stderr, "%s: %s\n", settings_.program.c_str(), outcome.error.c_str());
+  }
+}
+
+void WindowHost::obey(WindowCommand command) {
+  switch (command) {
+    case WindowCommand::None:
+      return;
+    case WindowCommand::ToggleFullscreen:
+      toggle_fullscreen();
+      return;
+    case WindowCommand::SaveScreenshot:
+      save_screenshot();
+      return;
+    case WindowCommand::Interrupt:
+      throw RunEnded{false, kExitInterrupted};
+  }
+}
+
+void WindowHost::handle(const SDL_Event& event, TypeAhead& keys) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw RunEnded{false, 0};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw RunEnded{false, 0};
+      needs_render_ = true;  // shown, exposed, resized, moved to another screen
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+      needs_render_ = true;
+      return;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures' contents are gone; every row goes up again.
+      shown_.forget();
+      needs_render_ = true;
+      return;
+    case SDL_KEYDOWN: {
+      const KeyAction action = key_down_action(event.key.keysym.sym, event.key.keysym.mod);
+      obey(action.command);
+      if (action.code) keys.push(*action.code);
+      return;
+    }
+    case SDL_TEXTINPUT:
+      for (const std::uint8_t code : text_codes(event.text.text)) keys.push(code);
+      return;
+    default:
+      return;
+  }
+}
+
+void WindowHost::poll_input(TypeAhead& keys) {
+  check_interrupt();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event, keys);
+}
+
+void WindowHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
+  check_interrupt();
+  const HostClock::time_point now = HostClock::now();
+  if (deadline > now) {
+    // Rounded up to whole milliseconds, so that the wait never ends just short of its tick.
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    if (wait > kLongestSleep) wait = kLongestSleep;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0) handle(event, keys);
+  }
+  poll_input(keys);
+}
+
+}  // namespace panel

@@ -1,0 +1,75 @@
+// The window stand-in: display memory shown in an SDL window as a monochrome monitor showed it,
+// the keyboard read from the window, and every wait spent asleep in SDL's event queue.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/phosphor.h"
+#include "platform/realtime/realtime_host.h"
+#include "platform/screen_view.h"
+#include "platform/window/frame_geometry.h"
+#include "platform/window/key_map.h"
+#include "platform/window/picture_rows.h"
+
+namespace panel {
+
+struct WindowSettings {
+  std::string program;  // names the window and the screenshots
+  Phosphor phosphor = Phosphor::White;
+  FrameShape shape = FrameShape::Monitor;
+  int scale = 0;  // window size in frames; 0 picks the largest that fits the screen
+  bool fullscreen = false;
+};
+
+class WindowHost final : public RealtimeHost {
+ public:
+  // Opens the window over view's memory, or says why there is none to open.
+  static std::variant<std::unique_ptr<WindowHost>, std::string> open(
+      const ScreenView& view, const WindowSettings& settings);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  bool picture_changed() override;
+  void present() override;
+  HostClock::duration refresh_interval() const override { return refresh_; }
+  void poll_input(TypeAhead& keys) override;
+  void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
+
+  // What SDL chose to draw with, for reports.
+  std::string renderer_name() const;
+
+ private:
+  WindowHost(const ScreenView& view, const WindowSettings& settings);
+  std::string create();
+  void handle(const SDL_Event& event, TypeAhead& keys);
+  void obey(WindowCommand command);
+  void toggle_fullscreen();
+  void save_screenshot() const;
+  void upload_changed_rows();
+  void render();
+  bool fit_output();
+
+  ScreenView view_;
+  WindowSettings settings_;
+  std::uint32_t lit_;
+  ShownRows shown_;
+  std::vector<std::uint32_t> row_pixels_;
+  HostClock::duration refresh_;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_ = nullptr;    // the picture at one texel a pixel
+  SDL_Texture* prescaled_ = nullptr;  // the picture enlarged by whole numbers, when needed
+  Size output_{};
+  FrameLayout layout_{};
+  bool needs_render_ = true;
+  bool video_started_ = false;
+};
+
+}  // namespace panel
