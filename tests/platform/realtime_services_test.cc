@@ -1,0 +1,205 @@
+// The real-clock services on a stand-in host whose clock moves only when the run sleeps: ticks,
+// sleeping instead of spinning, the type-ahead, presenting, and a key script on real ticks.
+#include "platform/realtime/realtime_services.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/run_ended.h"
+
+namespace panel {
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+constexpr microseconds kTick{54925};  // one BIOS tick, 65536 / 1193182 s, to the microsecond
+
+TEST(TickClock, TicksAtTheRateOfThePcTimer) {
+  const HostClock::time_point origin{};
+  const TickClock clock(origin, 65535);
+  struct Case {
+    microseconds at;
+    std::uint64_t ticks;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {microseconds{0},           0},
+    {microseconds{54925},       0},    // 54925.4 µs make the first tick
+    {microseconds{54926},       1},
+    {microseconds{1'000'000},   18},   // 18.2065 a second
+    {microseconds{27'462'701},  500},  // 500 ticks: 27.4627007 s
+    {microseconds{27'462'700},  499},
+    {microseconds{3'600'000'000}, 65543},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(clock.ticks_at(origin + c.at), c.ticks) << c.at.count() << " us";
+  }
+  EXPECT_EQ(clock.ticks_at(origin - milliseconds{5}), 0u);
+  EXPECT_EQ(clock.count_at(origin), 65535);
+  EXPECT_EQ(clock.count_at(origin + microseconds{54926}), 0);  // the low 16 bits wrap
+}
+
+TEST(TickClock, TimeOfATickIsTheFirstInstantThatReadsIt) {
+  const HostClock::time_point origin{};
+  const TickClock clock(origin, 0);
+  for (const std::uint64_t n : {1ull, 2ull, 17ull, 500ull, 596591ull, 596592ull, 123456789ull,
+                                40'000'000'000ull}) {
+    const HostClock::time_point t = clock.time_of(n);
+    EXPECT_EQ(clock.ticks_at(t), n) << n;
+    EXPECT_EQ(clock.ticks_at(t - microseconds{1}), n - 1) << n;
+  }
+}
+
+TEST(TypeAhead, KeepsFifteenKeysInOrderAndLosesTheSixteenth) {
+  TypeAhead keys;
+  for (std::uint8_t code = 1; code <= 15; ++code) EXPECT_TRUE(keys.push(code));
+  EXPECT_FALSE(keys.push(16));
+  std::vector<int> taken;
+  while (!keys.empty()) taken.push_back(keys.take());
+  EXPECT_EQ(taken, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+  // Taking makes room again, and the order holds across the ring's end.
+  for (std::uint8_t code = 20; code < 30; ++code) keys.push(code);
+  EXPECT_EQ(keys.take(), 20);
+  EXPECT_TRUE(keys.push(30));
+  EXPECT_EQ(keys.size(), 10u);
+}
+
+// A host on a virtual clock: sleeping moves the clock to the deadline or to the next typed key.
+class FakeHost final : public RealtimeHost {
+ public:
+  struct Typed {
+    microseconds at;
+    std::uint8_t code;
+  };
+
+  explicit FakeHost(std::vector<Typed> typed = {}) : typed_(std::move(typed)) {}
+
+  bool picture_changed() override { return drawn_; }
+  void present() override {
+    presents.push_back(since_start());
+    drawn_ = false;
+  }
+  HostClock::duration refresh_interval() const override { return milliseconds{16}; }
+  void poll_input(TypeAhead& keys) override { deliver(keys); }
+  void wait_input(HostClock::time_point deadline, TypeAhead& keys) override {
+    ++sleeps;
+    HostClock::time_point wake = deadline;
+    if (next_typed_ < typed_.size()) wake = std::min(wake, start_ + typed_[next_typed_].at);
+    if (wake == HostClock::time_point::max()) throw RunEnded{false, 0};  // would sleep forever
+    now_ = std::max(now_, wake);
+    deliver(keys);
+  }
+  HostClock::time_point now() const override { return now_; }
+
+  void draw() { drawn_ = true; }
+  void advance(microseconds by) { now_ += by; }
+  microseconds since_start() const {
+    return std::chrono::duration_cast<microseconds>(now_ - start_);
+  }
+
+  int sleeps = 0;
+  std::vector<microseconds> presents;
+
+ private:
+  void deliver(TypeAhead& keys) {
+    while (next_typed_ < typed_.size() && start_ + typed_[next_typed_].at <= now_) {
+      keys.push(typed_[next_typed_++].code);
+    }
+  }
+
+  HostClock::time_point start_ = HostClock::time_point{} + std::chrono::hours{1};
+  HostClock::time_point now_ = start_;
+  std::vector<Typed> typed_;
+  std::size_t next_typed_ = 0;
+  bool drawn_ = false;
+};
+
+TEST(RealtimeServices, WaitTicksSleepsThroughTheTicksInsteadOfSpinning) {
+  FakeHost host;
+  RealtimeServices pc(host, {}, 65534);
+  host.advance(microseconds{20000});  // part way into a tick
+  wait_ticks(pc, 4);
+  EXPECT_EQ(pc.tick_count(), 2);  // across the wrap
+  // More than three tick periods and at most four, in one sleep a tick.
+  const microseconds waited = host.since_start() - microseconds{20000};
+  EXPECT_GT(waited, 3 * kTick);
+  EXPECT_LE(waited, 4 * kTick);
+  EXPECT_EQ(host.sleeps, 4);
+}
+
+TEST(RealtimeServices, TypedKeysAreReadInOrderAndPolledOnce) {
+  FakeHost host({{milliseconds{100}, 'b'}, {milliseconds{100}, 13}, {milliseconds{300}, 32}});
+  RealtimeServices pc(host, {}, 0);
+  EXPECT_EQ(pc.poll_key(), 0);  // nothing typed yet, and no time passes for asking
+  EXPECT_EQ(host.since_start(), microseconds{0});
+  EXPECT_EQ(pc.read_key_wait(), 'b');
+  EXPECT_EQ(host.since_start(), milliseconds{100});
+  EXPECT_EQ(pc.poll_key(), 13);
+  EXPECT_EQ(pc.poll_key(), 0);
+  EXPECT_EQ(pc.read_key_wait(), 32);
+  EXPECT_EQ(host.since_start(), milliseconds{300});
+}
+
+TEST(RealtimeServices, PresentsBeforeBlockingAndAtMostOncePerRefresh) {
+  FakeHost host({{milliseconds{50}, 'a'}, {milliseconds{60}, 'b'}});
+  RealtimeServices pc(host, {}, 0);
+  pc.read_key_wait();  // nothing drawn: nothing to present
+  EXPECT_TRUE(host.presents.empty());
+
+  host.draw();
+  pc.read_key_wait();  // drawn, then blocks: shown at once
+  ASSERT_EQ(host.presents.size(), 1u);
+  EXPECT_EQ(host.presents[0], milliseconds{50});
+
+  host.draw();
+  pc.await_next_tick();  // 50 ms in: the refresh after the last present comes first
+  ASSERT_EQ(host.presents.size(), 2u);
+  EXPECT_EQ(host.presents[1], milliseconds{66});
+  EXPECT_EQ(host.since_start(), microseconds{109851});  // tick 2 begins at 109.8508 ms
+}
+
+TEST(RealtimeServices, PlaysAScriptOnRealTicksAndThenTakesTheKeyboard) {
+  KeyScript script;
+  script.keys = {{'c', 0}, {13, 18}, {32, 2}};
+  script.trailing_pause = 10;
+  // Typed while the script plays: dropped. Typed after it and its trailing pause: taken.
+  FakeHost host({{milliseconds{500}, 'x'}, {milliseconds{5000}, 'y'}});
+  RealtimeServices pc(host, std::move(script), 0);
+  EXPECT_EQ(pc.read_key_wait(), 'c');
+  EXPECT_EQ(pc.poll_key(), 0);
+  EXPECT_EQ(pc.read_key_wait(), 13);
+  EXPECT_EQ(TickClock(HostClock::time_point{}, 0).ticks_at(HostClock::time_point{} +
+                                                            host.since_start()),
+            18u);
+  host.advance(10 * kTick);  // late: the next key is due at once
+  EXPECT_EQ(pc.poll_key(), 32);
+  EXPECT_EQ(pc.read_key_wait(), 'y');
+  EXPECT_EQ(host.since_start(), milliseconds{5000});
+}
+
+TEST(RealtimeServices, TheProgramsExitUnwindsWithItsCode) {
+  FakeHost host;
+  RealtimeServices pc(host, {}, 0);
+  try {
+    pc.exit_program(0);
+  } catch (const RunEnded& ended) {
+    EXPECT_TRUE(ended.by_program);
+    EXPECT_EQ(ended.exit_code, 0);
+    return;
+  }
+  ADD_FAILURE() << "exit_program came back";
+}
+
+TEST(RealtimeServices, TheEndOfRunPauseIsAFixedTime) {
+  FakeHost host;
+  RealtimeServices pc(host, {}, 0);
+  pc.delay_pause();
+  EXPECT_EQ(host.since_start(), kDelayPause);
+}
+
+}  // namespace
+}  // namespace panel

@@ -1,0 +1,149 @@
+// The window's own decisions, without a window: where the picture goes and how it is scaled,
+// which keys reach the program, and which rows go up again.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/window/frame_geometry.h"
+#include "platform/window/key_map.h"
+#include "platform/window/picture_rows.h"
+
+namespace panel {
+namespace {
+
+TEST(FrameGeometry, FitsCentresAndScalesSharply) {
+  const Size p400{640, 400};
+  const Size p480{640, 480};
+  const Size monitor400 = frame_size(p400, FrameShape::Monitor);
+  EXPECT_EQ(monitor400, (Size{640, 480}));
+  EXPECT_EQ(frame_size(p400, FrameShape::Square), p400);
+  EXPECT_EQ(frame_size(p480, FrameShape::Monitor), p480);
+  struct Case {
+    Size picture, frame, output;
+    Rect dest;
+    int prescale_x, prescale_y;
+    bool linear;
+  };
+  // clang-format off
+  const Case cases[] = {
+    // Whole multiples: nearest neighbour alone.
+    {p480, p480,       {640, 480},   {0, 0, 640, 480},       1, 1, false},
+    {p480, p480,       {1280, 960},  {0, 0, 1280, 960},      2, 2, false},
+    {p400, p400,       {1920, 1200}, {0, 0, 1920, 1200},     3, 3, false},
+    // 640 x 400 in 4:3 never scales by a whole number down the screen.
+    {p400, monitor400, {640, 480},   {0, 0, 640, 480},       1, 1, true},
+    {p400, monitor400, {1280, 960},  {0, 0, 1280, 960},      2, 2, true},
+    // A wide screen: black bars left and right; a tall one: above and below.
+    {p480, p480,       {1920, 1080}, {240, 0, 1440, 1080},   2, 2, true},
+    {p400, monitor400, {2560, 1440}, {320, 0, 1920, 1440},   3, 3, true},
+    {p480, p480,       {800, 1000},  {0, 200, 800, 600},     1, 1, true},
+    // Smaller than the picture: scaled down, never below one texel.
+    {p480, p480,       {320, 240},   {0, 0, 320, 240},       1, 1, true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const FrameLayout layout = layout_frame(c.picture, c.frame, c.output);
+    const std::string at = std::to_string(c.output.w) + "x" + std::to_string(c.output.h) +
+                           " frame " + std::to_string(c.frame.h);
+    EXPECT_EQ(layout.dest, c.dest) << at;
+    EXPECT_EQ(layout.prescale_x, c.prescale_x) << at;
+    EXPECT_EQ(layout.prescale_y, c.prescale_y) << at;
+    EXPECT_EQ(layout.linear_final, c.linear) << at;
+  }
+}
+
+TEST(FrameGeometry, TheLargestWholeScaleThatFits) {
+  EXPECT_EQ(fitting_scale({640, 480}, {1728, 972}), 2);
+  EXPECT_EQ(fitting_scale({640, 480}, {3456, 1944}), 4);
+  EXPECT_EQ(fitting_scale({640, 400}, {1152, 720}), 1);
+  EXPECT_EQ(fitting_scale({640, 480}, {600, 400}), 1);  // too small still opens at 1
+}
+
+TEST(KeyMap, OnlyThePcsCodesReachTheProgram) {
+  struct Case {
+    SDL_Keycode key;
+    std::uint16_t mod;
+    std::optional<std::uint8_t> code;
+    WindowCommand command;
+  };
+  const std::optional<std::uint8_t> none;
+  using W = WindowCommand;
+  // clang-format off
+  const Case cases[] = {
+    {SDLK_RETURN,    KMOD_NONE,   13,   W::None},
+    {SDLK_KP_ENTER,  KMOD_NONE,   13,   W::None},
+    {SDLK_ESCAPE,    KMOD_NONE,   27,   W::None},
+    {SDLK_BACKSPACE, KMOD_NONE,   8,    W::None},
+    {SDLK_TAB,       KMOD_LSHIFT, 9,    W::None},
+    {SDLK_F11,       KMOD_NONE,   none, W::ToggleFullscreen},
+    {SDLK_F12,       KMOD_NONE,   none, W::SaveScreenshot},
+    {SDLK_c,         KMOD_LCTRL,  none, W::Interrupt},
+    {SDLK_c,         KMOD_RCTRL,  none, W::Interrupt},
+    // Printable keys come as text, so their key-down gives nothing.
+    {SDLK_c,         KMOD_NONE,   none, W::None},
+    {SDLK_SPACE,     KMOD_NONE,   none, W::None},
+    {SDLK_a,         KMOD_LSHIFT, none, W::None},
+    // Keys the PC gave the program no code for.
+    {SDLK_UP,        KMOD_NONE,   none, W::None},
+    {SDLK_F1,        KMOD_NONE,   none, W::None},
+    {SDLK_LCTRL,     KMOD_LCTRL,  none, W::None},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const KeyAction action = key_down_action(c.key, c.mod);
+    EXPECT_EQ(action.code, c.code) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(action.command, c.command) << SDL_GetKeyName(c.key);
+  }
+}
+
+TEST(KeyMap, TypedTextGivesPrintableAsciiOnly) {
+  struct Case {
+    const char* text;
+    std::vector<std::uint8_t> codes;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"a",                 {97}},
+    {"B",                 {66}},   // Shift or Caps Lock: the capital, which no state takes
+    {" ",                 {32}},
+    {"~",                 {126}},
+    {"a b",               {97, 32, 98}},
+    {"\xC3\xA4",          {}},     // a character beyond ASCII is no key of the PC's
+    {"\xC3\xA4" "c",      {99}},   // and none of its bytes pass for a letter
+    {"\xE2\x82\xAC" "d",  {100}},
+    {"\x7F",              {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(text_codes(c.text), c.codes) << c.text;
+}
+
+TEST(PictureRows, RowsAreDecodedInThePhosphorAndOnlyChangedRowsGoUp) {
+  // A 16 x 4 picture whose rows lie out of order in memory, as the interleaved display has them.
+  std::array<std::uint8_t, 8> memory{0x80, 0x01, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00};
+  const ScreenView view{memory, 16, 4, {0, 4, 2, 6}};
+  const std::uint32_t lit = argb(lit_color(Phosphor::Amber));
+  EXPECT_EQ(lit, 0xFFFFB000u);
+
+  std::vector<std::uint32_t> row(16);
+  decode_row(view, 0, lit, row);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(row[x], x == 0 || x == 15 ? lit : kDarkArgb) << x;
+  decode_row(view, 1, lit, row);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(row[x], x < 8 ? lit : kDarkArgb) << x;
+
+  ShownRows shown(view);
+  EXPECT_TRUE(shown.any_changed(view));  // nothing shown yet
+  EXPECT_EQ(shown.take_changed(view), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_FALSE(shown.any_changed(view));
+  EXPECT_TRUE(shown.take_changed(view).empty());
+
+  memory[6] = 0x10;  // row 3
+  memory[3] = 0x01;  // row 2
+  EXPECT_TRUE(shown.any_changed(view));
+  EXPECT_EQ(shown.take_changed(view), (std::vector<int>{2, 3}));
+  shown.forget();
+  EXPECT_EQ(shown.take_changed(view).size(), 4u);
+}
+
+}  // namespace
+}  // namespace panel
