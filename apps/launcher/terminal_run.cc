@@ -1,12 +1,26 @@
+#include <utility>
+
+#include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
+#include "apps/launcher/realtime_run.h"
+#include "platform/terminal/terminal_host.h"
+#include "platform/terminal/terminal_session.h"
 
 namespace panel {
 
-FrontendRun run_in_terminal(RunOptions&, Framebuffer&) {
-  return {std::nullopt,
-          "no display is available: the terminal frontend is not built yet; on a graphical "
-          "session use --frontend window, or run without a display with --frontend headless "
-          "--keys SCRIPT (see --help)"};
+FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb) {
+  std::string why;
+  const std::unique_ptr<TerminalSession> session = TerminalSession::open(why);
+  if (!session) {
+    return {std::nullopt, "no display is available: " + why +
+                              "; run it in a terminal, on a graphical session with --frontend "
+                              "window, or without a display with --frontend headless --keys "
+                              "SCRIPT (see --help)"};
+  }
+  TerminalHost host(*session, framebuffer_view(fb), options.display.phosphor);
+  const RunEnded ended = run_realtime(host, std::move(options.keys),
+                                      options.clock_start.value_or(ticks_since_midnight()), fb);
+  return {ended, {}};
 }
 
 }  // namespace panel

@@ -1,0 +1,86 @@
+#include "platform/terminal/frame_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace panel {
+namespace {
+
+// Cursor to a cell counted from 0.
+void append_move_to(std::string& out, int column, int row) {
+  std::array<char, 24> text{};
+  const int n = std::snprintf(text.data(), text.size(), "\x1b[%d;%dH", row + 1, column + 1);
+  out.append(text.data(), static_cast<std::size_t>(n));
+}
+
+std::size_t forward_bytes(int n) {
+  return n == 1 ? 3 : n < 10 ? 4 : n < 100 ? 5 : 6;
+}
+
+void append_forward(std::string& out, int n) {
+  out += "\x1b[";
+  if (n > 1) out += std::to_string(n);
+  out += 'C';
+}
+
+void append_colors(std::string& out, Phosphor phosphor) {
+  const Rgb lit = lit_color(phosphor);
+  std::array<char, 48> text{};
+  const int n = std::snprintf(text.data(), text.size(), "\x1b[0;38;2;%d;%d;%d;48;2;0;0;0m", lit.r,
+                              lit.g, lit.b);
+  out.append(text.data(), static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+void append_cell_changes(std::string& out, const CellGrid& shown, const CellGrid& next,
+                         CellOrigin origin) {
+  for (int row = 0; row < kCellRows; ++row) {
+    const std::size_t first = static_cast<std::size_t>(row) * kCellColumns;
+    int cursor = -1;  // the cell column the cursor stands on, while it is in this row
+    for (int column = 0; column < kCellColumns; ++column) {
+      const std::size_t i = first + static_cast<std::size_t>(column);
+      if (shown[i] == next[i]) continue;
+      if (cursor < 0) {
+        append_move_to(out, origin.column + column, origin.row + row);
+      } else if (column > cursor) {
+        std::size_t again = 0;
+        for (int c = cursor; c < column; ++c) again += cell_bytes(next[first + std::size_t(c)]);
+        const int gap = column - cursor;
+        if (again <= forward_bytes(gap)) {
+          for (int c = cursor; c < column; ++c) append_cell(out, next[first + std::size_t(c)]);
+        } else {
+          append_forward(out, gap);
+        }
+      }
+      append_cell(out, next[i]);
+      cursor = column + 1;
+    }
+  }
+}
+
+void append_clear_screen(std::string& out, Phosphor phosphor) {
+  append_colors(out, phosphor);
+  out += "\x1b[2J";
+}
+
+void append_size_message(std::string& out, Phosphor phosphor, int columns, int rows) {
+  const std::string needed = "The display needs " + std::to_string(kCellColumns) + " \u00d7 " +
+                             std::to_string(kCellRows) + " characters;";
+  const std::string there =
+      "this terminal has " + std::to_string(columns) + " \u00d7 " + std::to_string(rows) + ".";
+  const std::string advice = "Enlarge the window or make the font smaller.";
+  const std::array<std::string_view, 3> lines{needed, there, advice};
+
+  append_clear_screen(out, phosphor);
+  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const auto width = static_cast<int>(decode_utf8(lines[k]).size());
+    append_move_to(out, std::max(0, (columns - width) / 2), top + static_cast<int>(k));
+    out += lines[k];
+  }
+}
+
+}  // namespace panel

@@ -1,0 +1,240 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+namespace panel {
+namespace {
+
+// Alternate screen, hidden cursor, no wrap at the right margin (the picture may end there).
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+// CAN first: a signal may cut a frame short inside a sequence, and CAN ends any sequence.
+// Then plain colours, wrap, a visible cursor and the main screen as it was.
+constexpr std::string_view kRestore = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// clang-format off
+// Signals that end the process: the terminal is restored, then the signal does its work.
+constexpr std::array kEndingSignals{
+  SIGINT, SIGTERM, SIGHUP, SIGQUIT,                    // sent by the user or the system
+  SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,   // crashes
+  SIGSYS, SIGXCPU, SIGXFSZ,
+};
+// clang-format on
+
+// What the signal handlers need, set up before they are installed; they touch only this.
+struct Terminal {
+  int in = STDIN_FILENO;
+  int out = STDOUT_FILENO;
+  termios found{};
+  termios raw{};
+  int wake_read = -1;  // a byte arrives here when a handler wants the screen drawn anew
+  int wake_write = -1;
+  volatile sig_atomic_t open = 0;   // a session holds the terminal
+  volatile sig_atomic_t taken = 0;  // raw mode and the alternate screen are in force
+  volatile sig_atomic_t redraw = 0;
+};
+Terminal g_terminal;
+
+void write_fully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+    } else if (n == 0 || errno != EINTR) {
+      return;  // the terminal is gone
+    }
+  }
+}
+
+// Both are async-signal-safe: write and tcsetattr only.
+void take_terminal() {
+  ::tcsetattr(g_terminal.in, TCSANOW, &g_terminal.raw);
+  write_fully(g_terminal.out, kEnter);
+  g_terminal.taken = 1;
+}
+
+void give_back_terminal() {
+  if (!g_terminal.taken) return;
+  g_terminal.taken = 0;
+  write_fully(g_terminal.out, kRestore);
+  // Keys typed but not read are dropped, so that they never reach the shell.
+  ::tcsetattr(g_terminal.in, TCSAFLUSH, &g_terminal.found);
+}
+
+void want_redraw() {
+  g_terminal.redraw = 1;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = ::write(g_terminal.wake_write, &byte, 1);
+}
+
+void set_handler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signal, &action, nullptr);
+}
+
+// Delivers the signal again with its default action, which ends or stops the process.
+void raise_default(int signal) {
+  set_handler(signal, SIG_DFL);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+}
+
+void on_ending_signal(int signal) {
+  give_back_terminal();
+  raise_default(signal);
+}
+
+void on_stop(int signal) {
+  const int saved_errno = errno;
+  give_back_terminal();
+  raise_default(signal);
+  // The shell has continued the program; SIGCONT has taken the terminal again.
+  set_handler(signal, on_stop);
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (g_terminal.open) take_terminal();  // a SIGSTOP may have let the shell change the modes
+  want_redraw();
+  errno = saved_errno;
+}
+
+void on_resize(int) {
+  const int saved_errno = errno;
+  want_redraw();
+  errno = saved_errno;
+}
+
+void give_back_at_exit() {
+  give_back_terminal();
+}
+
+// Empties the wake-up pipe; true when a handler had written to it.
+bool drain_wakes() {
+  std::array<char, 64> drained{};
+  bool any = false;
+  while (::read(g_terminal.wake_read, drained.data(), drained.size()) > 0) any = true;
+  return any;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure) {
+  if (!::isatty(g_terminal.in) || !::isatty(g_terminal.out)) {
+    failure = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  if (::tcgetattr(g_terminal.in, &g_terminal.found) != 0) {
+    failure = std::string("the terminal's settings cannot be read: ") + std::strerror(errno);
+    return nullptr;
+  }
+  if (g_terminal.wake_read < 0) {
+    std::array<int, 2> pipe_ends{};
+    if (::pipe2(pipe_ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+      failure = std::string("no pipe for the terminal's signals: ") + std::strerror(errno);
+      return nullptr;
+    }
+    g_terminal.wake_read = pipe_ends[0];
+    g_terminal.wake_write = pipe_ends[1];
+    std::atexit(give_back_at_exit);
+  }
+  g_terminal.raw = g_terminal.found;
+  // Raw: every byte as it is typed, Ctrl+C and Ctrl+Z among them; nothing echoed or changed.
+  ::cfmakeraw(&g_terminal.raw);
+  g_terminal.raw.c_cc[VMIN] = 1;
+  g_terminal.raw.c_cc[VTIME] = 0;
+
+  g_terminal.redraw = 0;
+  g_terminal.open = 1;
+  for (const int signal : kEndingSignals) set_handler(signal, on_ending_signal);
+  set_handler(SIGTSTP, on_stop);
+  set_handler(SIGCONT, on_continue);
+  set_handler(SIGWINCH, on_resize);
+  take_terminal();
+  return std::unique_ptr<TerminalSession>(new TerminalSession());
+}
+
+TerminalSession::~TerminalSession() {
+  g_terminal.open = 0;
+  give_back_terminal();
+  for (const int signal : kEndingSignals) set_handler(signal, SIG_DFL);
+  for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) set_handler(signal, SIG_DFL);
+}
+
+TerminalSize TerminalSession::size() const {
+  winsize ws{};
+  if (::ioctl(g_terminal.out, TIOCGWINSZ, &ws) != 0) return {};
+  return {ws.ws_col, ws.ws_row};
+}
+
+void TerminalSession::write_frame(std::string_view bytes) const {
+  write_fully(g_terminal.out, bytes);
+}
+
+bool TerminalSession::read_input(std::string& bytes) const {
+  std::array<char, 256> buffer{};
+  for (;;) {
+    pollfd p{g_terminal.in, POLLIN, 0};
+    const int ready = ::poll(&p, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return true;
+    if ((p.revents & POLLIN) == 0) return false;  // hung up or in error, nothing to read
+    const ssize_t n = ::read(g_terminal.in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < buffer.size()) return true;
+  }
+}
+
+void TerminalSession::wait(HostClock::time_point deadline) const {
+  std::array<pollfd, 2> fds{{{g_terminal.in, POLLIN, 0}, {g_terminal.wake_read, POLLIN, 0}}};
+  timespec timeout{};
+  const timespec* limit = nullptr;
+  if (deadline != HostClock::time_point::max()) {
+    const auto left = std::max(deadline - HostClock::now(), HostClock::duration::zero());
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timeout.tv_sec = static_cast<std::time_t>(ns / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    limit = &timeout;
+  }
+  // A wake-up since the last wait may not have been seen by the caller yet.
+  if (drain_wakes()) return;
+  ::ppoll(fds.data(), fds.size(), limit, nullptr);
+}
+
+bool TerminalSession::take_redraw() {
+  const bool wanted = g_terminal.redraw != 0;
+  g_terminal.redraw = 0;
+  return wanted;
+}
+
+bool TerminalSession::redraw_wanted() const {
+  return g_terminal.redraw != 0;
+}
+
+void TerminalSession::suspend() {
+  ::raise(SIGTSTP);
+}
+
+}  // namespace panel
