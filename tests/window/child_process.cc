@@ -1,0 +1,109 @@
+#include "tests/window/child_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace panel::testing {
+namespace {
+
+std::vector<std::string> merged_environment(const std::vector<std::string>& changes) {
+  std::vector<std::string> env;
+  auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    bool replaced = false;
+    for (const std::string& change : changes) replaced = replaced || name_of(change) == name_of(entry);
+    if (!replaced) env.push_back(entry);
+  }
+  for (const std::string& change : changes) {
+    if (change.find('=') != std::string::npos) env.push_back(change);
+  }
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (std::string& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& env, const std::string& folder,
+                           int pass_as_3) {
+  static std::atomic<int> serial{0};
+  stderr_path_ = (std::filesystem::temp_directory_path() /
+                  ("child-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".err"))
+                     .string();
+  std::vector<std::string> args = argv;
+  std::vector<std::string> environment = merged_environment(env);
+  std::vector<char*> arg_pointers = pointers(args);
+  std::vector<char*> env_pointers = pointers(environment);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path_.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (pass_as_3 >= 0) posix_spawn_file_actions_adddup2(&actions, pass_as_3, 3);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, arg_pointers.data(),
+                   env_pointers.data()) == 0) {
+    pid_ = pid;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+ChildProcess::~ChildProcess() {
+  if (started() && !status_) {
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::remove(stderr_path_.c_str());
+}
+
+std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds within) {
+  if (status_ || !started()) return status_;
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return status_;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void ChildProcess::signal(int sig) const {
+  if (started() && !status_) ::kill(pid_, sig);
+}
+
+std::string ChildProcess::messages() const {
+  std::ifstream in(stderr_path_);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  ChildProcess child(argv, env);
+  if (!child.started()) return -1;
+  return child.wait_exit(std::chrono::seconds(60)).value_or(-1);
+}
+
+}  // namespace panel::testing

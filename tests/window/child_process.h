@@ -1,0 +1,42 @@
+// A program started for a test, with its own environment and folder, its messages kept, and
+// stopped for good when the test is over.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace panel::testing {
+
+class ChildProcess {
+ public:
+  // env entries replace or add to this process's environment ("NAME=value"), or with
+  // "NAME" alone remove it.
+  // pass_as_3: a descriptor of ours the program gets as its descriptor 3.
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::string& folder = ".", int pass_as_3 = -1);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // The exit status once it has exited within the time given; -1 for a death by signal;
+  // nothing when still running.
+  std::optional<int> wait_exit(std::chrono::milliseconds within);
+  void signal(int sig) const;
+  std::string messages() const;  // what it wrote to standard error
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string stderr_path_;
+};
+
+// Runs a command to its end and returns its exit status, or -1.
+int run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+
+}  // namespace panel::testing

@@ -1,0 +1,142 @@
+#include "tests/window/virtual_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <csignal>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace panel::testing {
+namespace {
+
+// Xvfb writes the number of the display it chose to this descriptor once it listens.
+constexpr int kDisplayFd = 3;
+
+std::string read_display_number(int fd, std::chrono::milliseconds within) {
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char c = 0;
+    if (read(fd, &c, 1) != 1) break;
+    if (c == '\n') return number;
+    number += c;
+  }
+  return {};
+}
+
+std::string title_of(::Display* d, Window w) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) == 0 || name == nullptr) return {};
+  std::string title(name);
+  XFree(name);
+  return title;
+}
+
+int channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1u) == 0) ++shift;
+  return static_cast<int>((pixel & mask) >> shift);
+}
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay() {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    failure_ = "no pipe";
+    return;
+  }
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // the server gets it as descriptor 3 only
+  server_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
+                               "1920x1200x24", "-nolisten", "tcp", "-noreset"},
+      std::vector<std::string>{}, ".", fds[1]);
+  close(fds[1]);
+  if (!server_->started()) {
+    failure_ = "Xvfb cannot be started; is it installed?";
+    close(fds[0]);
+    return;
+  }
+  const std::string number = read_display_number(fds[0], std::chrono::seconds(30));
+  close(fds[0]);
+  if (number.empty()) {
+    failure_ = "Xvfb did not say which display it serves: " + server_->messages();
+    return;
+  }
+  name_ = ":" + number;
+  client_ = XOpenDisplay(name_.c_str());
+  if (client_ == nullptr) failure_ = "cannot connect to Xvfb on " + name_;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  if (client_ != nullptr) XCloseDisplay(client_);
+  if (server_) server_->signal(SIGTERM);
+  if (server_) server_->wait_exit(std::chrono::seconds(5));
+}
+
+std::optional<Window> VirtualDisplay::find_window(const std::string& prefix,
+                                                  std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (std::chrono::steady_clock::now() < deadline) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(client_, DefaultRootWindow(client_), &root, &parent, &children, &count);
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(client_, children[i], &attributes) != 0 &&
+          attributes.map_state == IsViewable && title_of(client_, children[i]).starts_with(prefix)) {
+        found = children[i];
+      }
+    }
+    if (children != nullptr) XFree(children);
+    if (found) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+WindowImage VirtualDisplay::grab(Window window) {
+  WindowImage image;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(client_, window, &attributes) == 0) return image;
+  XImage* x = XGetImage(client_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                        static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (x == nullptr) return image;
+  image.width = attributes.width;
+  image.height = attributes.height;
+  image.rgb.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    for (int xx = 0; xx < image.width; ++xx) {
+      const unsigned long p = XGetPixel(x, xx, y);
+      image.rgb.push_back(static_cast<std::uint32_t>(channel(p, x->red_mask) << 16 |
+                                                     channel(p, x->green_mask) << 8 |
+                                                     channel(p, x->blue_mask)));
+    }
+  }
+  XDestroyImage(x);
+  return image;
+}
+
+void VirtualDisplay::ask_to_close(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(client_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(client_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(client_, window, False, NoEventMask, &event);
+  XFlush(client_);
+}
+
+}  // namespace panel::testing

@@ -1,0 +1,53 @@
+// An X server of the test's own (Xvfb), and what a test does on it from outside the program:
+// find its window, look at it, and ask it to close as a window manager would.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/window/child_process.h"
+
+namespace panel::testing {
+
+struct WindowImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row after row
+
+  std::uint32_t at(int x, int y) const {
+    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)];
+  }
+};
+
+class VirtualDisplay {
+ public:
+  VirtualDisplay();
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool ready() const { return client_ != nullptr; }
+  const std::string& name() const { return name_; }  // for DISPLAY
+  std::string failure() const { return failure_; }
+
+  // The top-level window whose title starts with prefix, once it is mapped.
+  std::optional<Window> find_window(const std::string& prefix, std::chrono::milliseconds within);
+  WindowImage grab(Window window);
+  // WM_DELETE_WINDOW, which a window manager sends when the close button is pressed.
+  void ask_to_close(Window window);
+
+ private:
+  std::unique_ptr<ChildProcess> server_;
+  std::string name_;
+  std::string failure_;
+  ::Display* client_ = nullptr;
+};
+
+}  // namespace panel::testing

@@ -1,0 +1,228 @@
+// The real window on an X server of the test's own, typed on from outside with real key events
+// (xdotool): what it shows, undone of scale and colour, must be the headless picture of the
+// same keys; and every way out ends the program with its status.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/program_runner.h"
+#include "tests/platform/png_reader.h"
+#include "tests/platform/temp_dir.h"
+#include "tests/window/child_process.h"
+#include "tests/window/virtual_display.h"
+
+namespace panel {
+namespace {
+
+using e2e::DumpPicture;
+using e2e::Program;
+using std::chrono::seconds;
+using testing::ChildProcess;
+using testing::VirtualDisplay;
+using testing::WindowImage;
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kGreen = 0x33FF33;
+constexpr std::uint32_t kAmber = 0xFFB000;
+constexpr auto kPatience = seconds(30);
+
+struct Scene {
+  const Program* program;
+  std::vector<std::string> options;
+  std::string script;              // for the headless reference
+  std::vector<std::string> typed;  // the same keys as X key names
+  std::uint32_t phosphor;
+  bool whole_scale;  // every window pixel is exactly one picture pixel's colour
+};
+
+std::vector<std::string> keys_as_typed(const std::string& first, int returns) {
+  std::vector<std::string> keys{first};
+  keys.insert(keys.end(), static_cast<std::size_t>(returns), "Return");
+  return keys;
+}
+
+const char* const kWalk = "c ENTER SPACE SPACE ENTER ENTER ENTER ENTER SPACE SPACE SPACE";
+const std::vector<std::string> kWalkTyped{"c",      "Return", "space", "space",
+                                          "Return", "Return", "Return", "Return",
+                                          "space",  "space",  "space"};
+
+// clang-format off
+const Scene kScenes[] = {
+  // The set-up screen after a walk, pixel for pixel, white.
+  {&e2e::kPanel480, {"--scale", "1"}, kWalk, kWalkTyped, kWhite, true},
+  // The status screen before firing, doubled, amber, square pixels.
+  {&e2e::kPanel400, {"--scale", "2", "--aspect", "square", "--color", "amber"},
+   "b ENTER*16", keys_as_typed("b", 16), kAmber, true},
+  // 640 x 400 on a 4:3 monitor: tall pixels by sharp bilinear.
+  {&e2e::kPanel400, {"--scale", "2", "--color", "green"}, kWalk, kWalkTyped, kGreen, false},
+  {&e2e::kPanel480, {"--scale", "2", "--color", "green"},
+   "d ENTER*16", keys_as_typed("d", 16), kGreen, true},
+};
+// clang-format on
+
+int distance(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+  }
+  return d;
+}
+
+// Pixels of the window, read back at the middle of each picture pixel, that disagree with the
+// reference; -1 if the window is not the picture's size or holds a colour of neither kind.
+int differing_pixels(const WindowImage& image, const DumpPicture& want, std::uint32_t phosphor,
+                     bool whole_scale) {
+  if (image.width == 0 || image.width % 640 != 0) return -1;
+  if (whole_scale) {
+    for (const std::uint32_t c : image.rgb) {
+      if (c != 0 && c != phosphor) return -1;
+    }
+  }
+  int differing = 0;
+  for (int y = 0; y < want.height(); ++y) {
+    const int wy = (2 * y + 1) * image.height / (2 * want.height());
+    for (int x = 0; x < 640; ++x) {
+      const int wx = (2 * x + 1) * image.width / (2 * 640);
+      const std::uint32_t c = image.at(wx, wy);
+      const bool lit = distance(c, phosphor) < distance(c, 0);
+      differing += lit != want.pixel(x, y);
+    }
+  }
+  return differing;
+}
+
+class WindowRun : public ::testing::Test {
+ public:
+  void SetUp() override { ASSERT_TRUE(display.ready()) << display.failure(); }
+
+  std::unique_ptr<ChildProcess> start(const Program& program, std::vector<std::string> options,
+                                      const std::string& folder = ".") {
+    options.insert(options.begin(), program.path);
+    return std::make_unique<ChildProcess>(options,
+                                          std::vector<std::string>{"DISPLAY=" + display.name()},
+                                          folder);
+  }
+
+  Window window_of(const Program& program) {
+    const auto window = display.find_window(program.name, kPatience);
+    EXPECT_TRUE(window) << "no window of " << program.name << " appeared";
+    return window.value_or(0);
+  }
+
+  // Real key presses from outside the program, into the window that has the focus.
+  void type(Window window, const std::vector<std::string>& keys) {
+    std::vector<std::string> command{"xdotool", "windowfocus", "--sync", std::to_string(window),
+                                     "key",     "--delay",     "30"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    ASSERT_EQ(testing::run_command(command, {"DISPLAY=" + display.name()}), 0);
+  }
+
+  // Looks until the window shows the picture, or the patience runs out; the last count.
+  int settle_on(Window window, const DumpPicture& want, std::uint32_t phosphor, bool whole) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int differing = -1;
+    while (std::chrono::steady_clock::now() < deadline) {
+      differing = differing_pixels(display.grab(window), want, phosphor, whole);
+      if (differing == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return differing;
+  }
+
+  VirtualDisplay display;
+};
+
+TEST_F(WindowRun, ShowsTheHeadlessPictureOfTheSameKeys) {
+  for (const Scene& scene : kScenes) {
+    SCOPED_TRACE(std::string(scene.program->name) + " " + scene.script);
+    const DumpPicture want = e2e::run_headless(*scene.program, scene.script).picture;
+    const auto program = start(*scene.program, scene.options);
+    const Window window = window_of(*scene.program);
+    ASSERT_NE(window, 0u) << program->messages();
+    type(window, scene.typed);
+    EXPECT_EQ(settle_on(window, want, scene.phosphor, scene.whole_scale), 0);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  }
+}
+
+TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
+  struct Way {
+    const char* name;
+    void (*end)(WindowRun&, Window, ChildProcess&);
+    int status;
+  };
+  // clang-format off
+  const Way ways[] = {
+    {"closing the window", [](WindowRun& t, Window w, ChildProcess&) { t.display.ask_to_close(w); }, 0},
+    {"Ctrl+C in the window", [](WindowRun& t, Window w, ChildProcess&) { t.type(w, {"ctrl+c"}); }, 130},
+    {"Ctrl+C in the shell", [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGINT); }, 130},
+  };
+  // clang-format on
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    // Without --frontend, a graphical session gets the window.
+    const auto program = start(e2e::kPanel480, {});
+    const Window window = window_of(e2e::kPanel480);
+    ASSERT_NE(window, 0u) << program->messages();
+    type(window, {"a", "Return"});
+    way.end(*this, window, *program);
+    EXPECT_EQ(program->wait_exit(kPatience), way.status) << program->messages();
+  }
+}
+
+TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
+  const testing::TempDir folder;
+  const auto program = start(e2e::kPanel400, {"--scale", "1"}, folder.file(""));
+  const Window window = window_of(e2e::kPanel400);
+  ASSERT_NE(window, 0u) << program->messages();
+  const DumpPicture want = e2e::run_headless(e2e::kPanel400, kWalk).picture;
+  std::vector<std::string> keys = kWalkTyped;
+  keys.insert(keys.begin() + 3, "F12");  // in the middle of the walk: the walk goes on unharmed
+  type(window, keys);
+  EXPECT_EQ(settle_on(window, want, kWhite, false), 0);
+  type(window, {"F12"});
+  display.ask_to_close(window);
+  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+
+  // Named by the second; a second one within the same second is not written over the first.
+  const std::vector<std::string> saved = folder.entries();
+  ASSERT_EQ(saved.size(), 2u);
+  for (const std::string& name : saved) EXPECT_EQ(name.rfind("panel400-", 0), 0u) << name;
+  const std::string later = saved[0].ends_with("-2.png") ? saved[0] : saved[1];
+  const testing::GrayImage shot = testing::read_gray_png(folder.file(later));
+  ASSERT_TRUE(shot.read) << shot.error;
+  int differing = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) differing += (shot.at(x, y) != 0) != want.pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0) << later;
+}
+
+// A key script on the real clock runs the whole program, firing included, to its own exit.
+TEST_F(WindowRun, AKeyScriptRunsTheWholeProgramUnattended) {
+  const auto program =
+      start(e2e::kPanel400, {"--keys", "a ENTER*16 SPACE +560 x y", "--scale", "1"});
+  const Window window = window_of(e2e::kPanel400);
+  ASSERT_NE(window, 0u) << program->messages();
+  EXPECT_EQ(program->wait_exit(seconds(90)), 0) << program->messages();
+}
+
+TEST(WindowWithoutDisplay, SaysSoInsteadOfOpeningAWindowNowhere) {
+  const testing::TempDir folder;
+  for (const char* display : {"DISPLAY=:4093", "DISPLAY"}) {
+    SCOPED_TRACE(display);
+    ChildProcess program({PANEL480_PATH, "--frontend", "window"},
+                         {display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(program.wait_exit(kPatience), 2);
+    const std::string said = program.messages();
+    EXPECT_EQ(said.rfind("panel480: no display is available", 0), 0u) << said;
+    EXPECT_NE(said.find("--frontend headless"), std::string::npos) << said;
+  }
+}
+
+}  // namespace
+}  // namespace panel
