@@ -1,6 +1,7 @@
 #include "platform/window/window_host.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
@@ -50,6 +51,12 @@ std::variant<std::unique_ptr<WindowHost>, std::string> WindowHost::open(
 std::string WindowHost::create() {
   // Ctrl+C from the shell must end the run with 130, not pass for a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Off a Wayland session its driver only complains on the way to failing; skip it unless the
+  // user chose drivers.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure("no video");
   video_started_ = true;
   // Without a display SDL may settle for a driver that draws nowhere.
