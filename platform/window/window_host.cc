@@ -1,5 +1,6 @@
 #include "platform/window/window_host.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -37,7 +38,6 @@ WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
       settings_(settings),
       lit_(argb(lit_color(settings.phosphor))),
       shown_(view),
-      row_pixels_(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height)),
       refresh_(kDefaultRefresh) {}
 
 std::variant<std::unique_ptr<WindowHost>, std::string> WindowHost::open(
@@ -85,15 +85,10 @@ std::string WindowHost::create() {
   if (window_ == nullptr) return sdl_failure("the window cannot be opened");
   SDL_ShowCursor(settings_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
 
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return sdl_failure("nothing can draw in the window");
-  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               view_.width, view_.height);
-  if (picture_ == nullptr) return sdl_failure("no texture for the picture");
-  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  if (!fit_output()) return sdl_failure("no texture for the picture");
 
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
@@ -105,7 +100,6 @@ std::string WindowHost::create() {
 }
 
 WindowHost::~WindowHost() {
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -121,21 +115,46 @@ std::string WindowHost::renderer_name() const {
 
 bool WindowHost::picture_changed() { return needs_render_ || shown_.any_changed(view_); }
 
+void WindowHost::upload(int first, int count, const std::vector<std::uint32_t>& texels,
+                        int width) {
+  const SDL_Rect rect{0, first, width, count};
+  SDL_UpdateTexture(picture_, &rect, texels.data(), width * 4);
+}
+
 void WindowHost::upload_changed_rows() {
-  const std::vector<int> rows = shown_.take_changed(view_);
-  const auto width = static_cast<std::size_t>(view_.width);
+  const std::vector<int> changed = shown_.take_changed(view_);
+  if (changed.empty()) return;
+  // The texture rows to work out again: the picture's own, or the frame rows that blend them.
+  std::vector<int> rows;
+  if (scaler_) {
+    std::vector<bool> marked(static_cast<std::size_t>(layout_.dest.h), false);
+    for (const int y : changed) {
+      for (int r = scaler_->first_row_of(y); r <= scaler_->last_row_of(y); ++r) {
+        marked[static_cast<std::size_t>(r)] = true;
+      }
+    }
+    for (int r = 0; r < layout_.dest.h; ++r) {
+      if (marked[static_cast<std::size_t>(r)]) rows.push_back(r);
+    }
+  } else {
+    rows = changed;
+  }
+  const int width = scaler_ ? layout_.dest.w : view_.width;
+  const auto across = static_cast<std::size_t>(width);
   // Runs of neighbouring rows go up in one update each.
   for (std::size_t i = 0; i < rows.size();) {
     std::size_t end = i + 1;
     while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
-    const int first = rows[i];
-    const int count = static_cast<int>(end - i);
-    std::uint32_t* run = row_pixels_.data() + static_cast<std::size_t>(first) * width;
-    for (int k = 0; k < count; ++k) {
-      decode_row(view_, first + k, lit_, {run + static_cast<std::size_t>(k) * width, width});
+    texels_.resize((end - i) * across);
+    for (std::size_t k = i; k < end; ++k) {
+      const std::span<std::uint32_t> line(texels_.data() + (k - i) * across, across);
+      if (scaler_) {
+        scaler_->scale_row(view_, rows[k], lit_, line);
+      } else {
+        decode_row(view_, rows[k], lit_, line);
+      }
     }
-    const SDL_Rect rect{0, first, view_.width, count};
-    SDL_UpdateTexture(picture_, &rect, run, view_.width * 4);
+    upload(rows[i], static_cast<int>(end - i), texels_, width);
     i = end;
   }
 }
@@ -144,41 +163,35 @@ void WindowHost::upload_changed_rows() {
 bool WindowHost::fit_output() {
   Size output;
   if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return false;
-  if (output == output_ && (prescaled_ != nullptr || !layout_.linear_final)) return true;
+  if (output == output_ && picture_ != nullptr) return true;
   output_ = output;
   const Size picture{view_.width, view_.height};
   layout_ = layout_frame(picture, frame_size(picture, settings_.shape), output);
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-  prescaled_ = nullptr;
+  scaler_.reset();
+  Size texture = picture;
   if (layout_.linear_final) {
-    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   picture.w * layout_.prescale_x, picture.h * layout_.prescale_y);
-    if (prescaled_ == nullptr) return false;
-    SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+    scaler_.emplace(picture, layout_);
+    texture = {layout_.dest.w, layout_.dest.h};
   }
+  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               texture.w, texture.h);
+  if (picture_ == nullptr) return false;
+  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  shown_.forget();  // a new texture holds nothing yet
   return true;
 }
 
 void WindowHost::render() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (fit_output()) {
-    SDL_Texture* source = picture_;
-    if (prescaled_ != nullptr) {
-      SDL_SetRenderTarget(renderer_, prescaled_);
-      SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      source = prescaled_;
-    }
-    SDL_RenderClear(renderer_);
-    const SDL_Rect dest{layout_.dest.x, layout_.dest.y, layout_.dest.w, layout_.dest.h};
-    SDL_RenderCopy(renderer_, source, nullptr, &dest);
-  } else {
-    SDL_RenderClear(renderer_);
-  }
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dest{layout_.dest.x, layout_.dest.y, layout_.dest.w, layout_.dest.h};
+  SDL_RenderCopy(renderer_, picture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
 }
 
 void WindowHost::present() {
+  if (!fit_output()) return;
   upload_changed_rows();
   render();
   needs_render_ = false;
@@ -256,6 +269,15 @@ void WindowHost::handle(const SDL_Event& event, TypeAhead& keys) {
 
 void WindowHost::poll_input(TypeAhead& keys) {
   check_interrupt();
+  // The idle loop polls hundreds of times between two waits; asking the X server once a
+  // millisecond loses no key and spares it the round trips.
+  const HostClock::time_point now = HostClock::now();
+  if (now - last_pump_ < std::chrono::milliseconds(1)) return;
+  pump(keys);
+}
+
+void WindowHost::pump(TypeAhead& keys) {
+  last_pump_ = HostClock::now();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, keys);
 }
@@ -270,7 +292,8 @@ void WindowHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0) handle(event, keys);
   }
-  poll_input(keys);
+  check_interrupt();
+  pump(keys);
 }
 
 }  // namespace panel

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/window/frame_geometry.h"
 #include "platform/window/key_map.h"
 #include "platform/window/picture_rows.h"
+#include "platform/window/sharp_scaler.h"
 
 namespace panel {
 
@@ -47,11 +49,13 @@ class WindowHost final : public RealtimeHost {
  private:
   WindowHost(const ScreenView& view, const WindowSettings& settings);
   std::string create();
+  void pump(TypeAhead& keys);
   void handle(const SDL_Event& event, TypeAhead& keys);
   void obey(WindowCommand command);
   void toggle_fullscreen();
   void save_screenshot() const;
   void upload_changed_rows();
+  void upload(int first, int count, const std::vector<std::uint32_t>& texels, int width);
   void render();
   bool fit_output();
 
@@ -59,13 +63,16 @@ class WindowHost final : public RealtimeHost {
   WindowSettings settings_;
   std::uint32_t lit_;
   ShownRows shown_;
-  std::vector<std::uint32_t> row_pixels_;
+  std::vector<std::uint32_t> texels_;  // the changed rows, as they go up
   HostClock::duration refresh_;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;    // the picture at one texel a pixel
-  SDL_Texture* prescaled_ = nullptr;  // the picture enlarged by whole numbers, when needed
+  // The picture at a texel a pixel when the screen enlarges it by whole numbers; else already
+  // scaled to the frame, so that every present is one plain copy to the screen.
+  SDL_Texture* picture_ = nullptr;
+  std::optional<SharpScaler> scaler_;
+  HostClock::time_point last_pump_{};
   Size output_{};
   FrameLayout layout_{};
   bool needs_render_ = true;

@@ -8,6 +8,7 @@
 #include "platform/window/frame_geometry.h"
 #include "platform/window/key_map.h"
 #include "platform/window/picture_rows.h"
+#include "platform/window/sharp_scaler.h"
 
 namespace panel {
 namespace {
@@ -143,6 +144,75 @@ TEST(PictureRows, RowsAreDecodedInThePhosphorAndOnlyChangedRowsGoUp) {
   EXPECT_EQ(shown.take_changed(view), (std::vector<int>{2, 3}));
   shown.forget();
   EXPECT_EQ(shown.take_changed(view).size(), 4u);
+}
+
+// Every picture row gets the same share of the screen, give or take the blend at its edges,
+// and a screen row only ever blends two neighbouring picture rows.
+TEST(SharpScaler, NoRowComesOutThickerThanItsNeighbours) {
+  struct Case {
+    Size picture, output;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {{640, 400}, {640, 480}},    // 1.2 rows a row
+    {{640, 400}, {1280, 960}},   // 2 x 2, then 1.2
+    {{640, 400}, {1920, 1440}},  // 3 x 3, then 1.2
+    {{640, 480}, {1440, 1080}},  // 2 x 2, then 1.125
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const FrameLayout layout = layout_frame(c.picture, frame_size(c.picture, FrameShape::Monitor),
+                                            c.output);
+    ASSERT_TRUE(layout.linear_final);
+    const SharpScaler scaler(c.picture, layout);
+    for (const auto* taps : {&scaler.column_taps(), &scaler.row_taps()}) {
+      const bool rows = taps == &scaler.row_taps();
+      const int pixels = rows ? c.picture.h : c.picture.w;
+      const int dest = rows ? layout.dest.h : layout.dest.w;
+      std::vector<int> share(static_cast<std::size_t>(pixels), 0);
+      for (const SharpScaler::Tap& tap : *taps) {
+        EXPECT_TRUE(tap.second == tap.first || tap.second == tap.first + 1);
+        EXPECT_GE(tap.weight, 0);
+        EXPECT_LT(tap.weight, 256);
+        share[static_cast<std::size_t>(tap.first)] += 256 - tap.weight;
+        share[static_cast<std::size_t>(tap.second)] += tap.weight;
+      }
+      const double fair = 256.0 * dest / pixels;
+      for (int p = 1; p + 1 < pixels; ++p) {  // the edge rows lose what lies off the frame
+        EXPECT_NEAR(share[static_cast<std::size_t>(p)], fair, 256.0 / 2)
+            << (rows ? "row " : "column ") << p << " of " << c.output.w << "x" << c.output.h;
+      }
+    }
+  }
+}
+
+TEST(SharpScaler, ShadesOnlyWhereLitAndDarkMeet) {
+  // Rows 0 and 1 lit, 2 and 3 dark: 4 picture rows doubled, then 8 texture rows to 10.
+  std::array<std::uint8_t, 4> memory{0xFF, 0xFF, 0x00, 0x00};
+  const ScreenView view{memory, 8, 4, {0, 1, 2, 3}};
+  FrameLayout layout;
+  layout.dest = {0, 0, 8, 10};
+  layout.prescale_y = 2;
+  layout.linear_final = true;
+  const SharpScaler scaler({8, 4}, layout);
+  const std::uint32_t lit = argb(lit_color(Phosphor::White));
+  std::vector<std::uint32_t> row(8);
+  std::vector<std::uint32_t> column;
+  for (int r = 0; r < 10; ++r) {
+    scaler.scale_row(view, r, lit, row);
+    for (const std::uint32_t c : row) EXPECT_EQ(c, row[0]) << "row " << r;  // no edge across
+    column.push_back(row[0]);
+  }
+  for (int r = 0; r <= 3; ++r) EXPECT_EQ(column[r], lit) << r;
+  for (int r = 6; r <= 9; ++r) EXPECT_EQ(column[r], kDarkArgb) << r;
+  // The edge, within one texel: mostly lit, then mostly dark.
+  EXPECT_GT(column[4] & 0xFF, 0x80u);
+  EXPECT_LT(column[4] & 0xFF, 0xFFu);
+  EXPECT_LT(column[5] & 0xFF, 0x80u);
+  EXPECT_GT(column[5] & 0xFF, 0u);
+  EXPECT_EQ(scaler.first_row_of(1), 2);
+  EXPECT_EQ(scaler.last_row_of(1), 5);
+  EXPECT_EQ(scaler.first_row_of(2), 4);
 }
 
 }  // namespace

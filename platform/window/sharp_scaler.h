@@ -1,0 +1,46 @@
+// Sharp bilinear on the CPU: the picture enlarged by whole numbers with nearest neighbour and
+// then scaled linearly to the frame, computed a screen row at a time so that only the rows
+// under a changed picture row are worked out again, and the screen only copies.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/screen_view.h"
+#include "platform/window/frame_geometry.h"
+
+namespace panel {
+
+class SharpScaler {
+ public:
+  // The picture of size picture, laid out in dest by layout.
+  SharpScaler(Size picture, const FrameLayout& layout);
+
+  // One of the two picture pixels a screen pixel blends, and the weight of the second, of 256.
+  struct Tap {
+    int first;
+    int second;
+    int weight;
+  };
+  const std::vector<Tap>& column_taps() const { return columns_; }
+  const std::vector<Tap>& row_taps() const { return rows_; }
+
+  // The screen rows that blend picture row y.
+  int first_row_of(int y) const { return first_of_[static_cast<std::size_t>(y)]; }
+  int last_row_of(int y) const { return last_of_[static_cast<std::size_t>(y)]; }
+
+  // Screen row r of the frame in the phosphor's colour, into dest width words.
+  void scale_row(const ScreenView& view, int r, std::uint32_t lit,
+                 std::span<std::uint32_t> out) const;
+
+ private:
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  std::vector<int> first_of_;
+  std::vector<int> last_of_;
+  mutable std::vector<std::uint8_t> upper_;
+  mutable std::vector<std::uint8_t> lower_;
+};
+
+}  // namespace panel
