@@ -1,6 +1,7 @@
 // The yardstick for the window's cost while firing: a window of the same size on the same
-// renderer that uploads a whole new picture and presents it 18.2 times a second, and nothing
-// else. Prints what it drew with.
+// renderer that uploads a whole new texture and presents it 18.2 times a second, and nothing
+// else; the texture is the picture's size (the screen enlarges it) or the window's. Prints
+// what it drew with.
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -11,21 +12,23 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s WIDTH HEIGHT PICTURE_HEIGHT SECONDS\n", argv[0]);
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: %s WIDTH HEIGHT TEXTURE_WIDTH TEXTURE_HEIGHT SECONDS\n",
+                 argv[0]);
     return 2;
   }
   const int width = std::atoi(argv[1]);
   const int height = std::atoi(argv[2]);
-  const int picture_height = std::atoi(argv[3]);
-  const int seconds = std::atoi(argv[4]);
+  const int texture_width = std::atoi(argv[3]);
+  const int texture_height = std::atoi(argv[4]);
+  const int seconds = std::atoi(argv[5]);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("present-baseline", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, 640, picture_height);
+                                           SDL_TEXTUREACCESS_STREAMING, texture_width, texture_height);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   const char* gl = nullptr;
@@ -36,14 +39,15 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "renderer %s%s%s\n", info.name, gl ? ", GL " : "", gl ? gl : "");
 
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(640 * picture_height));
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(texture_width) *
+                                    static_cast<std::size_t>(texture_height));
   const auto period = std::chrono::microseconds(54925);
   auto next = std::chrono::steady_clock::now();
   const auto end = next + std::chrono::seconds(seconds);
   std::uint32_t frame = 0;
   while (next < end) {
     for (std::uint32_t& p : pixels) p = (++frame & 64) ? 0xFFFFFFFFu : 0xFF000000u;
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), 640 * 4);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), texture_width * 4);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);

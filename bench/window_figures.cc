@@ -84,13 +84,19 @@ int measure(VirtualDisplay& display, const std::string& name, const std::string&
   const panel::testing::WindowImage first = display.grab(window);
   std::printf("\n%s, window %d x %d\n", name.c_str(), first.width, first.height);
 
-  // The yardstick, at the same size, while the program waits for its unit key.
-  ChildProcess yardstick({baseline, std::to_string(first.width), std::to_string(first.height),
-                          std::to_string(height), "12"},
-                         {"DISPLAY=" + display.name()});
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const double yardstick_cpu = cpu_percent_over(yardstick.pid(), 10);
-  yardstick.wait_exit(std::chrono::seconds(30));
+  // The yardsticks, at the same size, while the program waits for its unit key: a texture of
+  // the picture's size that the screen enlarges, and one of the window's.
+  const auto yardstick = [&](int texture_width, int texture_height) {
+    ChildProcess run({baseline, std::to_string(first.width), std::to_string(first.height),
+                      std::to_string(texture_width), std::to_string(texture_height), "12"},
+                     {"DISPLAY=" + display.name()});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double cpu = cpu_percent_over(run.pid(), 10);
+    run.wait_exit(std::chrono::seconds(30));
+    return cpu;
+  };
+  const double yardstick_picture = yardstick(640, height);
+  const double yardstick_window = yardstick(first.width, first.height);
 
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const double idle_setup = cpu_percent_over(program.pid(), 10);
@@ -127,7 +133,9 @@ int measure(VirtualDisplay& display, const std::string& name, const std::string&
   std::printf("  CPU, idle on the set-up screen (10 s):   %.2f %% of one core\n", idle_setup);
   std::printf("  CPU, idle in the firing loop (10 s):     %.2f %%\n", idle_firing_loop);
   std::printf("  CPU, firing 500 rounds:                  %.2f %%\n", firing_cpu);
-  std::printf("  CPU, yardstick 18.2 whole frames a s:    %.2f %%\n", yardstick_cpu);
+  std::printf("  CPU, 18.2 whole frames a second, from a 640 x %d texture: %.2f %%; from a "
+              "%d x %d texture: %.2f %%\n",
+              height, yardstick_picture, first.width, first.height, yardstick_window);
   std::printf("  units digit changes seen: %zu; first to last: %.3f s = %.2f ticks "
               "(499 tick periods from round 1 to round 500: %.3f s)\n",
               changes.size(), firing_seconds, firing_seconds / kTickSeconds, 499 * kTickSeconds);
@@ -150,7 +158,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", display.failure().c_str());
     return 1;
   }
-  ChildProcess probe({argv[3], "640", "480", "480", "1"}, {"DISPLAY=" + display.name()});
+  ChildProcess probe({argv[3], "640", "480", "640", "480", "1"}, {"DISPLAY=" + display.name()});
   probe.wait_exit(std::chrono::seconds(30));
   std::printf("SDL on Xvfb: %s", probe.messages().c_str());
   int failed = measure(display, "panel400", argv[1], argv[3], 400);
