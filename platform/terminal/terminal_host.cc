@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "platform/run_ended.h"
 #include "platform/terminal/frame_writer.h"

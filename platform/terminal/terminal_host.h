@@ -2,8 +2,8 @@
 // the changed cells written each frame; the keyboard's bytes decoded into the PC's codes.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 

@@ -107,8 +107,13 @@ void on_stop(int signal) {
   const int saved_errno = errno;
   give_back_terminal();
   raise_default(signal);
-  // The shell has continued the program; SIGCONT has taken the terminal again.
+  // Continued, and SIGCONT has taken the terminal again; or, in a process group no shell
+  // controls, the stop was discarded and the run simply goes on.
   set_handler(signal, on_stop);
+  if (g_terminal.open && !g_terminal.taken) {
+    take_terminal();
+    want_redraw();
+  }
   errno = saved_errno;
 }
 

@@ -66,7 +66,7 @@ class PaneRun {
         << "set -m\n"
         // A shell whose job died of SIGINT would end itself too; this one goes on to report.
         << "trap true INT\n"
-        << "unset LANG LANGUAGE LC_ALL LC_CTYPE LC_MESSAGES\n"
+        << "unset LANG LANGUAGE LC_ALL LC_CTYPE LC_MESSAGES DISPLAY WAYLAND_DISPLAY\n"
         << "ulimit -c 0\n"
         << "stty -g > " << d << "/before\n"
         << "echo " << kMark << "\n"
@@ -302,7 +302,9 @@ struct WayOut {
   int status;  // as the shell reports it
 };
 
-void PrintTo(const WayOut& way, std::ostream* os) { *os << way.name; }
+void PrintTo(const WayOut& way, std::ostream* os) {
+  *os << way.name;
+}
 
 class WaysOut : public ::testing::TestWithParam<WayOut> {};
 INSTANTIATE_TEST_SUITE_P(Terminal, WaysOut,
