@@ -9,13 +9,13 @@ program=${2:-panel480}
 binary=$(realpath "$build/bin/$program")
 window=${WINDOW_SECONDS:-10}
 
-socket="panel-measure-$$"
 work=$(mktemp -d)
-tmux_() { tmux -u -L "$socket" "$@"; }
+socket="$work/tmux.socket"
+tmux_() { tmux -u -S "$socket" "$@"; }
 cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
-LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null new-session -d -x 300 -y 80 \
+LC_ALL=C.UTF-8 tmux -u -S "$socket" -f /dev/null new-session -d -x 300 -y 80 \
   sh -c "unset LANG LC_ALL; echo \$\$ > '$work/pid'; exec '$binary' --frontend terminal"
 for _ in $(seq 100); do [ -s "$work/pid" ] && break; sleep 0.05; done
 pid=$(cat "$work/pid")

@@ -83,7 +83,8 @@ class PaneRun {
         << "stty -g > " << d << "/after\n"
         << "echo $s > " << d << "/status.part && mv " << d << "/status.part " << d << "/status\n"
         << "exec sleep 600\n";
-    tmux_.emplace(columns, rows, std::vector<std::string>{"sh", dir_.file("run.sh")});
+    tmux_.emplace(dir_.file("tmux.socket"), columns, rows,
+                  std::vector<std::string>{"sh", dir_.file("run.sh")});
   }
 
   static constexpr const char* kMark = "the-shell-before-the-run";

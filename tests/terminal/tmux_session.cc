@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -63,11 +62,11 @@ ToolRun run_tool(const std::vector<std::string>& argv, bool catch_output) {
   return run;
 }
 
-TmuxSession::TmuxSession(int columns, int rows, const std::vector<std::string>& command) {
-  static std::atomic<int> serial{0};
-  socket_ = "panel-terminal-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+TmuxSession::TmuxSession(const std::string& socket_path, int columns, int rows,
+                         const std::vector<std::string>& command)
+    : socket_(socket_path) {
   std::vector<std::string> args{"tmux",        "-u",
-                                "-L",          socket_,
+                                "-S",          socket_,
                                 "-f",          "/dev/null",
                                 "new-session", "-d",
                                 "-x",          std::to_string(columns),
@@ -79,11 +78,11 @@ TmuxSession::TmuxSession(int columns, int rows, const std::vector<std::string>& 
 }
 
 TmuxSession::~TmuxSession() {
-  run_tool({"tmux", "-L", socket_, "kill-server"}, false);
+  run_tool({"tmux", "-S", socket_, "kill-server"}, false);
 }
 
 std::vector<std::string> TmuxSession::tmux(std::vector<std::string> args) const {
-  args.insert(args.begin(), {"tmux", "-u", "-L", socket_});
+  args.insert(args.begin(), {"tmux", "-u", "-S", socket_});
   const ToolRun run = run_tool(args);
   EXPECT_EQ(run.status, 0) << "tmux " << args[4];
   std::vector<std::string> lines;

@@ -18,9 +18,11 @@ ToolRun run_tool(const std::vector<std::string>& argv, bool catch_output = true)
 
 class TmuxSession {
  public:
-  // A detached session of one pane, columns × rows, running command. tmux itself runs in a
-  // UTF-8 locale; what the pane runs gets the environment the command sets.
-  TmuxSession(int columns, int rows, const std::vector<std::string>& command);
+  // A detached session of one pane, columns × rows, running command, served on the socket
+  // at socket_path. tmux itself runs in a UTF-8 locale; what the pane runs gets the
+  // environment the command sets.
+  TmuxSession(const std::string& socket_path, int columns, int rows,
+              const std::vector<std::string>& command);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
