@@ -38,6 +38,10 @@ std::string title_of(::Display* d, Window w) {
   return title;
 }
 
+// Windows come and go while the test looks at them; a request about one that has just gone
+// fails, and that is no reason to end the test.
+int ignore_x_error(::Display*, XErrorEvent*) { return 0; }
+
 int channel(unsigned long pixel, unsigned long mask) {
   if (mask == 0) return 0;
   int shift = 0;
@@ -74,6 +78,7 @@ VirtualDisplay::VirtualDisplay() {
   name_ = ":" + number;
   client_ = XOpenDisplay(name_.c_str());
   if (client_ == nullptr) failure_ = "cannot connect to Xvfb on " + name_;
+  XSetErrorHandler(ignore_x_error);
 }
 
 VirtualDisplay::~VirtualDisplay() {
