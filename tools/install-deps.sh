@@ -6,7 +6,7 @@ packages=(
   make cmake ninja-build g++ clang-14 clang-tidy-14 pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libc++-13-dev libc++abi-13-dev
-  libsdl2-dev libtermkey-dev
+  libsdl2-dev
   xvfb xauth xdotool x11-apps netpbm tmux hyperfine
 )
 
