@@ -6,8 +6,8 @@ packages=(
   make cmake ninja-build g++ clang-14 clang-tidy-14 pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libc++-13-dev libc++abi-13-dev
-  libsdl2-dev
-  xvfb xauth xdotool x11-apps netpbm tmux hyperfine
+  libsdl2-dev libx11-dev
+  xvfb xauth xdotool openbox tmux hyperfine
 )
 
 missing=()

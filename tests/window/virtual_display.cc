@@ -81,30 +81,66 @@ VirtualDisplay::VirtualDisplay() {
   XSetErrorHandler(ignore_x_error);
 }
 
+bool VirtualDisplay::start_window_manager() {
+  window_manager_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"openbox", "--sm-disable"},
+      std::vector<std::string>{"DISPLAY=" + name_});
+  if (!window_manager_->started()) return false;
+  // A manager that follows the standard names itself on the root window once it runs.
+  const Atom check = XInternAtom(client_, "_NET_SUPPORTING_WM_CHECK", False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(client_, DefaultRootWindow(client_), check, 0, 1, False, XA_WINDOW, &type,
+                       &format, &items, &after, &data);
+    if (data != nullptr) XFree(data);
+    if (items == 1) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 VirtualDisplay::~VirtualDisplay() {
+  if (window_manager_) window_manager_->signal(SIGTERM);
+  if (window_manager_) window_manager_->wait_exit(std::chrono::seconds(5));
   if (client_ != nullptr) XCloseDisplay(client_);
   if (server_) server_->signal(SIGTERM);
   if (server_) server_->wait_exit(std::chrono::seconds(5));
 }
 
+namespace {
+
+// A window manager puts each window into a frame of its own, so the search goes down the tree.
+std::optional<Window> find_below(::Display* d, Window parent, const std::string& prefix,
+                                 int depth) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d, parent, &root, &up, &children, &count) == 0) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, children[i], &attributes) == 0) continue;
+    if (attributes.map_state == IsViewable && title_of(d, children[i]).starts_with(prefix)) {
+      found = children[i];
+    } else if (depth > 0) {
+      found = find_below(d, children[i], prefix, depth - 1);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
 std::optional<Window> VirtualDisplay::find_window(const std::string& prefix,
                                                   std::chrono::milliseconds within) {
   const auto deadline = std::chrono::steady_clock::now() + within;
   while (std::chrono::steady_clock::now() < deadline) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(client_, DefaultRootWindow(client_), &root, &parent, &children, &count);
-    std::optional<Window> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-      XWindowAttributes attributes{};
-      if (XGetWindowAttributes(client_, children[i], &attributes) != 0 &&
-          attributes.map_state == IsViewable && title_of(client_, children[i]).starts_with(prefix)) {
-        found = children[i];
-      }
-    }
-    if (children != nullptr) XFree(children);
-    if (found) return found;
+    if (auto found = find_below(client_, DefaultRootWindow(client_), prefix, 2)) return found;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return std::nullopt;

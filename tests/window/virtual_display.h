@@ -37,6 +37,9 @@ class VirtualDisplay {
   const std::string& name() const { return name_; }  // for DISPLAY
   std::string failure() const { return failure_; }
 
+  // Starts a window manager, which full screen needs; true once it has taken the screen.
+  bool start_window_manager();
+
   // The top-level window whose title starts with prefix, once it is mapped.
   std::optional<Window> find_window(const std::string& prefix, std::chrono::milliseconds within);
   WindowImage grab(Window window);
@@ -45,6 +48,7 @@ class VirtualDisplay {
 
  private:
   std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<ChildProcess> window_manager_;
   std::string name_;
   std::string failure_;
   ::Display* client_ = nullptr;

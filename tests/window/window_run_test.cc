@@ -72,21 +72,30 @@ int distance(std::uint32_t a, std::uint32_t b) {
   return d;
 }
 
-// Pixels of the window, read back at the middle of each picture pixel, that disagree with the
-// reference; -1 if the window is not the picture's size or holds a colour of neither kind.
+struct Frame {
+  int x = 0, y = 0, width = 0, height = 0;  // 0 wide: the whole window
+};
+
+// Pixels of the window, read back at the middle of each picture pixel of the frame, that
+// disagree with the reference; -1 if the window holds a colour of neither kind where it must
+// not, or is lit outside the frame.
 int differing_pixels(const WindowImage& image, const DumpPicture& want, std::uint32_t phosphor,
-                     bool whole_scale) {
-  if (image.width == 0 || image.width % 640 != 0) return -1;
-  if (whole_scale) {
-    for (const std::uint32_t c : image.rgb) {
-      if (c != 0 && c != phosphor) return -1;
+                     bool whole_scale, Frame frame = {}) {
+  if (image.width == 0) return -1;
+  if (frame.width == 0) frame = {0, 0, image.width, image.height};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t c = image.at(x, y);
+      const bool inside = x >= frame.x && x < frame.x + frame.width && y >= frame.y &&
+                          y < frame.y + frame.height;
+      if (!inside ? c != 0 : whole_scale && c != 0 && c != phosphor) return -1;
     }
   }
   int differing = 0;
   for (int y = 0; y < want.height(); ++y) {
-    const int wy = (2 * y + 1) * image.height / (2 * want.height());
+    const int wy = frame.y + (2 * y + 1) * frame.height / (2 * want.height());
     for (int x = 0; x < 640; ++x) {
-      const int wx = (2 * x + 1) * image.width / (2 * 640);
+      const int wx = frame.x + (2 * x + 1) * frame.width / (2 * 640);
       const std::uint32_t c = image.at(wx, wy);
       const bool lit = distance(c, phosphor) < distance(c, 0);
       differing += lit != want.pixel(x, y);
@@ -131,11 +140,12 @@ class WindowRun : public ::testing::Test {
   }
 
   // Looks until the window shows the picture, or the patience runs out; the last count.
-  int settle_on(Window window, const DumpPicture& want, std::uint32_t phosphor, bool whole) {
+  int settle_on(Window window, const DumpPicture& want, std::uint32_t phosphor, bool whole,
+                Frame frame = {}) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int differing = -1;
     while (std::chrono::steady_clock::now() < deadline) {
-      differing = differing_pixels(display.grab(window), want, phosphor, whole);
+      differing = differing_pixels(display.grab(window), want, phosphor, whole, frame);
       if (differing == 0) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -210,6 +220,27 @@ TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
     for (int x = 0; x < 640; ++x) differing += (shot.at(x, y) != 0) != want.pixel(x, y);
   }
   EXPECT_EQ(differing, 0) << later;
+}
+
+// F11 fills the screen (1920 x 1200) with the 4:3 frame between black bars, and gives the
+// window back; the picture holds through both.
+TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  const auto program = start(e2e::kPanel480, {"--scale", "1", "--color", "green"});
+  const Window window = window_of(e2e::kPanel480);
+  ASSERT_NE(window, 0u) << program->messages();
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  type(window, kWalkTyped);
+  EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
+
+  type(window, {"F11"});
+  EXPECT_EQ(settle_on(window, want, kGreen, false, {160, 0, 1600, 1200}), 0);
+  EXPECT_EQ(display.grab(window).width, 1920);
+  type(window, {"F11"});
+  EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
+  EXPECT_EQ(display.grab(window).width, 640);
+  display.ask_to_close(window);
+  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
 }
 
 // A key script on the real clock runs the whole program, firing included, to its own exit.
