@@ -111,25 +111,13 @@ Refusal set_fullscreen(Given& given, std::string_view) {
   return std::nullopt;
 }
 
-// Decimal digits only, up to largest: no sign, no hex, nothing after the number.
-std::optional<std::uint32_t> decimal(std::string_view value, std::uint32_t largest) {
-  std::uint32_t number = 0;
-  if (value.empty()) return std::nullopt;
-  for (const char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + static_cast<std::uint32_t>(c - '0');
-    if (number > largest) return std::nullopt;
-  }
-  return number;
-}
-
 Refusal set_scale(Given& given, std::string_view value) {
-  const auto scale = decimal(value, kLargestScale);
-  if (!scale || *scale == 0) {
+  const Decimal scale = parse_decimal(value, kLargestScale);
+  if (scale.status != Decimal::Ok || scale.value == 0) {
     return "--scale: '" + std::string(value) + "' is not a whole number from 1 to " +
            std::to_string(kLargestScale);
   }
-  given.options.run.display.scale = static_cast<int>(*scale);
+  given.options.run.display.scale = static_cast<int>(scale.value);
   given.window_option = "--scale";
   return std::nullopt;
 }
@@ -163,11 +151,11 @@ Refusal set_screenshot(Given& given, std::string_view value) {
 }
 
 Refusal set_clock_start(Given& given, std::string_view value) {
-  const auto ticks = decimal(value, 0xFFFF);
-  if (!ticks) {
+  const Decimal ticks = parse_decimal(value, 0xFFFF);
+  if (ticks.status != Decimal::Ok) {
     return "--clock-start: '" + std::string(value) + "' is not a tick count from 0 to 65535";
   }
-  given.options.run.clock_start = static_cast<std::uint16_t>(*ticks);
+  given.options.run.clock_start = static_cast<std::uint16_t>(ticks.value);
   return std::nullopt;
 }
 

@@ -4,12 +4,13 @@
 
 #include "operation/program_sequence.h"
 #include "platform/realtime/realtime_services.h"
+#include "platform/realtime/tick_clock.h"
 
 namespace panel {
 
-RunEnded run_realtime(RealtimeHost& host, KeyScript script, std::uint16_t clock_start,
-                      Framebuffer& fb) {
-  RealtimeServices pc(host, std::move(script), clock_start);
+RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb) {
+  RealtimeServices pc(host, std::move(options.keys),
+                      options.clock_start.value_or(ticks_since_midnight()));
   try {
     run_program(pc, fb);
   } catch (const RunEnded& ended) {

@@ -1,6 +1,5 @@
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
@@ -20,9 +19,7 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb) {
                               "SCRIPT (see --help)"};
   }
   TerminalHost host(*session, framebuffer_view(fb), options.display.phosphor);
-  const RunEnded ended = run_realtime(host, std::move(options.keys),
-                                      options.clock_start.value_or(ticks_since_midnight()), fb);
-  return {ended, {}};
+  return {run_realtime(host, options, fb), {}};
 }
 
 }  // namespace panel

@@ -1,10 +1,8 @@
 #include <memory>
-#include <utility>
 
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
 #include "apps/launcher/realtime_run.h"
-#include "platform/realtime/tick_clock.h"
 #include "platform/window/window_host.h"
 
 namespace panel {
@@ -21,8 +19,7 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb) {
                               "with --frontend headless --keys SCRIPT (see --help)"};
   }
   WindowHost& host = *std::get<std::unique_ptr<WindowHost>>(opened);
-  const std::uint16_t clock_start = options.clock_start.value_or(ticks_since_midnight());
-  return {run_realtime(host, std::move(options.keys), clock_start, fb), {}};
+  return {run_realtime(host, options, fb), {}};
 }
 
 }  // namespace panel

@@ -33,23 +33,6 @@ bool is_printable(char c) {
   return c > ' ' && c < 0x7F;
 }
 
-// A plain decimal number: digits only, no sign. Leading zeros are harmless and accepted.
-struct Decimal {
-  enum Status { Ok, Malformed, TooLarge } status;
-  std::uint64_t value;
-};
-
-Decimal parse_decimal(std::string_view digits, std::uint64_t max) {
-  if (digits.empty()) return {Decimal::Malformed, 0};
-  std::uint64_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return {Decimal::Malformed, 0};
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > max) return {Decimal::TooLarge, 0};
-  }
-  return {Decimal::Ok, value};
-}
-
 // What a token means, or why it means nothing.
 struct Key {
   std::uint8_t code;
@@ -165,6 +148,17 @@ std::string printable(std::string_view token) {
 }
 
 }  // namespace
+
+Decimal parse_decimal(std::string_view digits, std::uint64_t max) {
+  if (digits.empty()) return {Decimal::Malformed, 0};
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return {Decimal::Malformed, 0};
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > max) return {Decimal::TooLarge, 0};
+  }
+  return {Decimal::Ok, value};
+}
 
 std::string describe(const KeyScriptError& error) {
   return "token " + std::to_string(error.token_number) + " '" + printable(error.token) +

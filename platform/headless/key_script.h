@@ -34,6 +34,13 @@ struct KeyScriptError {
   std::string reason;
 };
 
+// A plain decimal number: digits only, no sign. Leading zeros are harmless and accepted.
+struct Decimal {
+  enum Status { Ok, Malformed, TooLarge } status;
+  std::uint64_t value;
+};
+Decimal parse_decimal(std::string_view digits, std::uint64_t max);
+
 // "token 3 'ENTERX': <reason>"
 std::string describe(const KeyScriptError& error);
 

@@ -107,19 +107,7 @@ WindowHost::~WindowHost() {
   signal(SIGINT, SIG_DFL);
 }
 
-std::string WindowHost::renderer_name() const {
-  SDL_RendererInfo info{};
-  if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
-  return info.name;
-}
-
 bool WindowHost::picture_changed() { return needs_render_ || shown_.any_changed(view_); }
-
-void WindowHost::upload(int first, int count, const std::vector<std::uint32_t>& texels,
-                        int width) {
-  const SDL_Rect rect{0, first, width, count};
-  SDL_UpdateTexture(picture_, &rect, texels.data(), width * 4);
-}
 
 void WindowHost::upload_changed_rows() {
   const std::vector<int> changed = shown_.take_changed(view_);
@@ -154,7 +142,8 @@ void WindowHost::upload_changed_rows() {
         decode_row(view_, rows[k], lit_, line);
       }
     }
-    upload(rows[i], static_cast<int>(end - i), texels_, width);
+    const SDL_Rect rect{0, rows[i], width, static_cast<int>(end - i)};
+    SDL_UpdateTexture(picture_, &rect, texels_.data(), width * 4);
     i = end;
   }
 }

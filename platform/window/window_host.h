@@ -43,9 +43,6 @@ class WindowHost final : public RealtimeHost {
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
 
-  // What SDL chose to draw with, for reports.
-  std::string renderer_name() const;
-
  private:
   WindowHost(const ScreenView& view, const WindowSettings& settings);
   std::string create();
@@ -55,7 +52,6 @@ class WindowHost final : public RealtimeHost {
   void toggle_fullscreen();
   void save_screenshot() const;
   void upload_changed_rows();
-  void upload(int first, int count, const std::vector<std::uint32_t>& texels, int width);
   void render();
   bool fit_output();
 
