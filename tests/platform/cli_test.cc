@@ -1,21 +1,16 @@
 // The two programs as the operator starts them: exit status, messages and the files they leave.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "png_reader.h"
 #include "temp_dir.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace panel {
 namespace {
@@ -31,47 +26,12 @@ std::string file_text(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// This process's environment without a graphical session in it.
-std::vector<char*> environment_without_display() {
-  std::vector<char*> env;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view e(*entry);
-    if (!e.starts_with("DISPLAY=") && !e.starts_with("WAYLAND_DISPLAY=")) env.push_back(*entry);
-  }
-  env.push_back(nullptr);
-  return env;
-}
-
-// Runs the program with its output caught in files outside the directory under test, standard
-// input from /dev/null, and no graphical session.
+// Runs the program with standard input from /dev/null and no graphical session.
 Finished run(const std::string& program, const std::vector<std::string>& args) {
-  const testing::TempDir capture;
-  const std::string out = capture.file("stdout");
-  const std::string err = capture.file("stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-
-  Finished finished;
-  pid_t pid = 0;
-  std::vector<char*> env = environment_without_display();
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return finished;
-  }
-  int wait_status = 0;
-  waitpid(pid, &wait_status, 0);
-  if (WIFEXITED(wait_status)) finished.status = WEXITSTATUS(wait_status);
-  finished.out = file_text(out);
-  finished.err = file_text(err);
-  return finished;
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const testing::Finished finished = testing::run_to_end(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+  return {finished.status.value_or(-1), finished.out, finished.err};
 }
 
 struct Program {

@@ -3,63 +3,22 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "platform/terminal/braille_cells.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace panel::test {
 
-ToolRun run_tool(const std::vector<std::string>& argv, bool catch_output) {
-  int out[2];
-  ToolRun run;
-  if (pipe2(out, O_CLOEXEC) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (catch_output) {
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+ToolRun run_tool(const std::vector<std::string>& argv) {
   // tmux needs a UTF-8 locale to keep braille characters whole; the pane's program gets none.
-  std::vector<std::string> env_text{"LC_ALL=C.UTF-8"};
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string_view entry(*e);
-    if (!entry.starts_with("LC_ALL=") && !entry.starts_with("TMUX=")) env_text.emplace_back(entry);
-  }
-  std::vector<char*> env;
-  for (std::string& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
-
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawned != 0) {
-    close(out[0]);
-    ADD_FAILURE() << "cannot start " << argv[0] << " (is it installed?)";
-    return run;
-  }
-  char buffer[4096];
-  ssize_t n = 0;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, std::size_t(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const testing::Finished finished = testing::run_to_end(argv, {"LC_ALL=C.UTF-8", "TMUX"});
+  if (!finished.status) ADD_FAILURE() << "cannot run " << argv[0] << " (is it installed?)";
+  return {finished.status.value_or(-1), finished.out};
 }
 
 TmuxSession::TmuxSession(const std::string& socket_path, int columns, int rows,
@@ -72,13 +31,13 @@ TmuxSession::TmuxSession(const std::string& socket_path, int columns, int rows,
                                 "-x",          std::to_string(columns),
                                 "-y",          std::to_string(rows)};
   args.insert(args.end(), command.begin(), command.end());
-  EXPECT_EQ(run_tool(args, false).status, 0) << "tmux new-session";
+  EXPECT_EQ(run_tool(args).status, 0) << "tmux new-session";
   // The pane keeps the size it was given, whatever clients there are.
   tmux({"set-option", "-g", "window-size", "manual"});
 }
 
 TmuxSession::~TmuxSession() {
-  run_tool({"tmux", "-S", socket_, "kill-server"}, false);
+  run_tool({"tmux", "-S", socket_, "kill-server"});
 }
 
 std::vector<std::string> TmuxSession::tmux(std::vector<std::string> args) const {

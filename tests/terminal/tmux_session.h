@@ -12,9 +12,8 @@ struct ToolRun {
   std::string out;
 };
 
-// Runs a program found on PATH, with its standard output caught unless it is to be dropped
-// (a server that stays behind would hold the pipe open).
-ToolRun run_tool(const std::vector<std::string>& argv, bool catch_output = true);
+// Runs a program found on PATH to its end, with its standard output caught.
+ToolRun run_tool(const std::vector<std::string>& argv);
 
 class TmuxSession {
  public:

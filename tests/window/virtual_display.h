@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace panel::testing {
 

@@ -12,7 +12,7 @@
 #include "tests/e2e/program_runner.h"
 #include "tests/platform/png_reader.h"
 #include "tests/platform/temp_dir.h"
-#include "tests/window/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/window/virtual_display.h"
 
 namespace panel {

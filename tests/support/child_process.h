@@ -1,4 +1,4 @@
-// A program started for a test, with its own environment and folder, its messages kept, and
+// A program started for a test, with its own environment and folder, what it writes kept, and
 // stopped for good when the test is over.
 #pragma once
 
@@ -28,13 +28,25 @@ class ChildProcess {
   // nothing when still running.
   std::optional<int> wait_exit(std::chrono::milliseconds within);
   void signal(int sig) const;
+  std::string output() const;    // what it wrote to standard output
   std::string messages() const;  // what it wrote to standard error
 
  private:
   pid_t pid_ = -1;
   std::optional<int> status_;
+  std::string stdout_path_;
   std::string stderr_path_;
 };
+
+struct Finished {
+  std::optional<int> status;  // empty when it did not end in time and was stopped
+  std::string out;
+  std::string err;
+};
+
+// Runs a command to its end, or stops it once the time given has run out.
+Finished run_to_end(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                    std::chrono::milliseconds within = std::chrono::seconds(60));
 
 // Runs a command to its end and returns its exit status, or -1.
 int run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});

@@ -1,4 +1,4 @@
-#include "tests/window/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -45,9 +45,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& env, const std::string& folder,
                            int pass_as_3) {
   static std::atomic<int> serial{0};
-  stderr_path_ = (std::filesystem::temp_directory_path() /
-                  ("child-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".err"))
-                     .string();
+  const std::string stem = (std::filesystem::temp_directory_path() /
+                            ("child-" + std::to_string(getpid()) + "-" + std::to_string(serial++)))
+                               .string();
+  stdout_path_ = stem + ".out";
+  stderr_path_ = stem + ".err";
   std::vector<std::string> args = argv;
   std::vector<std::string> environment = merged_environment(env);
   std::vector<char*> arg_pointers = pointers(args);
@@ -56,7 +58,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdout_path_.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path_.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (pass_as_3 >= 0) posix_spawn_file_actions_adddup2(&actions, pass_as_3, 3);
@@ -74,6 +77,7 @@ ChildProcess::~ChildProcess() {
     ::kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  std::remove(stdout_path_.c_str());
   std::remove(stderr_path_.c_str());
 }
 
@@ -87,7 +91,7 @@ std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds within) {
       return status_;
     }
     if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
@@ -95,15 +99,29 @@ void ChildProcess::signal(int sig) const {
   if (started() && !status_) ::kill(pid_, sig);
 }
 
-std::string ChildProcess::messages() const {
-  std::ifstream in(stderr_path_);
+namespace {
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+}  // namespace
+
+std::string ChildProcess::output() const { return file_text(stdout_path_); }
+
+std::string ChildProcess::messages() const { return file_text(stderr_path_); }
+
+Finished run_to_end(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                    std::chrono::milliseconds within) {
   ChildProcess child(argv, env);
-  if (!child.started()) return -1;
-  return child.wait_exit(std::chrono::seconds(60)).value_or(-1);
+  if (!child.started()) return {};
+  const std::optional<int> status = child.wait_exit(within);
+  return {status, child.output(), child.messages()};
+}
+
+int run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  return run_to_end(argv, env).status.value_or(-1);
 }
 
 }  // namespace panel::testing
