@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "figures/counter_digits.h"
-#include "tests/window/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/window/virtual_display.h"
 
 namespace {
