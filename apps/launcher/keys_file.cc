@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/headless/key_script.h"
+#include "platform/key_script/key_script.h"
 
 namespace panel {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/headless/headless_services.h"
+#include "platform/key_script/key_script.h"
 
 namespace panel {
 

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/key_script/decimal.h"
+#include "platform/key_script/key_script.h"
 
 namespace panel {
 namespace {

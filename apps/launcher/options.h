@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/headless/headless_services.h"
+#include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
 
 namespace panel {

@@ -3,24 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
+#include "platform/key_script/script_cursor.h"
 #include "platform/pc_services.h"
 
 namespace panel {
-
-struct ScriptedKey {
-  std::uint8_t code;
-  // Ticks after the previous key was taken (the first key: after the start of the run) at
-  // which this one becomes due.
-  std::uint32_t pause_before;
-};
-
-struct KeyScript {
-  std::vector<ScriptedKey> keys;
-  // Ticks the run goes on after the last key was taken, before a poll ends it.
-  std::uint32_t trailing_pause = 0;
-};
 
 class HeadlessServices final : public PcServices {
  public:
@@ -37,21 +23,16 @@ class HeadlessServices final : public PcServices {
 
   // What the run has done so far, for tests and reports.
   std::uint64_t elapsed_ticks() const { return elapsed_; }
-  std::size_t keys_taken() const { return next_key_; }
+  std::size_t keys_taken() const { return script_.keys_taken(); }
   int video_mode() const { return video_mode_; }
 
  protected:
   void end_run(std::uint8_t code) override;
 
  private:
-  std::uint64_t due_tick() const;
-  std::uint8_t take_key();
-
-  KeyScript script_;
+  ScriptCursor script_;
   std::uint16_t clock_start_;
   std::uint64_t elapsed_ = 0;          // ticks since the start of the run
-  std::uint64_t last_taken_tick_ = 0;  // when the previous key was taken
-  std::size_t next_key_ = 0;
   int video_mode_ = -1;
 };
 

@@ -12,16 +12,15 @@ RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script,
     : host_(host), script_(std::move(script)), clock_(host.now(), clock_start) {}
 
 bool RealtimeServices::script_playing() const {
-  return next_key_ < script_.keys.size() ||
-         clock_.ticks_at(host_.now()) < last_taken_tick_ + script_.trailing_pause;
+  return script_.playing(clock_.ticks_at(host_.now()));
 }
 
 HostClock::time_point RealtimeServices::script_due() const {
-  return clock_.time_of(last_taken_tick_ + script_.keys[next_key_].pause_before);
+  return clock_.time_of(script_.due_tick());
 }
 
 bool RealtimeServices::key_ready() {
-  if (next_key_ < script_.keys.size()) {
+  if (script_.has_key()) {
     keys_.clear();
     return host_.now() >= script_due();
   }
@@ -33,10 +32,7 @@ bool RealtimeServices::key_ready() {
 }
 
 std::uint8_t RealtimeServices::take_key() {
-  if (next_key_ < script_.keys.size()) {
-    last_taken_tick_ = clock_.ticks_at(host_.now());
-    return script_.keys[next_key_++].code;
-  }
+  if (script_.has_key()) return script_.take(clock_.ticks_at(host_.now()));
   return keys_.take();
 }
 
@@ -54,9 +50,9 @@ void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key)
       }
     }
     if (now >= deadline || (for_key && key_ready())) return;
-    if (for_key && next_key_ < script_.keys.size()) wake = std::min(wake, script_due());
-    if (for_key && next_key_ == script_.keys.size() && script_playing()) {
-      wake = std::min(wake, clock_.time_of(last_taken_tick_ + script_.trailing_pause));
+    if (for_key && script_.has_key()) wake = std::min(wake, script_due());
+    if (for_key && !script_.has_key() && script_playing()) {
+      wake = std::min(wake, clock_.time_of(script_.end_tick()));
     }
     host_.wait_input(wake, keys_);
   }

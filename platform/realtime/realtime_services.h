@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/headless/headless_services.h"
+#include "platform/key_script/script_cursor.h"
 #include "platform/pc_services.h"
 #include "platform/realtime/realtime_host.h"
 
@@ -44,11 +44,9 @@ class RealtimeServices final : public PcServices {
   void sleep_until(HostClock::time_point deadline, bool for_key);
 
   RealtimeHost& host_;
-  KeyScript script_;
+  ScriptCursor script_;
   TickClock clock_;
   TypeAhead keys_;
-  std::size_t next_key_ = 0;
-  std::uint64_t last_taken_tick_ = 0;
   HostClock::time_point last_present_{};
   int video_mode_ = -1;
 };

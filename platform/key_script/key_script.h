@@ -1,4 +1,4 @@
-// The key script of a headless run as the operator writes it: whitespace-separated tokens,
+// The key script as the operator writes it, for a headless run or played on the real clock: whitespace-separated tokens,
 // read left to right.
 //
 //   ENTER SPACE ESC TAB   the keys 13, 32, 27 and 9 (capitals only)
@@ -19,10 +19,23 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
-#include "platform/headless/headless_services.h"
 
 namespace panel {
+
+struct ScriptedKey {
+  std::uint8_t code;
+  // Ticks after the previous key was taken (the first key: after the start of the run) at
+  // which this one becomes due.
+  std::uint32_t pause_before;
+};
+
+struct KeyScript {
+  std::vector<ScriptedKey> keys;
+  // Ticks the run goes on after the last key was taken, before a poll ends it.
+  std::uint32_t trailing_pause = 0;
+};
 
 // A whole script holds at most this many keys, repeats included; it keeps a mistyped count
 // from asking for gigabytes.
@@ -33,13 +46,6 @@ struct KeyScriptError {
   std::string token;
   std::string reason;
 };
-
-// A plain decimal number: digits only, no sign. Leading zeros are harmless and accepted.
-struct Decimal {
-  enum Status { Ok, Malformed, TooLarge } status;
-  std::uint64_t value;
-};
-Decimal parse_decimal(std::string_view digits, std::uint64_t max);
 
 // "token 3 'ENTERX': <reason>"
 std::string describe(const KeyScriptError& error);

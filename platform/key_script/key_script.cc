@@ -1,10 +1,12 @@
-#include "platform/headless/key_script.h"
+#include "platform/key_script/key_script.h"
 
 #include <array>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <utility>
+
+#include "platform/key_script/decimal.h"
 
 namespace panel {
 namespace {
@@ -148,17 +150,6 @@ std::string printable(std::string_view token) {
 }
 
 }  // namespace
-
-Decimal parse_decimal(std::string_view digits, std::uint64_t max) {
-  if (digits.empty()) return {Decimal::Malformed, 0};
-  std::uint64_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return {Decimal::Malformed, 0};
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > max) return {Decimal::TooLarge, 0};
-  }
-  return {Decimal::Ok, value};
-}
 
 std::string describe(const KeyScriptError& error) {
   return "token " + std::to_string(error.token_number) + " '" + printable(error.token) +
