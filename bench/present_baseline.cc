@@ -13,8 +13,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::fprintf(stderr, "usage: %s WIDTH HEIGHT TEXTURE_WIDTH TEXTURE_HEIGHT SECONDS\n",
-                 argv[0]);
+    std::fprintf(stderr, "usage: %s WIDTH HEIGHT TEXTURE_WIDTH TEXTURE_HEIGHT SECONDS\n", argv[0]);
     return 2;
   }
   const int width = std::atoi(argv[1]);
@@ -27,8 +26,9 @@ int main(int argc, char** argv) {
                                         SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, texture_width, texture_height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                        texture_width, texture_height);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   const char* gl = nullptr;

@@ -54,7 +54,7 @@ double cpu_percent_over(pid_t pid, double seconds) {
 
 void type(const VirtualDisplay& display, Window window, const std::vector<std::string>& keys) {
   std::vector<std::string> command{"xdotool", "windowfocus", "--sync", std::to_string(window),
-                                   "key", "--delay", "20"};
+                                   "key",     "--delay",     "20"};
   command.insert(command.end(), keys.begin(), keys.end());
   panel::testing::run_command(command, {"DISPLAY=" + display.name()});
 }
@@ -66,7 +66,8 @@ std::vector<std::uint32_t> units_cell(VirtualDisplay& display, Window window, in
   std::vector<std::uint32_t> cell;
   for (int y = at.y; y < at.y + panel::kDigitCellHeight; ++y) {
     for (int x = at.x; x < at.x + panel::kDigitCellWidth; ++x) {
-      cell.push_back(image.at((2 * x + 1) * image.width / 1280, (2 * y + 1) * image.height / (2 * height)));
+      cell.push_back(
+          image.at((2 * x + 1) * image.width / 1280, (2 * y + 1) * image.height / (2 * height)));
     }
   }
   return cell;
@@ -126,19 +127,25 @@ int measure(VirtualDisplay& display, const std::string& name, const std::string&
   }
   const double firing_cpu_seconds = cpu_seconds(program.pid()) - cpu_before;
   const double firing_seconds =
-      changes.size() < 2 ? 0 : std::chrono::duration<double>(changes.back() - changes.front()).count();
+      changes.size() < 2 ? 0
+                         : std::chrono::duration<double>(changes.back() - changes.front()).count();
   const double firing_cpu = 100.0 * firing_cpu_seconds /
-                            std::chrono::duration<double>(last_change - (changes.empty() ? last_change : changes.front()) + std::chrono::milliseconds(55)).count();
+                            std::chrono::duration<double>(
+                                last_change - (changes.empty() ? last_change : changes.front()) +
+                                std::chrono::milliseconds(55))
+                                .count();
 
   std::printf("  CPU, idle on the set-up screen (10 s):   %.2f %% of one core\n", idle_setup);
   std::printf("  CPU, idle in the firing loop (10 s):     %.2f %%\n", idle_firing_loop);
   std::printf("  CPU, firing 500 rounds:                  %.2f %%\n", firing_cpu);
-  std::printf("  CPU, 18.2 whole frames a second, from a 640 x %d texture: %.2f %%; from a "
-              "%d x %d texture: %.2f %%\n",
-              height, yardstick_picture, first.width, first.height, yardstick_window);
-  std::printf("  units digit changes seen: %zu; first to last: %.3f s = %.2f ticks "
-              "(499 tick periods from round 1 to round 500: %.3f s)\n",
-              changes.size(), firing_seconds, firing_seconds / kTickSeconds, 499 * kTickSeconds);
+  std::printf(
+      "  CPU, 18.2 whole frames a second, from a 640 x %d texture: %.2f %%; from a "
+      "%d x %d texture: %.2f %%\n",
+      height, yardstick_picture, first.width, first.height, yardstick_window);
+  std::printf(
+      "  units digit changes seen: %zu; first to last: %.3f s = %.2f ticks "
+      "(499 tick periods from round 1 to round 500: %.3f s)\n",
+      changes.size(), firing_seconds, firing_seconds / kTickSeconds, 499 * kTickSeconds);
   std::printf("  memory: VmRSS %s, VmHWM %s\n", status_line(program.pid(), "VmRSS:").c_str(),
               status_line(program.pid(), "VmHWM:").c_str());
   program.signal(SIGINT);

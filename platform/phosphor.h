@@ -20,6 +20,8 @@ inline constexpr std::array<Rgb, 3> kPhosphorColors{{
 }};
 // clang-format on
 
-constexpr Rgb lit_color(Phosphor p) { return kPhosphorColors[static_cast<std::size_t>(p)]; }
+constexpr Rgb lit_color(Phosphor p) {
+  return kPhosphorColors[static_cast<std::size_t>(p)];
+}
 
 }  // namespace panel

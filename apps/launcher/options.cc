@@ -47,8 +47,8 @@ std::string names_of(const std::array<Named<Value>, N>& table) {
 
 template <typename Value, std::size_t N>
 const Named<Value>* find_named(const std::array<Named<Value>, N>& table, std::string_view name) {
-  const auto* found = std::find_if(table.begin(), table.end(),
-                                   [name](const Named<Value>& entry) { return entry.name == name; });
+  const auto* found = std::find_if(
+      table.begin(), table.end(), [name](const Named<Value>& entry) { return entry.name == name; });
   return found == table.end() ? nullptr : found;
 }
 
@@ -78,8 +78,8 @@ Refusal ask_version(Given& given, std::string_view) {
 Refusal set_frontend(Given& given, std::string_view value) {
   const auto* found = find_named(kFrontends, value);
   if (found == nullptr) {
-    return "unknown frontend '" + std::string(value) + "'; the frontends are: " +
-           names_of(kFrontends);
+    return "unknown frontend '" + std::string(value) +
+           "'; the frontends are: " + names_of(kFrontends);
   }
   given.options.run.frontend = found->value;
   given.frontend = true;

@@ -62,8 +62,8 @@ command line or when no display can be opened, which stops everything before the
 std::string usage_text(std::string_view program) {
   std::string text;
   for (const std::string_view synopsis : kSynopses) {
-    text += (text.empty() ? "usage: " : "       ") + std::string(program) +
-            std::string(synopsis) + "\n";
+    text += (text.empty() ? "usage: " : "       ") + std::string(program) + std::string(synopsis) +
+            "\n";
   }
   text += kRun;
   text += kBody;

@@ -22,6 +22,8 @@ std::uint8_t HeadlessServices::poll_key() {
   return 0;
 }
 
-void HeadlessServices::end_run(std::uint8_t code) { throw RunEnded{true, code}; }
+void HeadlessServices::end_run(std::uint8_t code) {
+  throw RunEnded{true, code};
+}
 
 }  // namespace panel

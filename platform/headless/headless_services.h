@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "platform/key_script/script_cursor.h"
 #include "platform/pc_services.h"
 
@@ -32,7 +33,7 @@ class HeadlessServices final : public PcServices {
  private:
   ScriptCursor script_;
   std::uint16_t clock_start_;
-  std::uint64_t elapsed_ = 0;          // ticks since the start of the run
+  std::uint64_t elapsed_ = 0;  // ticks since the start of the run
   int video_mode_ = -1;
 };
 

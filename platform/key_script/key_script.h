@@ -1,5 +1,5 @@
-// The key script as the operator writes it, for a headless run or played on the real clock: whitespace-separated tokens,
-// read left to right.
+// The key script as the operator writes it, for a headless run or played on the real clock:
+// whitespace-separated tokens, read left to right.
 //
 //   ENTER SPACE ESC TAB   the keys 13, 32, 27 and 9 (capitals only)
 //   c                     any other single printable character is its own code: a is 97
@@ -20,7 +20,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
 
 namespace panel {
 

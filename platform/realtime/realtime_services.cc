@@ -7,8 +7,7 @@
 
 namespace panel {
 
-RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script,
-                                   std::uint16_t clock_start)
+RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start)
     : host_(host), script_(std::move(script)), clock_(host.now(), clock_start) {}
 
 bool RealtimeServices::script_playing() const {
@@ -73,8 +72,12 @@ void RealtimeServices::await_next_tick() {
   sleep_until(clock_.time_of(clock_.ticks_at(host_.now()) + 1), false);
 }
 
-void RealtimeServices::delay_pause() { sleep_until(host_.now() + kDelayPause, false); }
+void RealtimeServices::delay_pause() {
+  sleep_until(host_.now() + kDelayPause, false);
+}
 
-void RealtimeServices::end_run(std::uint8_t code) { throw RunEnded{true, code}; }
+void RealtimeServices::end_run(std::uint8_t code) {
+  throw RunEnded{true, code};
+}
 
 }  // namespace panel

@@ -24,8 +24,8 @@ std::uint64_t TickClock::ticks_at(HostClock::time_point t) const {
 HostClock::time_point TickClock::time_of(std::uint64_t tick) const {
   // Rounded up, so that ticks_at(time_of(n)) is n and not one short.
   const std::uint64_t rest = tick % kTicksPerPeriod * kMicrosPerPeriod;
-  const std::uint64_t us = tick / kTicksPerPeriod * kMicrosPerPeriod +
-                           (rest + kTicksPerPeriod - 1) / kTicksPerPeriod;
+  const std::uint64_t us =
+      tick / kTicksPerPeriod * kMicrosPerPeriod + (rest + kTicksPerPeriod - 1) / kTicksPerPeriod;
   return origin_ + Micros(static_cast<Micros::rep>(us));
 }
 
@@ -33,8 +33,8 @@ std::uint16_t ticks_since_midnight() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 +
-                                                  local.tm_sec);
+  const auto seconds =
+      static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
   return static_cast<std::uint16_t>(seconds * kTimerHz / kTimerDivisor);
 }
 

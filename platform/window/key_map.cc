@@ -25,7 +25,8 @@ constexpr std::array<KeyCode, 5> kControlKeys{{
 KeyAction key_down_action(SDL_Keycode key, std::uint16_t modifiers) {
   if (key == SDLK_F11) return {std::nullopt, WindowCommand::ToggleFullscreen};
   if (key == SDLK_F12) return {std::nullopt, WindowCommand::SaveScreenshot};
-  if (key == SDLK_c && (modifiers & KMOD_CTRL) != 0) return {std::nullopt, WindowCommand::Interrupt};
+  if (key == SDLK_c && (modifiers & KMOD_CTRL) != 0)
+    return {std::nullopt, WindowCommand::Interrupt};
   for (const KeyCode& k : kControlKeys) {
     if (k.key == key) return {k.code, WindowCommand::None};
   }

@@ -42,6 +42,8 @@ std::vector<int> ShownRows::take_changed(const ScreenView& view) {
   return changed;
 }
 
-void ShownRows::forget() { forgotten_ = true; }
+void ShownRows::forget() {
+  forgotten_ = true;
+}
 
 }  // namespace panel

@@ -44,8 +44,8 @@ SharpScaler::SharpScaler(Size picture, const FrameLayout& layout)
       first_of_(static_cast<std::size_t>(picture.h), layout.dest.h),
       last_of_(static_cast<std::size_t>(picture.h), -1) {
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-    for (const int y : {rows_[static_cast<std::size_t>(r)].first,
-                        rows_[static_cast<std::size_t>(r)].second}) {
+    for (const int y :
+         {rows_[static_cast<std::size_t>(r)].first, rows_[static_cast<std::size_t>(r)].second}) {
       first_of_[static_cast<std::size_t>(y)] = std::min(first_of_[static_cast<std::size_t>(y)], r);
       last_of_[static_cast<std::size_t>(y)] = std::max(last_of_[static_cast<std::size_t>(y)], r);
     }

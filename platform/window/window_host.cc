@@ -21,7 +21,9 @@ constexpr auto kLongestSleep = std::chrono::milliseconds(100);
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void note_interrupt(int) { g_interrupted = 1; }
+void note_interrupt(int) {
+  g_interrupted = 1;
+}
 
 void check_interrupt() {
   if (g_interrupted != 0) throw RunEnded{false, kExitInterrupted};
@@ -107,7 +109,9 @@ WindowHost::~WindowHost() {
   signal(SIGINT, SIG_DFL);
 }
 
-bool WindowHost::picture_changed() { return needs_render_ || shown_.any_changed(view_); }
+bool WindowHost::picture_changed() {
+  return needs_render_ || shown_.any_changed(view_);
+}
 
 void WindowHost::upload_changed_rows() {
   const std::vector<int> changed = shown_.take_changed(view_);
@@ -202,7 +206,8 @@ void WindowHost::save_screenshot() const {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const std::string base = settings_.program + "-" + stamp;
   std::string name = base + ".png";
-  for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + ".png";
+  for (int n = 2; std::filesystem::exists(name); ++n)
+    name = base + "-" + std::to_string(n) + ".png";
   const WriteOutcome outcome = write_png_screenshot(view_, name);
   if (outcome.ok()) {
     std::fprintf(stderr, "%s: screenshot saved as %s\n", settings_.program.c_str(), name.c_str());

@@ -19,10 +19,9 @@ RunResult run_headless(const Program& program, const std::string& script) {
                            std::to_string(serial++) + ".bin";
   RunResult result;
   // A run that never ends is a fault of its own: stop it rather than hang the suite.
-  const panel::testing::Finished finished =
-      panel::testing::run_to_end({program.path, "--frontend", "headless", "--keys", script,
-                                  "--dump-memory", dump},
-                                 {}, std::chrono::seconds(30));
+  const panel::testing::Finished finished = panel::testing::run_to_end(
+      {program.path, "--frontend", "headless", "--keys", script, "--dump-memory", dump}, {},
+      std::chrono::seconds(30));
   if (!finished.status) ADD_FAILURE() << program.name << " did not end for '" << script << "'";
   result.exit_status = finished.status.value_or(-1);
 

@@ -46,8 +46,8 @@ TEST(TickClock, TicksAtTheRateOfThePcTimer) {
 TEST(TickClock, TimeOfATickIsTheFirstInstantThatReadsIt) {
   const HostClock::time_point origin{};
   const TickClock clock(origin, 0);
-  for (const std::uint64_t n : {1ull, 2ull, 17ull, 500ull, 596591ull, 596592ull, 123456789ull,
-                                40'000'000'000ull}) {
+  for (const std::uint64_t n :
+       {1ull, 2ull, 17ull, 500ull, 596591ull, 596592ull, 123456789ull, 40'000'000'000ull}) {
     const HostClock::time_point t = clock.time_of(n);
     EXPECT_EQ(clock.ticks_at(t), n) << n;
     EXPECT_EQ(clock.ticks_at(t - microseconds{1}), n - 1) << n;
@@ -172,9 +172,9 @@ TEST(RealtimeServices, PlaysAScriptOnRealTicksAndThenTakesTheKeyboard) {
   EXPECT_EQ(pc.read_key_wait(), 'c');
   EXPECT_EQ(pc.poll_key(), 0);
   EXPECT_EQ(pc.read_key_wait(), 13);
-  EXPECT_EQ(TickClock(HostClock::time_point{}, 0).ticks_at(HostClock::time_point{} +
-                                                            host.since_start()),
-            18u);
+  EXPECT_EQ(
+      TickClock(HostClock::time_point{}, 0).ticks_at(HostClock::time_point{} + host.since_start()),
+      18u);
   host.advance(10 * kTick);  // late: the next key is due at once
   EXPECT_EQ(pc.poll_key(), 32);
   EXPECT_EQ(pc.read_key_wait(), 'y');

@@ -23,7 +23,8 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& chan
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
     bool replaced = false;
-    for (const std::string& change : changes) replaced = replaced || name_of(change) == name_of(entry);
+    for (const std::string& change : changes)
+      replaced = replaced || name_of(change) == name_of(entry);
     if (!replaced) env.push_back(entry);
   }
   for (const std::string& change : changes) {
@@ -108,9 +109,13 @@ std::string file_text(const std::string& path) {
 
 }  // namespace
 
-std::string ChildProcess::output() const { return file_text(stdout_path_); }
+std::string ChildProcess::output() const {
+  return file_text(stdout_path_);
+}
 
-std::string ChildProcess::messages() const { return file_text(stderr_path_); }
+std::string ChildProcess::messages() const {
+  return file_text(stderr_path_);
+}
 
 Finished run_to_end(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                     std::chrono::milliseconds within) {

@@ -4,10 +4,10 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <csignal>
 #include <spawn.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <thread>
 
 namespace panel::testing {
@@ -40,7 +40,9 @@ std::string title_of(::Display* d, Window w) {
 
 // Windows come and go while the test looks at them; a request about one that has just gone
 // fails, and that is no reason to end the test.
-int ignore_x_error(::Display*, XErrorEvent*) { return 0; }
+int ignore_x_error(::Display*, XErrorEvent*) {
+  return 0;
+}
 
 int channel(unsigned long pixel, unsigned long mask) {
   if (mask == 0) return 0;
@@ -82,9 +84,9 @@ VirtualDisplay::VirtualDisplay() {
 }
 
 bool VirtualDisplay::start_window_manager() {
-  window_manager_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"openbox", "--sm-disable"},
-      std::vector<std::string>{"DISPLAY=" + name_});
+  window_manager_ =
+      std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                     std::vector<std::string>{"DISPLAY=" + name_});
   if (!window_manager_->started()) return false;
   // A manager that follows the standard names itself on the root window once it runs.
   const Atom check = XInternAtom(client_, "_NET_SUPPORTING_WM_CHECK", False);

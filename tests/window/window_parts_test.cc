@@ -161,8 +161,8 @@ TEST(SharpScaler, NoRowComesOutThickerThanItsNeighbours) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    const FrameLayout layout = layout_frame(c.picture, frame_size(c.picture, FrameShape::Monitor),
-                                            c.output);
+    const FrameLayout layout =
+        layout_frame(c.picture, frame_size(c.picture, FrameShape::Monitor), c.output);
     ASSERT_TRUE(layout.linear_final);
     const SharpScaler scaler(c.picture, layout);
     for (const auto* taps : {&scaler.column_taps(), &scaler.row_taps()}) {

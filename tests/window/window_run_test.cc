@@ -5,8 +5,8 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/program_runner.h"
@@ -46,9 +46,8 @@ std::vector<std::string> keys_as_typed(const std::string& first, int returns) {
 }
 
 const char* const kWalk = "c ENTER SPACE SPACE ENTER ENTER ENTER ENTER SPACE SPACE SPACE";
-const std::vector<std::string> kWalkTyped{"c",      "Return", "space", "space",
-                                          "Return", "Return", "Return", "Return",
-                                          "space",  "space",  "space"};
+const std::vector<std::string> kWalkTyped{"c",      "Return", "space", "space", "Return", "Return",
+                                          "Return", "Return", "space", "space", "space"};
 
 // clang-format off
 const Scene kScenes[] = {
@@ -86,8 +85,8 @@ int differing_pixels(const WindowImage& image, const DumpPicture& want, std::uin
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const std::uint32_t c = image.at(x, y);
-      const bool inside = x >= frame.x && x < frame.x + frame.width && y >= frame.y &&
-                          y < frame.y + frame.height;
+      const bool inside =
+          x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
       if (!inside ? c != 0 : whole_scale && c != 0 && c != phosphor) return -1;
     }
   }
