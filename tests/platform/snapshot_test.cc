@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -117,7 +118,7 @@ TEST(Snapshot, FailedWriteNamesThePathAndLeavesNothingBehind) {
 // machine's /dev is never a target.
 struct Target {
   const char* what;
-  // Makes the target in the folder; returns false to skip the case (a device without root).
+  // Makes the target in the folder; false when it cannot be made.
   std::function<bool(const testing::TempDir&)> make;
   const char* path;
   const char* reason;  // "" when the write succeeds
@@ -140,8 +141,20 @@ mode_t mode_of(const std::string& path) {
 }
 
 bool make_device(const testing::TempDir& dir, const char* name, unsigned minor) {
-  if (::geteuid() != 0) return false;
   return ::mknod(dir.file(name).c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
+
+void check_targets(std::span<const Target> targets) {
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.what);
+    const testing::TempDir dir;
+    ASSERT_TRUE(t.make(dir));
+    const std::string path = dir.file(t.path);
+    const WriteOutcome outcome = write_output(path, kNew);
+    EXPECT_EQ(outcome.error, *t.reason ? "cannot write " + path + ": " + t.reason : "");
+    t.check(dir);
+    EXPECT_EQ(dir.entries(), t.entries);
+  }
 }
 
 TEST(OutputFile, EachKindOfTargetIsWrittenAsItsKindWants) {
@@ -183,14 +196,6 @@ TEST(OutputFile, EachKindOfTargetIsWrittenAsItsKindWants) {
      [](auto& d) { EXPECT_EQ(file_bytes(d.file("out")), kNew);
                    EXPECT_EQ(file_bytes(d.file("other")), kOld); },
      {"other", "out"}},
-    {"the null device takes it and stays a device",
-     [](auto& d) { return make_device(d, "null", 3); }, "null", "",
-     [](auto& d) { EXPECT_TRUE(S_ISCHR(mode_of(d.file("null")))); },
-     {"null"}},
-    {"the full device refuses it and stays a device",
-     [](auto& d) { return make_device(d, "full", 7); }, "full", "No space left on device",
-     [](auto& d) { EXPECT_TRUE(S_ISCHR(mode_of(d.file("full")))); },
-     {"full"}},
     {"a folder is no file",
      [](auto& d) { return std::filesystem::create_directory(d.file("folder")); },
      "folder", "Is a directory",
@@ -201,20 +206,26 @@ TEST(OutputFile, EachKindOfTargetIsWrittenAsItsKindWants) {
      [](auto&) {}, {}},
   };
   // clang-format on
-  for (const Target& t : targets) {
-    SCOPED_TRACE(t.what);
-    const testing::TempDir dir;
-    if (!t.make(dir)) {
-      std::printf("skipped without root: %s\n", t.what);
-      continue;
-    }
-    const std::string path = dir.file(t.path);
-    const WriteOutcome outcome = write_output(path, kNew);
-    EXPECT_EQ(outcome.error, *t.reason ? "cannot write " + path + ": " + t.reason : "");
-    t.check(dir);
-    EXPECT_EQ(dir.entries(), t.entries);
-  }
+  check_targets(targets);
   ::umask(mask);
+}
+
+// Written in place, whatever it is, and still a device afterwards.
+TEST(OutputFile, ADeviceIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "device nodes are made with mknod, which needs root";
+  // clang-format off
+  const Target targets[] = {
+    {"the null device takes it and stays a device",
+     [](auto& d) { return make_device(d, "null", 3); }, "null", "",
+     [](auto& d) { EXPECT_TRUE(S_ISCHR(mode_of(d.file("null")))); },
+     {"null"}},
+    {"the full device refuses it and stays a device",
+     [](auto& d) { return make_device(d, "full", 7); }, "full", "No space left on device",
+     [](auto& d) { EXPECT_TRUE(S_ISCHR(mode_of(d.file("full")))); },
+     {"full"}},
+  };
+  // clang-format on
+  check_targets(targets);
 }
 
 TEST(OutputFile, EarlierOwnerIsKeptWhereTheRightsAllow) {
