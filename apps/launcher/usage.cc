@@ -1,5 +1,7 @@
 #include "apps/launcher/usage.h"
 
+#include <algorithm>
+
 #include "platform/exit_status.h"
 
 namespace panel {
@@ -42,14 +44,17 @@ std::string options_text() {
          "                        panel400's pixels are tall; square shows square pixels\n"
          "  --fullscreen          start in full screen\n"
          "  --keys SCRIPT         the keys to press, in order (see below); on the window and the\n"
-         "                        terminal they play on the real clock, and the keyboard takes over\n"
+         "                        terminal they play on the real clock, and the keyboard takes "
+         "over\n"
          "                        when they have played out; '' presses none\n"
          "  --keys-file FILE      the same script read from FILE, at most " +
          mib +
          " MiB\n"
-         "  --clock-start N       the tick count at the start, 0 to 65535 (default: 0 headless, else\n"
+         "  --clock-start N       the tick count at the start, 0 to 65535 (default: 0 headless, "
+         "else\n"
          "                        the ticks since midnight, as the PC counted them)\n"
-         "  --dump-memory FILE    at the end, the display memory from offset 0 as the display lays\n"
+         "  --dump-memory FILE    at the end, the display memory from offset 0 as the display "
+         "lays\n"
          "                        it out\n"
          "  --screenshot FILE     at the end, the picture as a PNG, lit pixels white on black\n"
          "  --help, --version\n"
@@ -68,11 +73,11 @@ std::string options_text() {
          "  +N                    wait N ticks (0 to " +
          std::to_string(kMaxPause) +
          ", 18.2 a second) from the previous key\n"
-         "                        before the next one; after the last key, how long the script goes "
+         "                        before the next one; after the last key, how long the script "
+         "goes "
          "on\n"
          "A script holds at most " +
-         keys +
-         " keys. Headless, a tick of pause costs " + std::string(kHeadlessTickCost) +
+         keys + " keys. Headless, a tick of pause costs " + std::string(kHeadlessTickCost) +
          ":\n"
          "a day of ticks (1573040) about a third of a second, the longest pause a quarter of an "
          "hour.\n";
@@ -80,10 +85,19 @@ std::string options_text() {
 
 std::string exit_status_text() {
   std::string text = "\nExit status:\n";
+  constexpr std::size_t kWidth = 92;
   for (const ExitStatusMeaning& row : kExitStatuses) {
-    std::string number = std::to_string(row.status);
-    number.resize(5, ' ');
-    text += "  " + number + std::string(row.meaning) + "\n";
+    std::string line = "  " + std::to_string(row.status);
+    line.resize(7, ' ');
+    // Wrapped at blanks, going on under the meaning.
+    std::string_view rest = row.meaning;
+    while (!rest.empty()) {
+      std::size_t cut = rest.size();
+      if (line.size() + cut > kWidth) cut = rest.rfind(' ', kWidth - line.size());
+      text += line + std::string(rest.substr(0, cut)) + "\n";
+      rest.remove_prefix(std::min(rest.size(), cut + 1));
+      line.assign(7, ' ');
+    }
   }
   return text;
 }

@@ -73,7 +73,8 @@ Token parse_pause(std::string_view text) {
   }
   const Decimal ticks = parse_decimal(text.substr(1), kMaxPause);
   if (ticks.status == Decimal::Ok) return Pause{static_cast<std::uint32_t>(ticks.value)};
-  if (ticks.status == Decimal::TooLarge) return Rejected{"pause out of range: 0 to " + std::to_string(kMaxPause)};
+  if (ticks.status == Decimal::TooLarge)
+    return Rejected{"pause out of range: 0 to " + std::to_string(kMaxPause)};
   return Rejected{"a pause is + and a decimal number of ticks"};
 }
 

@@ -34,8 +34,8 @@ WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& pat
   // Encoded whole in memory first, so that the file is written in one go like the dump.
   png_alloc_size_t size = 0;
   std::vector<std::uint8_t> encoded;
-  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, gray.data(), view.width,
-                                      nullptr) != 0;
+  bool ok =
+      png_image_write_to_memory(&image, nullptr, &size, 0, gray.data(), view.width, nullptr) != 0;
   if (ok) {
     encoded.resize(size);
     ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, gray.data(), view.width,

@@ -9,8 +9,8 @@
 
 #include "platform/exit_status.h"
 #include "platform/run_ended.h"
-#include "platform/window/display_watch.h"
 #include "platform/snapshot/png_screenshot.h"
+#include "platform/window/display_watch.h"
 #include "platform/window/key_map.h"
 
 namespace panel {

@@ -147,7 +147,9 @@ TEST_P(Cli, EachOutputTargetEndsWithItsStatusAndLeavesNoTemporary) {
     std::string said;  // after "PROGRAM: "; "" for nothing
     std::vector<std::string> entries;
   };
-  const auto dump = [](const char* path) { return std::vector<std::string>{"--dump-memory", path}; };
+  const auto dump = [](const char* path) {
+    return std::vector<std::string>{"--dump-memory", path};
+  };
   // clang-format off
   const Target targets[] = {
     {"the null device",           true,  dump("null"), 0, "", {"full", "null"}},
@@ -232,7 +234,8 @@ TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
     ASSERT_TRUE(finished.status.has_value());
     ASSERT_NE(finished.status, -1) << "killed by a signal: " << finished.err;
     if (finished.status == 0) continue;
-    if (finished.status == 127 && finished.err.find("loading shared libraries") != std::string::npos) {
+    if (finished.status == 127 &&
+        finished.err.find("loading shared libraries") != std::string::npos) {
       continue;  // the program never started
     }
     EXPECT_EQ(finished.status, 2) << finished.err;
@@ -264,8 +267,8 @@ TEST_P(Cli, AnEndingSignalWhileWritingLeavesNoTemporary) {
     program.signal(sig);
     EXPECT_EQ(program.wait_exit(std::chrono::seconds(30)), -1) << "ended by the signal";
     ::close(reader);
-    EXPECT_EQ(program.messages(), name + ": cannot write " + fifo + ": cut short by SIG" +
-                                      sigabbrev_np(sig) + "\n");
+    EXPECT_EQ(program.messages(),
+              name + ": cannot write " + fifo + ": cut short by SIG" + sigabbrev_np(sig) + "\n");
     const std::string shot = file_text(folder.file("shot.png"));
     EXPECT_TRUE(shot == "old" || shot.starts_with("\x89PNG")) << shot.substr(0, 8);
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"fifo", "shot.png"}));

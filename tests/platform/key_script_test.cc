@@ -134,13 +134,16 @@ TEST(KeyScript, AnOverlongBadTokenIsQuotedByItsStart) {
   const Case cases[] = {
       {start, "'" + start + "'"},
       {start + "y", "'" + start + "\xE2\x80\xA6' (33 characters)"},
-      {std::string(10'000'000, 'z'), "'" + std::string(kShownTokenChars, 'z') +
-                                         "\xE2\x80\xA6' (10000000 characters)"},
-      {std::string(100, '\x01'), "'" + [] {
-         std::string escaped;
-         for (std::size_t i = 0; i < kShownTokenChars; ++i) escaped += "\\x01";
-         return escaped;
-       }() + "\xE2\x80\xA6' (100 characters)"},
+      {std::string(10'000'000, 'z'),
+       "'" + std::string(kShownTokenChars, 'z') + "\xE2\x80\xA6' (10000000 characters)"},
+      {std::string(100, '\x01'), "'" +
+                                     [] {
+                                       std::string escaped;
+                                       for (std::size_t i = 0; i < kShownTokenChars; ++i)
+                                         escaped += "\\x01";
+                                       return escaped;
+                                     }() +
+                                     "\xE2\x80\xA6' (100 characters)"},
   };
   for (const Case& c : cases) {
     const auto parsed = parse_key_script("a " + c.token + " b");

@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <span>
 #include <iterator>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/screen_view.h"
 #include "platform/snapshot/memory_dump.h"
-#include "platform/snapshot/png_screenshot.h"
 #include "platform/snapshot/output_file.h"
+#include "platform/snapshot/png_screenshot.h"
 #include "png_reader.h"
 #include "temp_dir.h"
 
@@ -132,7 +132,8 @@ const std::vector<std::uint8_t> kNew(kFixtureMemory.begin(), kFixtureMemory.end(
 
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 mode_t mode_of(const std::string& path) {
