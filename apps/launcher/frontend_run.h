@@ -1,6 +1,7 @@
 // A run on one of the real-time frontends: how it ended, or why the frontend could not start.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,9 +16,17 @@ struct FrontendRun {
   std::string failure;            // why not, for the user
 };
 
-// The run in a window on the graphical session.
-FrontendRun run_in_window(RunOptions& options, Framebuffer& fb);
+// What the launcher does once the run has ended, while the frontend still holds the screen:
+// writes the outputs, so that nothing between the end and the last file lets a signal in
+// through a terminal already handed back.
+using AtRunEnd = std::function<void()>;
+
+// The run in a window on the graphical session. Should the display go away under it,
+// display_lost is called there and then (the picture it showed is intact), and the program
+// ends with kExitDisplayLost.
+FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
+                          const AtRunEnd& display_lost);
 // The run in the terminal the program was started from.
-FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb);
+FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end);
 
 }  // namespace panel

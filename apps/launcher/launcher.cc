@@ -1,7 +1,10 @@
 #include "apps/launcher/launcher.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,16 +16,13 @@
 #include "apps/launcher/options.h"
 #include "apps/launcher/outputs.h"
 #include "apps/launcher/usage.h"
+#include "platform/exit_status.h"
+#include "platform/snapshot/ending_signals_held.h"
 
 namespace panel {
 namespace {
 
 constexpr const char* kProgram = PANEL_PROGRAM;
-
-constexpr int kExitDone = 0;
-constexpr int kExitOutputFailed = 1;
-constexpr int kExitBadCommandLine = 2;
-constexpr int kExitNoDisplay = 2;
 
 int refuse(const std::string& message, bool show_usage) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -31,10 +31,17 @@ int refuse(const std::string& message, bool show_usage) {
   } else {
     std::fprintf(stderr, "Try '%s --help'.\n", kProgram);
   }
-  return kExitBadCommandLine;
+  return kExitNothingRan;
+}
+
+void report(const std::vector<std::string>& failures) {
+  for (const std::string& failure : failures) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, failure.c_str());
+  }
 }
 
 int run(RunOptions options) {
+  if (auto overlap = outputs_overlap(options.outputs)) return refuse(*overlap, false);
   if (options.keys_file) {
     auto read = read_keys_file(*options.keys_file);
     if (const auto* error = std::get_if<std::string>(&read)) return refuse(*error, false);
@@ -43,30 +50,40 @@ int run(RunOptions options) {
 
   // The whole 64 KiB segment is backed; it lives on the heap, not on the stack.
   const auto fb = std::make_unique<Framebuffer>();
+  // From the end of the run until the outputs are in place and reported.
+  std::optional<EndingSignalsHeld> held;
+  std::vector<std::string> failures;
+  const AtRunEnd write_at_end = [&] {
+    if (held) return;  // once, should the display go away as the window closes
+    held.emplace();
+    failures = write_outputs(framebuffer_view(*fb), options.outputs);
+  };
   RunEnded ended{};
   if (options.frontend == Frontend::Headless) {
     ended = run_headless(std::move(options.keys), options.clock_start.value_or(0), *fb);
+    write_at_end();
   } else {
-    FrontendRun frontend = options.frontend == Frontend::Window ? run_in_window(options, *fb)
-                                                                : run_in_terminal(options, *fb);
+    const AtRunEnd display_lost = [&] {
+      write_at_end();
+      report(failures);
+    };
+    FrontendRun frontend = options.frontend == Frontend::Window
+                               ? run_in_window(options, *fb, write_at_end, display_lost)
+                               : run_in_terminal(options, *fb, write_at_end);
     if (!frontend.ended) {
       std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
-      return kExitNoDisplay;
+      return kExitNothingRan;
     }
     ended = *frontend.ended;
   }
-
-  const std::vector<std::string> failures = write_outputs(framebuffer_view(*fb), options.outputs);
-  for (const std::string& failure : failures) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, failure.c_str());
-  }
+  // The terminal is handed back by now, so that the messages stay on the screen.
+  report(failures);
+  held.reset();  // a signal that came meanwhile acts now
   // The program's own code, or how the user ended it (0 for a closed window, 130 for Ctrl+C).
   return failures.empty() ? ended.exit_code : kExitOutputFailed;
 }
 
-}  // namespace
-
-int launch(int argc, char** argv) {
+int launch_or_throw(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   auto parsed = parse_options(args, graphical_session_present());
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
@@ -84,6 +101,22 @@ int launch(int argc, char** argv) {
       break;
   }
   return run(std::move(options.run));
+}
+
+}  // namespace
+
+int launch(int argc, char** argv) {
+  // A file-size limit makes a write fail with EFBIG, which is reported, instead of killing the
+  // program half-way through an output.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    return launch_or_throw(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Nothing that needs memory: there may be none.
+    std::fputs(kProgram, stderr);
+    std::fputs(": out of memory\n", stderr);
+    return kExitNothingRan;
+  }
 }
 
 }  // namespace panel

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/exit_status.h"
 #include "platform/key_script/decimal.h"
 #include "platform/key_script/key_script.h"
 
@@ -33,8 +34,6 @@ constexpr std::array<Named<Aspect>, 2> kAspects{{
   {"square", Aspect::Square},
 }};
 // clang-format on
-
-constexpr int kLargestScale = 16;
 
 template <typename Value, std::size_t N>
 std::string names_of(const std::array<Named<Value>, N>& table) {
@@ -202,9 +201,6 @@ Refusal check_together(const Given& given) {
   }
   if (run.frontend != Frontend::Window && given.window_option) {
     return std::string(*given.window_option) + " is for the window frontend";
-  }
-  if (run.outputs.dump_memory && run.outputs.dump_memory == run.outputs.screenshot) {
-    return "--dump-memory and --screenshot name the same file " + *run.outputs.dump_memory;
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,13 @@
 
 namespace panel {
 
-// Writes every output asked for. The outputs are independent: one that fails keeps none of
-// the others from being written. Returns one message for each that failed.
+// Writes every output asked for; the caller holds the signals that would end the program (see
+// EndingSignalsHeld) until the last is in place and reported. The outputs are independent: one that
+// fails keeps none of the others from being written. Returns one message for each that failed.
 std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs);
+
+// The refusal of two outputs that are one file, whatever their spelling; nothing when they are
+// apart.
+std::optional<std::string> outputs_overlap(const Outputs& outputs);
 
 }  // namespace panel

@@ -9,7 +9,7 @@
 
 namespace panel {
 
-FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb) {
+FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end) {
   std::string why;
   const std::unique_ptr<TerminalSession> session = TerminalSession::open(why);
   if (!session) {
@@ -19,7 +19,9 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb) {
                               "SCRIPT (see --help)"};
   }
   TerminalHost host(*session, framebuffer_view(fb), options.display.phosphor);
-  return {run_realtime(host, options, fb), {}};
+  const RunEnded ended = run_realtime(host, options, fb);
+  at_end();  // before the terminal is handed back
+  return {ended, {}};
 }
 
 }  // namespace panel

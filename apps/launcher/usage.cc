@@ -1,5 +1,9 @@
 #include "apps/launcher/usage.h"
 
+#include <algorithm>
+
+#include "platform/exit_status.h"
+
 namespace panel {
 namespace {
 
@@ -13,7 +17,7 @@ constexpr std::string_view kRun =
     "RUN: [--keys SCRIPT | --keys-file FILE] [--clock-start N] [--dump-memory FILE]\n"
     "     [--screenshot FILE.png]\n";
 
-constexpr std::string_view kBody = R"(
+constexpr std::string_view kAbout = R"(
 The MP 701-E control display. Name the unit with a, b, c or d; walk the set-up table with
 ENTER and SPACE until WEAPON STATUS is ARMED; then SPACE starts and stops firing. After the
 last round any two keys end the run.
@@ -27,35 +31,76 @@ Frontends (without --frontend: the window on a graphical session, else the termi
              does not hold; what display memory then holds is written out
 
   --color C             the monitor's phosphor: white (default), green or amber
-  --scale N             window size as a multiple of the picture, 1 to 16 (default: the
-                        largest that fits the screen)
-  --aspect A            4:3 (default) frames the picture as a PC monitor did, so that
-                        panel400's pixels are tall; square shows square pixels
-  --fullscreen          start in full screen
-  --keys SCRIPT         the keys to press, in order (see below); on the window and the
-                        terminal they play on the real clock, and the keyboard takes over
-                        when they have played out; '' presses none
-  --keys-file FILE      the same script read from FILE
-  --clock-start N       the tick count at the start, 0 to 65535 (default: 0 headless, else
-                        the ticks since midnight, as the PC counted them)
-  --dump-memory FILE    at the end, the display memory from offset 0 as the display lays
-                        it out
-  --screenshot FILE     at the end, the picture as a PNG, lit pixels white on black
-  --help, --version
-
-Key script: tokens separated by blanks or newlines.
-  ENTER SPACE ESC TAB   the keys 13, 32, 27 and 9
-  c                     any other printable character: its code (a is 97, A is 65)
-  #N                    the code N, 0 to 255 (#35 is #, #43 is +)
-  KEY*K                 the key K times, K from 1 to 1000000
-  +N                    wait N ticks (0 to 4294967295, 18.2 a second) from the previous key
-                        before the next one; after the last key, how long the script goes on
-A script holds at most 1000000 keys.
-
-Exit status: the program's own 0 when it has ended; 0 when its window was closed; 130 after
-Ctrl+C; 1 when an output could not be written (the others still are); 2 for a mistake on the
-command line or when no display can be opened, which stops everything before the run.
 )";
+
+std::string options_text() {
+  const std::string keys = std::to_string(kMaxScriptKeys);
+  const std::string mib = std::to_string(kMaxKeysFileBytes >> 20);
+  return "  --scale N             window size as a multiple of the picture, 1 to " +
+         std::to_string(kLargestScale) +
+         " (default: the\n"
+         "                        largest that fits the screen)\n"
+         "  --aspect A            4:3 (default) frames the picture as a PC monitor did, so that\n"
+         "                        panel400's pixels are tall; square shows square pixels\n"
+         "  --fullscreen          start in full screen\n"
+         "  --keys SCRIPT         the keys to press, in order (see below); on the window and the\n"
+         "                        terminal they play on the real clock, and the keyboard takes "
+         "over\n"
+         "                        when they have played out; '' presses none\n"
+         "  --keys-file FILE      the same script read from FILE, at most " +
+         mib +
+         " MiB\n"
+         "  --clock-start N       the tick count at the start, 0 to 65535 (default: 0 headless, "
+         "else\n"
+         "                        the ticks since midnight, as the PC counted them)\n"
+         "  --dump-memory FILE    at the end, the display memory from offset 0 as the display "
+         "lays\n"
+         "                        it out\n"
+         "  --screenshot FILE     at the end, the picture as a PNG, lit pixels white on black\n"
+         "  --help, --version\n"
+         "\n"
+         "Outputs: a regular file is replaced whole, keeping its mode; a link is followed; '-' is\n"
+         "standard output; a device, FIFO or socket is written in place. The two outputs must be\n"
+         "two files.\n"
+         "\n"
+         "Key script: tokens separated by blanks or newlines.\n"
+         "  ENTER SPACE ESC TAB   the keys 13, 32, 27 and 9\n"
+         "  c                     any other printable character: its code (a is 97, A is 65)\n"
+         "  #N                    the code N, 0 to 255 (#35 is #, #43 is +)\n"
+         "  KEY*K                 the key K times, K from 1 to " +
+         keys +
+         "\n"
+         "  +N                    wait N ticks (0 to " +
+         std::to_string(kMaxPause) +
+         ", 18.2 a second) from the previous key\n"
+         "                        before the next one; after the last key, how long the script "
+         "goes "
+         "on\n"
+         "A script holds at most " +
+         keys + " keys. Headless, a tick of pause costs " + std::string(kHeadlessTickCost) +
+         ":\n"
+         "a day of ticks (1573040) about a third of a second, the longest pause a quarter of an "
+         "hour.\n";
+}
+
+std::string exit_status_text() {
+  std::string text = "\nExit status:\n";
+  constexpr std::size_t kWidth = 92;
+  for (const ExitStatusMeaning& row : kExitStatuses) {
+    std::string line = "  " + std::to_string(row.status);
+    line.resize(7, ' ');
+    // Wrapped at blanks, going on under the meaning.
+    std::string_view rest = row.meaning;
+    while (!rest.empty()) {
+      std::size_t cut = rest.size();
+      if (line.size() + cut > kWidth) cut = rest.rfind(' ', kWidth - line.size());
+      text += line + std::string(rest.substr(0, cut)) + "\n";
+      rest.remove_prefix(std::min(rest.size(), cut + 1));
+      line.assign(7, ' ');
+    }
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -66,7 +111,9 @@ std::string usage_text(std::string_view program) {
             "\n";
   }
   text += kRun;
-  text += kBody;
+  text += kAbout;
+  text += options_text();
+  text += exit_status_text();
   return text;
 }
 

@@ -7,11 +7,15 @@
 
 namespace panel {
 
-FrontendRun run_in_window(RunOptions& options, Framebuffer& fb) {
+FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
+                          const AtRunEnd& display_lost) {
   const WindowSettings settings{
-      PANEL_PROGRAM, options.display.phosphor,
+      PANEL_PROGRAM,
+      options.display.phosphor,
       options.display.aspect == Aspect::Square ? FrameShape::Square : FrameShape::Monitor,
-      options.display.scale, options.display.fullscreen};
+      options.display.scale,
+      options.display.fullscreen,
+      display_lost};
   auto opened = WindowHost::open(framebuffer_view(fb), settings);
   if (auto* failure = std::get_if<std::string>(&opened)) {
     return {std::nullopt, "no display is available: " + *failure +
@@ -19,7 +23,9 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb) {
                               "with --frontend headless --keys SCRIPT (see --help)"};
   }
   WindowHost& host = *std::get<std::unique_ptr<WindowHost>>(opened);
-  return {run_realtime(host, options, fb), {}};
+  const RunEnded ended = run_realtime(host, options, fb);
+  at_end();
+  return {ended, {}};
 }
 
 }  // namespace panel

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -24,8 +23,6 @@ constexpr std::array<NamedKey, 4> kNamedKeys{{
   {"TAB",    9},
 }};
 // clang-format on
-
-constexpr std::uint64_t kMaxPause = std::numeric_limits<std::uint32_t>::max();
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -76,7 +73,8 @@ Token parse_pause(std::string_view text) {
   }
   const Decimal ticks = parse_decimal(text.substr(1), kMaxPause);
   if (ticks.status == Decimal::Ok) return Pause{static_cast<std::uint32_t>(ticks.value)};
-  if (ticks.status == Decimal::TooLarge) return Rejected{"pause out of range: 0 to 4294967295"};
+  if (ticks.status == Decimal::TooLarge)
+    return Rejected{"pause out of range: 0 to " + std::to_string(kMaxPause)};
   return Rejected{"a pause is + and a decimal number of ticks"};
 }
 
@@ -108,7 +106,7 @@ class ScriptBuilder {
   std::optional<std::string> add(const Token& token) {
     if (const auto* pause = std::get_if<Pause>(&token)) {
       if (pending_pause_ + pause->ticks > kMaxPause) {
-        return "pauses in a row add up to more than 4294967295 ticks";
+        return "pauses in a row add up to more than " + std::to_string(kMaxPause) + " ticks";
       }
       pending_pause_ += pause->ticks;
       return std::nullopt;
@@ -152,8 +150,13 @@ std::string printable(std::string_view token) {
 }  // namespace
 
 std::string describe(const KeyScriptError& error) {
-  return "token " + std::to_string(error.token_number) + " '" + printable(error.token) +
-         "': " + error.reason;
+  std::string quoted = printable(error.token);
+  if (error.token_length > error.token.size()) {
+    quoted += "\xE2\x80\xA6' (" + std::to_string(error.token_length) + " characters)";
+  } else {
+    quoted += "'";
+  }
+  return "token " + std::to_string(error.token_number) + " '" + quoted + ": " + error.reason;
 }
 
 std::variant<KeyScript, KeyScriptError> parse_key_script(std::string_view text) {
@@ -170,12 +173,12 @@ std::variant<KeyScript, KeyScriptError> parse_key_script(std::string_view text) 
     ++token_number;
 
     const Token token = parse_token(word);
-    if (const auto* rejected = std::get_if<Rejected>(&token)) {
-      return KeyScriptError{token_number, std::string(word), rejected->reason};
-    }
-    if (auto refused = builder.add(token)) {
-      return KeyScriptError{token_number, std::string(word), std::move(*refused)};
-    }
+    const auto error = [&](std::string reason) {
+      return KeyScriptError{token_number, std::string(word.substr(0, kShownTokenChars)),
+                            word.size(), std::move(reason)};
+    };
+    if (const auto* rejected = std::get_if<Rejected>(&token)) return error(rejected->reason);
+    if (auto refused = builder.add(token)) return error(std::move(*refused));
   }
   return builder.finish();
 }

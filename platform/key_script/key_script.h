@@ -21,6 +21,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/exit_status.h"
+
 namespace panel {
 
 struct ScriptedKey {
@@ -36,17 +38,20 @@ struct KeyScript {
   std::uint32_t trailing_pause = 0;
 };
 
-// A whole script holds at most this many keys, repeats included; it keeps a mistyped count
-// from asking for gigabytes.
-inline constexpr std::uint32_t kMaxScriptKeys = 1'000'000;
+// A whole script holds at most kMaxScriptKeys keys, repeats included; it keeps a mistyped
+// count from asking for gigabytes.
 
 struct KeyScriptError {
   std::size_t token_number;  // 1-based, counting every token of the script
-  std::string token;
+  std::string token;         // its first kShownTokenChars characters at most
+  std::size_t token_length;  // the whole token's
   std::string reason;
 };
 
-// "token 3 'ENTERX': <reason>"
+// How much of a bad token a message quotes: enough to find it, never a flood.
+inline constexpr std::size_t kShownTokenChars = 32;
+
+// "token 3 'ENTERX': <reason>"; a longer token is cut to its start, with "…" and its length.
 std::string describe(const KeyScriptError& error);
 
 std::variant<KeyScript, KeyScriptError> parse_key_script(std::string_view text);

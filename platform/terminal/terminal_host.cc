@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "platform/exit_status.h"
 #include "platform/run_ended.h"
 #include "platform/terminal/frame_writer.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 constexpr int kAreaRows = kCellRows * kCellHeight;
-constexpr std::uint8_t kExitInterrupted = 130;  // as a shell reports a run ended by Ctrl+C
-constexpr std::uint8_t kExitHungUp = 129;       // as a shell reports a run ended by SIGHUP
 
 }  // namespace
 

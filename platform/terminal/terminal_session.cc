@@ -30,6 +30,8 @@ constexpr std::array kEndingSignals{
   SIGSYS, SIGXCPU, SIGXFSZ,
 };
 // clang-format on
+// Signals the session answers without ending the process.
+constexpr std::array kSessionSignals{SIGTSTP, SIGCONT, SIGWINCH};
 
 // What the signal handlers need, set up before they are installed; they touch only this.
 struct Terminal {
@@ -88,6 +90,26 @@ void set_handler(int signal, void (*handler)(int)) {
   ::sigaction(signal, &action, nullptr);
 }
 
+// Each signal's action before the session took it, put back exactly when it ends. One the
+// program was started with ignored (nohup, trap '') is left alone: a session that ended on
+// it, or stopped, would undo what its user asked for.
+struct SavedActions {
+  std::array<struct sigaction, NSIG> before{};
+  std::array<bool, NSIG> taken{};
+
+  void take(int signal, void (*handler)(int), bool unless_ignored) {
+    const auto at = static_cast<std::size_t>(signal);
+    ::sigaction(signal, nullptr, &before[at]);
+    taken[at] = !(unless_ignored && before[at].sa_handler == SIG_IGN);
+    if (taken[at]) set_handler(signal, handler);
+  }
+  void give_back(int signal) {
+    const auto at = static_cast<std::size_t>(signal);
+    if (taken[at]) ::sigaction(signal, &before[at], nullptr);
+    taken[at] = false;
+  }
+};
+
 // Delivers the signal again with its default action, which ends or stops the process.
 void raise_default(int signal) {
   set_handler(signal, SIG_DFL);
@@ -130,6 +152,8 @@ void on_resize(int) {
   errno = saved_errno;
 }
 
+SavedActions g_saved;
+
 void give_back_at_exit() {
   give_back_terminal();
 }
@@ -171,10 +195,10 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure) {
 
   g_terminal.redraw = 0;
   g_terminal.open = 1;
-  for (const int signal : kEndingSignals) set_handler(signal, on_ending_signal);
-  set_handler(SIGTSTP, on_stop);
-  set_handler(SIGCONT, on_continue);
-  set_handler(SIGWINCH, on_resize);
+  for (const int signal : kEndingSignals) g_saved.take(signal, on_ending_signal, true);
+  g_saved.take(SIGTSTP, on_stop, true);
+  g_saved.take(SIGCONT, on_continue, false);
+  g_saved.take(SIGWINCH, on_resize, false);
   take_terminal();
   return std::unique_ptr<TerminalSession>(new TerminalSession());
 }
@@ -182,8 +206,8 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure) {
 TerminalSession::~TerminalSession() {
   g_terminal.open = 0;
   give_back_terminal();
-  for (const int signal : kEndingSignals) set_handler(signal, SIG_DFL);
-  for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) set_handler(signal, SIG_DFL);
+  for (const int signal : kEndingSignals) g_saved.give_back(signal);
+  for (const int signal : kSessionSignals) g_saved.give_back(signal);
 }
 
 TerminalSize TerminalSession::size() const {

@@ -7,14 +7,15 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/exit_status.h"
 #include "platform/run_ended.h"
 #include "platform/snapshot/png_screenshot.h"
+#include "platform/window/display_watch.h"
 #include "platform/window/key_map.h"
 
 namespace panel {
 namespace {
 
-constexpr int kExitInterrupted = 130;
 constexpr auto kDefaultRefresh = std::chrono::microseconds(16667);
 // The longest sleep between two looks at the interrupt flag.
 constexpr auto kLongestSleep = std::chrono::milliseconds(100);
@@ -67,10 +68,17 @@ std::string WindowHost::create() {
     return "SDL found no display, only its '" + std::string(driver) + "' driver";
   }
 
-  struct sigaction action {};
-  action.sa_handler = note_interrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  if (driver == "x11") display_watch_.emplace(settings_.program, settings_.display_lost);
+
+  // Ctrl+C is left alone when the program was started with it ignored.
+  sigaction(SIGINT, nullptr, &interrupt_before_);
+  if (interrupt_before_.sa_handler != SIG_IGN) {
+    struct sigaction action {};
+    action.sa_handler = note_interrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    interrupt_taken_ = true;
+  }
 
   const Size frame = frame_size({view_.width, view_.height}, settings_.shape);
   int scale = settings_.scale;
@@ -106,7 +114,8 @@ WindowHost::~WindowHost() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  signal(SIGINT, SIG_DFL);
+  display_watch_.reset();
+  if (interrupt_taken_) sigaction(SIGINT, &interrupt_before_, nullptr);
 }
 
 bool WindowHost::picture_changed() {

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/screen_view.h"
+#include "platform/window/display_watch.h"
 #include "platform/window/frame_geometry.h"
 #include "platform/window/key_map.h"
 #include "platform/window/picture_rows.h"
@@ -26,6 +29,9 @@ struct WindowSettings {
   FrameShape shape = FrameShape::Monitor;
   int scale = 0;  // window size in frames; 0 picks the largest that fits the screen
   bool fullscreen = false;
+  // Done when the display goes away under the window, before the program ends with
+  // kExitDisplayLost: display memory still holds what the window last showed.
+  std::function<void()> display_lost;
 };
 
 class WindowHost final : public RealtimeHost {
@@ -73,6 +79,9 @@ class WindowHost final : public RealtimeHost {
   FrameLayout layout_{};
   bool needs_render_ = true;
   bool video_started_ = false;
+  struct sigaction interrupt_before_ {};
+  bool interrupt_taken_ = false;
+  std::optional<DisplayWatch> display_watch_;
 };
 
 }  // namespace panel

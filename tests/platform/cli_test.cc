@@ -1,11 +1,18 @@
 // The two programs as the operator starts them: exit status, messages and the files they leave.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "png_reader.h"
@@ -127,6 +134,176 @@ TEST_P(Cli, RunEndsWhenTheScriptIsOutAndLeavesTheWholeDisplay) {
   }
   EXPECT_GT(lit, 0) << "the set-up screen was drawn";
   EXPECT_EQ(mismatched, 0);
+}
+
+// Every kind of output target, through the real program: its status, what it says, and what it
+// leaves, with no temporary file anywhere. Device nodes are made in the test's folder.
+TEST_P(Cli, EachOutputTargetEndsWithItsStatusAndLeavesNoTemporary) {
+  struct Target {
+    const char* what;
+    bool needs_root;
+    std::vector<std::string> outputs;  // options naming the outputs, relative to the folder
+    int status;
+    std::string said;  // after "PROGRAM: "; "" for nothing
+    std::vector<std::string> entries;
+  };
+  const auto dump = [](const char* path) {
+    return std::vector<std::string>{"--dump-memory", path};
+  };
+  // clang-format off
+  const Target targets[] = {
+    {"the null device",           true,  dump("null"), 0, "", {"full", "null"}},
+    {"the full device",           true,  dump("full"), 1,
+     "cannot write full: No space left on device", {"full", "null"}},
+    {"one file, two spellings",   false, {"--dump-memory", "x", "--screenshot", "./x"}, 2,
+     "--dump-memory x and --screenshot ./x are the same file", {}},
+    {"a link and its file",       false, {"--dump-memory", "old", "--screenshot", "link"}, 2,
+     "--dump-memory old and --screenshot link are the same file", {"link", "old"}},
+    {"a missing folder",          false, dump("none/memory.bin"), 1,
+     "cannot write none/memory.bin: No such file or directory", {}},
+  };
+  // clang-format on
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.what);
+    if (t.needs_root && ::geteuid() != 0) {
+      std::printf("skipped without root: %s\n", t.what);
+      continue;
+    }
+    const testing::TempDir folder;
+    if (t.needs_root) {
+      ASSERT_EQ(::mknod(folder.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+      ASSERT_EQ(::mknod(folder.file("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    }
+    if (t.entries == std::vector<std::string>{"link", "old"}) {
+      std::ofstream(folder.file("old")) << "old";
+      std::filesystem::create_symlink("old", folder.file("link"));
+    }
+    std::vector<std::string> argv{GetParam().path, "--frontend", "headless", "--keys", "a"};
+    argv.insert(argv.end(), t.outputs.begin(), t.outputs.end());
+    testing::ChildProcess program(argv, {"DISPLAY", "WAYLAND_DISPLAY"}, folder.file(""));
+    EXPECT_EQ(program.wait_exit(std::chrono::seconds(30)), t.status);
+    const std::string said = program.messages();
+    if (t.said.empty()) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(said.substr(0, said.find('\n')), name + ": " + t.said);
+    }
+    EXPECT_EQ(folder.entries(), t.entries);
+  }
+}
+
+// '-' is standard output, written where it stands: here a file the test reads back.
+TEST_P(Cli, DashIsStandardOutput) {
+  const Finished finished =
+      run_with({"--frontend", "headless", "--keys", "a", "--dump-memory", "-"});
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.out.size(), GetParam().memory_bytes);
+  EXPECT_EQ(finished.err, "");
+}
+
+// A file-size limit makes the write fail with a message, not a SIGXFSZ death; the earlier file
+// stays whole.
+TEST_P(Cli, AFileSizeLimitIsAReportedError) {
+  std::ofstream(dir.file("memory.bin")) << "earlier";
+  const std::string command = "ulimit -f 8; exec '" + std::string(GetParam().path) +
+                              "' --frontend headless --keys a --dump-memory '" +
+                              dir.file("memory.bin") + "'";
+  const testing::Finished finished = testing::run_to_end({"bash", "-c", command});
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_EQ(finished.err, name + ": cannot write " + dir.file("memory.bin") + ": File too large\n");
+  EXPECT_EQ(file_text(dir.file("memory.bin")), "earlier");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"memory.bin"});
+}
+
+// The largest script under a tight address-space limit: at every limit the program ends with a
+// status and, when memory ran out, says so; never an abort.
+TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#else
+  std::ofstream(dir.file("keys")) << "a*1000000\n";
+  int ran_out = 0;
+  // From too little for the loader to map the libraries, through just enough to start, to room
+  // for the whole script: a step of 1 MB finds the narrow band in between.
+  for (int kib = 20'000; kib <= 60'000; kib += 1'000) {
+    SCOPED_TRACE(kib);
+    const std::string command = "ulimit -v " + std::to_string(kib) + "; exec '" +
+                                std::string(GetParam().path) +
+                                "' --frontend headless --keys-file '" + dir.file("keys") + "'";
+    const testing::Finished finished = testing::run_to_end({"bash", "-c", command});
+    ASSERT_TRUE(finished.status.has_value());
+    ASSERT_NE(finished.status, -1) << "killed by a signal: " << finished.err;
+    if (finished.status == 0) continue;
+    if (finished.status == 127 &&
+        finished.err.find("loading shared libraries") != std::string::npos) {
+      continue;  // the program never started
+    }
+    EXPECT_EQ(finished.status, 2) << finished.err;
+    if (finished.err == name + ": out of memory\n") ++ran_out;
+  }
+  EXPECT_GT(ran_out, 0) << "no limit was tight enough to be a test";
+#endif
+}
+
+// The dump goes to a FIFO whose reader is slow, so the program is caught in the middle of its
+// outputs; the screenshot after it exists with old content. A signal that ends the program
+// then leaves the old picture or the new one, and no temporary file.
+TEST_P(Cli, AnEndingSignalWhileWritingLeavesNoTemporary) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const testing::TempDir folder;
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(folder.file("shot.png")) << "old";
+    testing::ChildProcess program({GetParam().path, "--frontend", "headless", "--keys", "a",
+                                   "--dump-memory", fifo, "--screenshot", folder.file("shot.png")},
+                                  {"DISPLAY", "WAYLAND_DISPLAY"});
+    // A pipe of one page: the dump does not fit, so the writer waits on it.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    pollfd p{reader, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 30'000), 1) << "the writer never reached the FIFO";
+    program.signal(sig);
+    EXPECT_EQ(program.wait_exit(std::chrono::seconds(30)), -1) << "ended by the signal";
+    ::close(reader);
+    EXPECT_EQ(program.messages(),
+              name + ": cannot write " + fifo + ": cut short by SIG" + sigabbrev_np(sig) + "\n");
+    const std::string shot = file_text(folder.file("shot.png"));
+    EXPECT_TRUE(shot == "old" || shot.starts_with("\x89PNG")) << shot.substr(0, 8);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"fifo", "shot.png"}));
+  }
+}
+
+// A signal the program was started with ignored stays ignored: it neither cuts the wait for a
+// slow reader short nor ends the program.
+TEST_P(Cli, AnIgnoredSignalStaysIgnoredWhileWriting) {
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string command = "trap '' TERM; exec '" + std::string(GetParam().path) +
+                              "' --frontend headless --keys a --dump-memory '" + fifo + "'";
+  testing::ChildProcess program({"bash", "-c", command}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  pollfd p{reader, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 30'000), 1) << "the writer never reached the FIFO";
+  program.signal(SIGTERM);
+  std::string read;
+  for (;;) {
+    char buffer[4096];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) {
+      read.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EAGAIN) {
+      break;
+    } else {
+      ::poll(&p, 1, 30'000);
+    }
+  }
+  ::close(reader);
+  EXPECT_EQ(program.wait_exit(std::chrono::seconds(30)), 0) << program.messages();
+  EXPECT_EQ(read.size(), GetParam().memory_bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Cli, ::testing::ValuesIn(kPrograms),

@@ -120,7 +120,39 @@ TEST(KeyScript, HoldsUpToTheKeyLimit) {
 }
 
 TEST(KeyScript, DescriptionShowsTheTokenWithUnprintableBytesEscaped) {
-  EXPECT_EQ(describe({3, "EN\x01\xFF", "not a key"}), "token 3 'EN\\x01\\xFF': not a key");
+  EXPECT_EQ(describe({3, "EN\x01\xFF", 4, "not a key"}), "token 3 'EN\\x01\\xFF': not a key");
+}
+
+// A token of any size is quoted by its start only, and its length said, so that a message
+// stays a line long however much was typed.
+TEST(KeyScript, AnOverlongBadTokenIsQuotedByItsStart) {
+  struct Case {
+    std::string token;
+    std::string quoted;
+  };
+  const std::string start(kShownTokenChars, 'x');
+  const Case cases[] = {
+      {start, "'" + start + "'"},
+      {start + "y", "'" + start + "\xE2\x80\xA6' (33 characters)"},
+      {std::string(10'000'000, 'z'),
+       "'" + std::string(kShownTokenChars, 'z') + "\xE2\x80\xA6' (10000000 characters)"},
+      {std::string(100, '\x01'), "'" +
+                                     [] {
+                                       std::string escaped;
+                                       for (std::size_t i = 0; i < kShownTokenChars; ++i)
+                                         escaped += "\\x01";
+                                       return escaped;
+                                     }() +
+                                     "\xE2\x80\xA6' (100 characters)"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parse_key_script("a " + c.token + " b");
+    ASSERT_TRUE(std::holds_alternative<KeyScriptError>(parsed)) << c.token.size();
+    const KeyScriptError& error = std::get<KeyScriptError>(parsed);
+    EXPECT_EQ(error.token_length, c.token.size());
+    const std::string described = describe(error);
+    EXPECT_EQ(described.substr(0, described.find(": ")), "token 2 " + c.quoted) << c.token.size();
+  }
 }
 
 }  // namespace

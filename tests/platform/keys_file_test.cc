@@ -1,6 +1,7 @@
 #include "apps/launcher/keys_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,39 @@ TEST(KeysFile, RefusalNamesTheFileAndWhy) {
     const auto read = read_keys_file(c.path);
     ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.path;
     EXPECT_EQ(std::get<std::string>(read), c.message);
+  }
+}
+
+// The largest legal script fits well inside the limit; a file past it is refused after reading
+// just past the limit, however large it is (a sparse gigabyte here, /dev/zero alike).
+TEST(KeysFile, IsReadUpToItsSizeLimitAndRefusedBeyond) {
+  const testing::TempDir dir;
+  std::string longest;
+  for (std::uint32_t i = 0; i < kMaxScriptKeys; ++i) longest += "+4294967295 #255\n";
+  longest.resize(longest.size() - 17);
+  longest += "#255\n";
+  ASSERT_LT(longest.size(), kMaxKeysFileBytes / 2);
+  write_text(dir.file("longest"), longest);
+  const auto longest_read = read_keys_file(dir.file("longest"));
+  ASSERT_TRUE(std::holds_alternative<KeyScript>(longest_read))
+      << std::get<std::string>(longest_read);
+  EXPECT_EQ(std::get<KeyScript>(longest_read).keys.size(), kMaxScriptKeys);
+
+  std::string padded(kMaxKeysFileBytes - 1, ' ');
+  padded += 'a';
+  write_text(dir.file("full"), padded);
+  const auto full_read = read_keys_file(dir.file("full"));
+  ASSERT_TRUE(std::holds_alternative<KeyScript>(full_read)) << std::get<std::string>(full_read);
+  EXPECT_EQ(std::get<KeyScript>(full_read).keys.size(), 1u);
+
+  for (const off_t size : {static_cast<off_t>(kMaxKeysFileBytes) + 1, off_t{1} << 30}) {
+    write_text(dir.file("huge"), "");
+    ASSERT_EQ(::truncate(dir.file("huge").c_str(), size), 0);
+    const auto read = read_keys_file(dir.file("huge"));
+    ASSERT_TRUE(std::holds_alternative<std::string>(read)) << size;
+    EXPECT_EQ(std::get<std::string>(read),
+              "keys file " + dir.file("huge") +
+                  " is larger than 64 MiB, more than any script of 1000000 keys needs");
   }
 }
 

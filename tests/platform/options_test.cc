@@ -123,8 +123,6 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--dump-memory", ""},                 "--dump-memory needs a file name", false},
     {{"--screenshot="},                     "--screenshot needs a file name", false},
     {{"--keys-file", ""},                   "--keys-file needs a file name", false},
-    {{"--frontend", "headless", "--keys", "a", "--dump-memory", "x", "--screenshot", "x"},
-      "--dump-memory and --screenshot name the same file x", false},
   };
   // clang-format on
   for (const BadCommand& c : cases) {

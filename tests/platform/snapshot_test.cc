@@ -1,17 +1,23 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/screen_view.h"
 #include "platform/snapshot/memory_dump.h"
+#include "platform/snapshot/output_file.h"
 #include "platform/snapshot/png_screenshot.h"
-#include "platform/snapshot/replace_file.h"
 #include "png_reader.h"
 #include "temp_dir.h"
 
@@ -73,20 +79,6 @@ TEST(MemoryDump, HoldsEveryByteInMemoryOrder) {
             std::vector<std::uint8_t>(kFixtureMemory.begin(), kFixtureMemory.end()));
 }
 
-TEST(MemoryDump, ReplacesAnEarlierFileWholeWithTheUsualRights) {
-  const testing::TempDir dir;
-  std::ofstream(dir.file("memory.bin")) << "an earlier, longer file than the dump";
-  const mode_t mask = ::umask(022);
-  const WriteOutcome outcome = write_memory_dump(fixture_view(), dir.file("memory.bin"));
-  ::umask(mask);
-  ASSERT_TRUE(outcome.ok()) << outcome.error;
-  EXPECT_EQ(file_bytes(dir.file("memory.bin")).size(), kFixtureMemory.size());
-  struct stat info {};
-  ASSERT_EQ(::stat(dir.file("memory.bin").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0644u);
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"memory.bin"});
-}
-
 using Writer = WriteOutcome (*)(const ScreenView&, const std::string&);
 
 // Each failure comes at another step: no directory to make the temporary file in, a parent that
@@ -122,17 +114,175 @@ TEST(Snapshot, FailedWriteNamesThePathAndLeavesNothingBehind) {
   }
 }
 
-TEST(ReplaceFile, ContentThatFailsLeavesTheEarlierFileAndNoTemporary) {
+// What each kind of target is left as. Device nodes are made in the test's own folder: the
+// machine's /dev is never a target.
+struct Target {
+  const char* what;
+  // Makes the target in the folder; false when it cannot be made.
+  std::function<bool(const testing::TempDir&)> make;
+  const char* path;
+  const char* reason;  // "" when the write succeeds
+  // Checks what is left; the names in the folder afterwards.
+  std::function<void(const testing::TempDir&)> check;
+  std::vector<std::string> entries;
+};
+
+const std::vector<std::uint8_t> kOld{'o', 'l', 'd'};
+const std::vector<std::uint8_t> kNew(kFixtureMemory.begin(), kFixtureMemory.end());
+
+void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+bool make_device(const testing::TempDir& dir, const char* name, unsigned minor) {
+  return ::mknod(dir.file(name).c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
+
+void check_targets(std::span<const Target> targets) {
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.what);
+    const testing::TempDir dir;
+    ASSERT_TRUE(t.make(dir));
+    const std::string path = dir.file(t.path);
+    const WriteOutcome outcome = write_output(path, kNew);
+    EXPECT_EQ(outcome.error, *t.reason ? "cannot write " + path + ": " + t.reason : "");
+    t.check(dir);
+    EXPECT_EQ(dir.entries(), t.entries);
+  }
+}
+
+TEST(OutputFile, EachKindOfTargetIsWrittenAsItsKindWants) {
+  const mode_t mask = ::umask(022);
+  // clang-format off
+  const Target targets[] = {
+    {"a new file gets the usual rights",
+     [](auto&) { return true; }, "out", "",
+     [](auto& d) { EXPECT_EQ(file_bytes(d.file("out")), kNew);
+                   EXPECT_EQ(mode_of(d.file("out")), S_IFREG | 0644u); },
+     {"out"}},
+    {"an earlier file keeps its mode",
+     [](auto& d) { write_bytes(d.file("out"), kOld); return ::chmod(d.file("out").c_str(), 0600) == 0; },
+     "out", "",
+     [](auto& d) { EXPECT_EQ(file_bytes(d.file("out")), kNew);
+                   EXPECT_EQ(mode_of(d.file("out")), S_IFREG | 0600u); },
+     {"out"}},
+    {"a link is followed and stays a link",
+     [](auto& d) { std::filesystem::create_directory(d.file("real"));
+                   write_bytes(d.file("real/out"), kOld);
+                   ::chmod(d.file("real/out").c_str(), 0640);
+                   std::filesystem::create_symlink("real/out", d.file("link")); return true; },
+     "link", "",
+     [](auto& d) { EXPECT_TRUE(S_ISLNK(mode_of(d.file("link"))));
+                   EXPECT_EQ(file_bytes(d.file("real/out")), kNew);
+                   EXPECT_EQ(mode_of(d.file("real/out")), S_IFREG | 0640u);
+                   EXPECT_EQ(std::filesystem::directory_iterator(d.file("real"))->path().filename(), "out"); },
+     {"link", "real"}},
+    {"a link to nothing yet makes the file where it leads",
+     [](auto& d) { std::filesystem::create_symlink("made", d.file("link")); return true; },
+     "link", "",
+     [](auto& d) { EXPECT_TRUE(S_ISLNK(mode_of(d.file("link"))));
+                   EXPECT_EQ(file_bytes(d.file("made")), kNew); },
+     {"link", "made"}},
+    {"a second hard link keeps the old content",
+     [](auto& d) { write_bytes(d.file("out"), kOld);
+                   return ::link(d.file("out").c_str(), d.file("other").c_str()) == 0; },
+     "out", "",
+     [](auto& d) { EXPECT_EQ(file_bytes(d.file("out")), kNew);
+                   EXPECT_EQ(file_bytes(d.file("other")), kOld); },
+     {"other", "out"}},
+    {"a folder is no file",
+     [](auto& d) { return std::filesystem::create_directory(d.file("folder")); },
+     "folder", "Is a directory",
+     [](auto& d) { EXPECT_TRUE(std::filesystem::is_empty(d.file("folder"))); },
+     {"folder"}},
+    {"a missing folder",
+     [](auto&) { return true; }, "missing/out", "No such file or directory",
+     [](auto&) {}, {}},
+  };
+  // clang-format on
+  check_targets(targets);
+  ::umask(mask);
+}
+
+// Written in place, whatever it is, and still a device afterwards.
+TEST(OutputFile, ADeviceIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "device nodes are made with mknod, which needs root";
+  // clang-format off
+  const Target targets[] = {
+    {"the null device takes it and stays a device",
+     [](auto& d) { return make_device(d, "null", 3); }, "null", "",
+     [](auto& d) { EXPECT_TRUE(S_ISCHR(mode_of(d.file("null")))); },
+     {"null"}},
+    {"the full device refuses it and stays a device",
+     [](auto& d) { return make_device(d, "full", 7); }, "full", "No space left on device",
+     [](auto& d) { EXPECT_TRUE(S_ISCHR(mode_of(d.file("full")))); },
+     {"full"}},
+  };
+  // clang-format on
+  check_targets(targets);
+}
+
+TEST(OutputFile, EarlierOwnerIsKeptWhereTheRightsAllow) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to someone else";
   const testing::TempDir dir;
-  std::ofstream(dir.file("out")) << "earlier";
-  const WriteOutcome outcome = replace_file(dir.file("out"), [](std::FILE* file) -> std::string {
-    std::fputs("half of it", file);
-    return "the picture ran out";
-  });
-  EXPECT_EQ(outcome.error, "cannot write " + dir.file("out") + ": the picture ran out");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
-  const std::vector<std::uint8_t> earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
-  EXPECT_EQ(file_bytes(dir.file("out")), earlier);
+  write_bytes(dir.file("out"), kOld);
+  ASSERT_EQ(::chown(dir.file("out").c_str(), 4321, 4322), 0);
+  ASSERT_TRUE(write_output(dir.file("out"), kNew).ok());
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.file("out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+  EXPECT_EQ(file_bytes(dir.file("out")), kNew);
+}
+
+// A FIFO is written in place, once a reader has come.
+TEST(OutputFile, AFifoIsWrittenForItsReader) {
+  const testing::TempDir dir;
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::uint8_t> read;
+  std::thread reader([&] { read = file_bytes(fifo); });
+  const WriteOutcome outcome = write_output(fifo, kNew);
+  reader.join();
+  EXPECT_TRUE(outcome.ok()) << outcome.error;
+  EXPECT_EQ(read, kNew);
+  EXPECT_TRUE(S_ISFIFO(mode_of(fifo)));
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
+}
+
+TEST(OutputFile, TwoSpellingsOfOneFileAreTheSameOutput) {
+  const testing::TempDir dir;
+  std::filesystem::create_directory(dir.file("sub"));
+  write_bytes(dir.file("there"), kOld);
+  ASSERT_EQ(::link(dir.file("there").c_str(), dir.file("hard").c_str()), 0);
+  std::filesystem::create_symlink("there", dir.file("soft"));
+  std::filesystem::create_symlink("sub/missing", dir.file("dangling"));
+  struct Pair {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  // clang-format off
+  const Pair pairs[] = {
+    {"there",       "sub/../there",  true},   // an existing file, two paths
+    {"there",       "hard",          true},   // hard links: one inode
+    {"there",       "soft",          true},   // a link and where it leads
+    {"missing",     "./missing",     true},   // not there yet, two spellings
+    {"sub/missing", "dangling",      true},   // not there yet, and a link to it
+    {"missing",     "sub/missing",   false},
+    {"there",       "missing",       false},
+  };
+  // clang-format on
+  for (const Pair& p : pairs) {
+    EXPECT_EQ(same_output(dir.file(p.a), dir.file(p.b)), p.same) << p.a << " " << p.b;
+  }
 }
 
 }  // namespace

@@ -387,5 +387,25 @@ TEST(TerminalRun, SmallPaneShowsTheSizesAndThePictureComesBackWhenLargeEnough) {
   EXPECT_EQ(run.status(), 130);
 }
 
+// Started with Ctrl+C, SIGQUIT and Ctrl+Z ignored (as under trap ''), the run keeps them
+// ignored: a SIGQUIT does not end it, and once Ctrl+C is typed the dump is written before the
+// terminal is handed back and the ignored signals are the shell's again.
+TEST(TerminalRun, SignalsStartedIgnoredStayIgnoredAndTheDumpIsWritten) {
+  const testing::TempDir out;
+  const std::string dump = out.file("memory.bin");
+  const Program shell{kPanel480.name, "sh", kPanel480.height, kPanel480.dump_bytes, false};
+  PaneRun run(shell, {"-c", "trap '' INT QUIT TSTP; exec " + quoted(kPanel480.path) +
+                                " --frontend terminal --dump-memory " + quoted(dump)});
+  ASSERT_TRUE(run.terminal_taken());
+  ASSERT_GT(run.pid(), 0);
+  kill(run.pid(), SIGQUIT);
+  kill(run.pid(), SIGINT);
+  run.tmux().send_keys({"C-c"});
+  EXPECT_EQ(run.status(), 130);
+  EXPECT_TRUE(run.terminal_as_found("after"));
+  EXPECT_EQ(file_text(dump).size(), kPanel480.dump_bytes);
+  EXPECT_EQ(out.entries(), std::vector<std::string>{"memory.bin"});
+}
+
 }  // namespace
 }  // namespace panel

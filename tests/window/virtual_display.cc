@@ -170,6 +170,13 @@ WindowImage VirtualDisplay::grab(Window window) {
   return image;
 }
 
+void VirtualDisplay::kill_server() {
+  if (client_ != nullptr) XCloseDisplay(client_);
+  client_ = nullptr;
+  if (server_) server_->signal(SIGKILL);
+  if (server_) server_->wait_exit(std::chrono::seconds(5));
+}
+
 void VirtualDisplay::ask_to_close(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -45,6 +45,9 @@ class VirtualDisplay {
   WindowImage grab(Window window);
   // WM_DELETE_WINDOW, which a window manager sends when the close button is pressed.
   void ask_to_close(Window window);
+  // The X server dies under its clients, as when a session crashes; the test's own connection
+  // is closed first, so that only the program sees the loss.
+  void kill_server();
 
  private:
   std::unique_ptr<ChildProcess> server_;

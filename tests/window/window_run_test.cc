@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -249,6 +251,29 @@ TEST_F(WindowRun, AKeyScriptRunsTheWholeProgramUnattended) {
   const Window window = window_of(e2e::kPanel400);
   ASSERT_NE(window, 0u) << program->messages();
   EXPECT_EQ(program->wait_exit(seconds(90)), 0) << program->messages();
+}
+
+// The X server dies under the window: the program says so, writes what the window showed,
+// and ends with its own status.
+TEST_F(WindowRun, ALostDisplayEndsWithItsStatusAndWritesWhatWasShown) {
+  const testing::TempDir folder;
+  const std::string dump = folder.file("memory.bin");
+  const auto program = start(e2e::kPanel480, {"--scale", "1", "--dump-memory", dump});
+  const Window window = window_of(e2e::kPanel480);
+  ASSERT_NE(window, 0u) << program->messages();
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  type(window, kWalkTyped);
+  ASSERT_EQ(settle_on(window, want, kWhite, true), 0);
+
+  display.kill_server();
+  EXPECT_EQ(program->wait_exit(kPatience), 3) << program->messages();
+  EXPECT_EQ(program->messages(),
+            "panel480: the display went away: its X server closed the connection\n");
+  std::ifstream in(dump, std::ios::binary);
+  const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, want.memory());
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"memory.bin"});
 }
 
 TEST(WindowWithoutDisplay, SaysSoInsteadOfOpeningAWindowNowhere) {

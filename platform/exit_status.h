@@ -1,0 +1,49 @@
+// What the programs promise the shell: the exit statuses they end with and the limits of what
+// they take. The launcher, the frontends, the messages and --help all read them from here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace panel {
+
+// clang-format off
+inline constexpr std::uint8_t kExitDone          = 0;    // the program exited, or its window was closed
+inline constexpr std::uint8_t kExitOutputFailed  = 1;    // an output could not be written
+inline constexpr std::uint8_t kExitNothingRan    = 2;    // a mistake, no display, no memory: before the run
+inline constexpr std::uint8_t kExitDisplayLost   = 3;    // the window's X server went away during the run
+inline constexpr std::uint8_t kExitHungUp        = 129;  // as a shell reports a run ended by SIGHUP
+inline constexpr std::uint8_t kExitInterrupted   = 130;  // as a shell reports a run ended by Ctrl+C
+
+struct ExitStatusMeaning {
+  std::uint8_t status;
+  std::string_view meaning;
+};
+
+// In the order --help lists them.
+inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
+  {kExitDone,         "the program has ended (its own code), or its window was closed"},
+  {kExitOutputFailed, "an output could not be written (the others still are)"},
+  {kExitNothingRan,   "nothing ran: a mistake on the command line or in the key script, a keys "
+                      "file too large, two outputs that are one file, no display, or no memory"},
+  {kExitDisplayLost,  "the window's display went away; the outputs hold what it last showed"},
+  {kExitHungUp,       "the terminal hung up"},
+  {kExitInterrupted,  "Ctrl+C"},
+}};
+
+// The limits of the command line and the key script.
+inline constexpr std::uint32_t kMaxScriptKeys = 1'000'000;      // keys in a script, repeats too
+inline constexpr std::uint32_t kMaxPause = 4'294'967'295;       // ticks in one pause, or in a row
+inline constexpr int kLargestScale = 16;                        // --scale
+// A script of kMaxScriptKeys keys each spelt as long as a key and its pause can be
+// ("+4294967295 #255 ", 17 bytes) is 17 MB; four times that leaves room for comments of
+// blanks and still stops /dev/zero long before memory does.
+inline constexpr std::size_t kMaxKeysFileBytes = std::size_t{64} << 20;
+// What one tick of pause costs a headless run, measured: the virtual clock still steps
+// through every tick the program waits for.
+inline constexpr std::string_view kHeadlessTickCost = "about 0.2 microseconds";
+// clang-format on
+
+}  // namespace panel
