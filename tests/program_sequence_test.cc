@@ -97,6 +97,7 @@ TEST(ProgramSequence, UnitKeyDrawsItsLetterIntoBothSetupRings) {
   const test::BandRows first_heading = test::heading_band(1);
   for (const test::ExpectedLetter& u : test::kUnitLetters) {
     Framebuffer fb = all_on();
+    // Keys it ignores first, the letter's capital among them.
     const Outcome out = run(fb, keys_of({'x', kEnter, static_cast<std::uint8_t>(u.key - 32), 0,
                                          static_cast<std::uint8_t>(u.key)}));
     EXPECT_EQ(out.keys_taken, 5u);
