@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/picture.h"
+#include "tests/support/expected_geometry.h"
 
 namespace panel {
 namespace {
@@ -122,44 +123,30 @@ struct Placement {
   std::vector<Pixel> touching;  // letter pixels next to a ring pixel, relative to the letter
 };
 
-const std::vector<Placement>& placements() {
-  const std::vector<Pixel> corners = {{0, 0}, {1, 0}, {0, 27}, {1, 27}};
-  using enum UnitLetter;
-  constexpr UnitRing S = UnitRing::SmallRing, L = UnitRing::LargeRing;
-  static const std::vector<Placement> all = {
-      {A, S, {71, 4}, {78, 5}, {{9, 0}, {10, 0}}},
-      {A, S, {534, 4}, {541, 5}, {{9, 0}, {10, 0}}},
-      {B, S, {71, 4}, {79, 7}, corners},
-      {B, S, {534, 4}, {542, 7}, corners},
-      {C, S, {71, 4}, {78, 7}, {}},
-      {C, S, {534, 4}, {541, 7}, {}},
-      {D, S, {71, 4}, {79, 7}, corners},
-      {D, S, {534, 4}, {542, 7}, corners},
-      {A, L, {75, 4}, {87, 11}, {}},
-      {A, L, {522, 4}, {534, 11}, {}},
-      {B, L, {75, 4}, {88, 11}, {}},
-      {B, L, {522, 4}, {535, 11}, {}},
-      {C, L, {75, 4}, {87, 11}, {}},
-      {C, L, {522, 4}, {534, 11}, {}},
-      {D, L, {75, 4}, {88, 11}, {}},
-      {D, L, {522, 4}, {535, 11}, {}},
-  };
-  return all;
+Pixel pixel_of(test::Origin o) {
+  return {o.x, o.y};
 }
 
-TEST(UnitLetter, PlacementsOfBothScreens) {
-  for (const UnitLetter letter : {UnitLetter::A, UnitLetter::B, UnitLetter::C, UnitLetter::D}) {
-    const LetterPlacement& at = letter_placement(letter);
-    std::vector<Pixel> got = {{at.setup_left.x, at.setup_left.y},
-                              {at.setup_right.x, at.setup_right.y},
-                              {at.status_left.x, at.status_left.y},
-                              {at.status_right.x, at.status_right.y}};
-    std::vector<Pixel> expected;
-    for (const Placement& p : placements()) {
-      if (p.letter == letter) expected.push_back(p.letter_origin);
-    }
-    EXPECT_EQ(got, expected) << "letter " << static_cast<int>(letter);
+// Every letter at the four places the program puts it, with the ring around it there.
+std::vector<Placement> placements() {
+  const std::vector<Pixel> corners = {{0, 0}, {1, 0}, {0, 27}, {1, 27}};
+  // In the small ring the A's apex meets the top run, the B's and D's left corners the ring.
+  const std::vector<Pixel> small_ring_touching[] = {{{9, 0}, {10, 0}}, corners, {}, corners};
+  std::vector<Placement> out;
+  for (const test::ExpectedLetter& at : test::kUnitLetters) {
+    const auto letter = static_cast<UnitLetter>(at.key - 'a');
+    const std::vector<Pixel>& touching = small_ring_touching[at.key - 'a'];
+    using enum UnitRing;
+    out.push_back(
+        {letter, SmallRing, pixel_of(test::kSmallRings[0]), pixel_of(at.setup_left), touching});
+    out.push_back(
+        {letter, SmallRing, pixel_of(test::kSmallRings[1]), pixel_of(at.setup_right), touching});
+    out.push_back(
+        {letter, LargeRing, pixel_of(test::kLargeRings[0]), pixel_of(at.status_left), {}});
+    out.push_back(
+        {letter, LargeRing, pixel_of(test::kLargeRings[1]), pixel_of(at.status_right), {}});
   }
+  return out;
 }
 
 // Inside the ring, sharing no pixel with it, and touching it only where the letter's shape

@@ -51,6 +51,11 @@ TEST(RangeRandom, SequenceFromTheStartSeed) {
     EXPECT_EQ(s.seed % 2, 1);
   }
 
+  // The 238th start from the start seed gives the highest top the bar can have.
+  FiringState from_start;
+  for (int i = 1; i <= 238; ++i) range_random(from_start);
+  EXPECT_EQ(from_start.range_top, 84);
+
   // Round the seed's whole cycle: every top is one the bar can show.
   for (int i = 0; i < 16384; ++i) {
     range_random(s);
@@ -211,6 +216,22 @@ TEST_F(FiringLoop, CountersReadRightAcrossEveryCrossing) {
   }
 }
 
+// Each step lights one more Temp row until the bar reaches row 101; the range bar of the
+// start stays as it was.
+TEST_F(FiringLoop, HeatRisesOneRowAStepUpToItsLimit) {
+  struct Case {
+    std::uint32_t steps;
+    int top;
+  };
+  const Case cases[] = {{1, 158}, {2, 157}, {57, 102}, {58, 101}, {59, 101}, {350, 101}};
+  for (const Case& c : cases) {
+    reset();
+    fire_steps(c.steps);
+    EXPECT_EQ(lit_pixels(fb_, kHeatColumn), bar_from(kHeatColumn, c.top)) << c.steps << " steps";
+    EXPECT_EQ(lit_pixels(fb_, kRangeColumn), bar_from(kRangeColumn, 137)) << c.steps << " steps";
+  }
+}
+
 TEST_F(FiringLoop, FullRunWithoutAStop) {
   const std::optional<FiringState> end = run({{kSpace, 0}}, 100000);
   ASSERT_TRUE(end);
@@ -226,16 +247,25 @@ TEST_F(FiringLoop, FullRunWithoutAStop) {
   EXPECT_EQ(read_critical_state_word(fb_), 0x0000);
 }
 
+// The step that reaches 50 rounds draws the warning after its poll; below fifty every fourth
+// step flashes it.
 TEST_F(FiringLoop, WarningFlashesEveryFourthStepBelowFifty) {
+  enum class Warning { None, Normal, Inverted };
   struct Case {
     std::uint32_t steps;  // the last of them ends at its poll
-    bool inverted;
+    Warning shown;
   };
-  const Case cases[] = {{451, false}, {454, false}, {455, true}, {458, true}, {459, false}};
+  const Case cases[] = {{450, Warning::None},     {451, Warning::Normal},   {454, Warning::Normal},
+                        {455, Warning::Inverted}, {458, Warning::Inverted}, {459, Warning::Normal}};
   for (const Case& c : cases) {
     reset();
     fire_steps(c.steps);
-    EXPECT_EQ(lit_pixels(fb_, kWarningRect), fresh_warning(c.inverted)) << c.steps << " steps";
+    if (c.shown == Warning::None) {
+      EXPECT_EQ(count_lit(fb_, kWarningRect), 0) << c.steps << " steps";
+    } else {
+      EXPECT_EQ(lit_pixels(fb_, kWarningRect), fresh_warning(c.shown == Warning::Inverted))
+          << c.steps << " steps";
+    }
   }
 }
 

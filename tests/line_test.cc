@@ -175,9 +175,9 @@ TEST(DrawLine, MatchesTheClosedFormForEveryPairInABox) {
                         << testing::PrintToString(expected);
         }
         for (int y = kWatched.y1; y <= kWatched.y2; ++y) {
-          const auto at = row_offset(y) + kWatched.x1 / 8;
+          const auto at = static_cast<std::size_t>(row_offset(y) + kWatched.x1 / 8);
           std::memcpy(&fb.memory()[at], &before.memory()[at],
-                      kWatched.x2 / 8 - kWatched.x1 / 8 + 1);
+                      static_cast<std::size_t>(kWatched.x2 / 8 - kWatched.x1 / 8 + 1));
         }
       }
     }

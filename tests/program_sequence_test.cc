@@ -13,6 +13,7 @@
 #include "screens/critical_warning.h"
 #include "tests/picture.h"
 #include "tests/screen_builds.h"
+#include "tests/support/expected_geometry.h"
 
 namespace panel {
 namespace {
@@ -26,6 +27,7 @@ constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kSpace = 32;
 constexpr Rect kDrawn{0, 0, 639, 255};
 constexpr Rect kHeatColumn{446, 74, 461, 227};
+constexpr Rect kRangeColumn{532, 74, 547, 227};
 constexpr Rect kWarningRect{80, 121, 215, 176};
 constexpr bool kInterleaved = kVariant == DisplayVariant::Interleaved400;
 
@@ -67,27 +69,22 @@ Framebuffer all_on() {
   return fb;
 }
 
-struct UnitCase {
-  std::uint8_t key;
-  UnitLetter letter;
-  Pixel setup_left, setup_right, status_left, status_right;
-};
-const UnitCase kUnits[] = {
-    {'a', UnitLetter::A, {78, 5}, {541, 5}, {87, 11}, {534, 11}},
-    {'b', UnitLetter::B, {79, 7}, {542, 7}, {88, 11}, {535, 11}},
-    {'c', UnitLetter::C, {78, 7}, {541, 7}, {87, 11}, {534, 11}},
-    {'d', UnitLetter::D, {79, 7}, {542, 7}, {88, 11}, {535, 11}},
-};
+constexpr Rect kBelowTheDrawing{0, 256, 639, kDisplay.height - 1};
 
-void letter_at(Framebuffer& fb, UnitLetter letter, Pixel at) {
+UnitLetter letter_of(const test::ExpectedLetter& u) {
+  return static_cast<UnitLetter>(u.key - 'a');
+}
+
+void letter_at(Framebuffer& fb, UnitLetter letter, test::Origin at) {
   draw_unit_letter(fb, letter, static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y));
 }
 
 TEST(ProgramSequence, KeysOtherThanAToDDrawNothing) {
   Framebuffer fb = all_on();
-  const Outcome out = run(fb, keys_of({'A', 'B', kEnter, kSpace, 'x', 27, '1', 0, 255, 'e'}));
+  const Outcome out =
+      run(fb, keys_of({'A', 'B', 'C', 'D', kEnter, kSpace, 'x', 27, 9, '1', 0, 255, 'e', '`'}));
   EXPECT_FALSE(out.end.by_program);
-  EXPECT_EQ(out.keys_taken, 10u);
+  EXPECT_EQ(out.keys_taken, 14u);
   EXPECT_EQ(out.video_mode, kInterleaved ? 0x40 : 0x12);
 
   Framebuffer expected;
@@ -97,30 +94,37 @@ TEST(ProgramSequence, KeysOtherThanAToDDrawNothing) {
 
 // The letter goes into both rings at once and the walk starts with SYSTEM MODE's heading.
 TEST(ProgramSequence, UnitKeyDrawsItsLetterIntoBothSetupRings) {
-  for (const UnitCase& u : kUnits) {
+  const test::BandRows first_heading = test::heading_band(1);
+  for (const test::ExpectedLetter& u : test::kUnitLetters) {
     Framebuffer fb = all_on();
-    const Outcome out = run(fb, keys_of({'x', u.key}));
-    EXPECT_EQ(out.keys_taken, 2u);
+    // Keys it ignores first, the letter's capital among them.
+    const Outcome out = run(fb, keys_of({'x', kEnter, static_cast<std::uint8_t>(u.key - 32), 0,
+                                         static_cast<std::uint8_t>(u.key)}));
+    EXPECT_EQ(out.keys_taken, 5u);
 
     Framebuffer expected;
     test::build_setup_screen(expected);
-    letter_at(expected, u.letter, u.setup_left);
-    letter_at(expected, u.letter, u.setup_right);
-    invert_band(expected, 67, 42, 188, 33);
+    letter_at(expected, letter_of(u), u.setup_left);
+    letter_at(expected, letter_of(u), u.setup_right);
+    invert_band(expected, static_cast<std::int16_t>(first_heading.x1),
+                static_cast<std::int16_t>(first_heading.top),
+                static_cast<std::int16_t>(first_heading.x2),
+                static_cast<std::int16_t>(first_heading.rows));
     EXPECT_EQ(changed_pixels(expected, fb, kDrawn), std::vector<Pixel>{}) << u.key;
   }
 }
 
 TEST(ProgramSequence, StatusScreenCarriesTheLetter) {
-  for (const UnitCase& u : kUnits) {
+  for (const test::ExpectedLetter& u : test::kUnitLetters) {
     Framebuffer fb = all_on();
-    const Outcome out = run(fb, through_the_walk(u.key));  // ends at the first firing poll
+    // Ends at the first firing poll.
+    const Outcome out = run(fb, through_the_walk(static_cast<std::uint8_t>(u.key)));
     EXPECT_EQ(out.keys_taken, 17u);
 
     Framebuffer expected;
     test::build_status_screen(expected);
-    letter_at(expected, u.letter, u.status_left);
-    letter_at(expected, u.letter, u.status_right);
+    letter_at(expected, letter_of(u), u.status_left);
+    letter_at(expected, letter_of(u), u.status_right);
     EXPECT_EQ(changed_pixels(expected, fb, kDrawn), std::vector<Pixel>{}) << u.key;
   }
 }
@@ -133,13 +137,14 @@ TEST(ProgramSequence, WindingDownAfterTheFiring) {
     std::vector<ScriptedKey> firing;
     std::uint64_t firing_ticks;
     std::uint64_t rows_cooled;
+    int range_top;  // the last start's bar stays: no stop erases it after the last round
   };
   const Case cases[] = {
       // Ends with the warning normal and the bar at its limit: 58 rows to cool.
-      {"no stop", {{kSpace, 0}}, 500, 58},
+      {"no stop", {{kSpace, 0}}, 500, 58, 137},
       // Stopped at one round; 75 idle cycles flash the warning to inverted and cool the bar
       // back to 158; the last step lights row 158 again and leaves heat_level 157.
-      {"stop at 1 round", {{kSpace, 0}, {kSpace, 499}, {kSpace, 300}}, 800, 1},
+      {"stop at 1 round", {{kSpace, 0}, {kSpace, 499}, {kSpace, 300}}, 800, 1, 186},
   };
   for (const Case& c : cases) {
     std::vector<ScriptedKey> keys = through_the_walk('b');
@@ -156,14 +161,28 @@ TEST(ProgramSequence, WindingDownAfterTheFiring) {
     flash_critical(warning);
     EXPECT_EQ(lit_pixels(fb, kWarningRect), lit_pixels(warning, kWarningRect)) << c.what;
     EXPECT_EQ(lit_pixels(fb, kHeatColumn), test::all_pixels({446, 158, 461, 227})) << c.what;
+    EXPECT_EQ(lit_pixels(fb, kRangeColumn), test::all_pixels({532, c.range_top, 547, 227}))
+        << c.what;
   }
 }
 
 TEST(ProgramSequence, TwoClosingKeysThenABlankScreenAndExitCodeZero) {
   std::vector<ScriptedKey> keys = through_the_walk('c');
   keys.push_back({kSpace, 0});
+  Framebuffer wound_down;
+  run(wound_down, keys, 100000);  // ends waiting for the first closing key
+  EXPECT_EQ(test::count_lit(wound_down, kBelowTheDrawing), 0) << "drawn below row 255";
+
   // Not due until long after the last round, so no firing poll takes them.
   keys.push_back({'q', 100000});
+  // One closing key changes nothing on the screen; the program waits for the second.
+  Framebuffer after_one;
+  const Outcome waiting = run(after_one, keys);
+  EXPECT_FALSE(waiting.end.by_program);
+  EXPECT_EQ(waiting.keys_taken, keys.size());
+  EXPECT_GT(test::count_lit(after_one), 0);
+  EXPECT_EQ(changed_pixels(wound_down, after_one), std::vector<Pixel>{});
+
   keys.push_back({kEnter, 0});
   keys.push_back({'z', 0});
   Framebuffer fb;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "platform/run_ended.h"
 #include "tests/picture.h"
 #include "tests/screen_builds.h"
+#include "tests/support/expected_geometry.h"
 
 namespace panel {
 namespace {
@@ -25,32 +27,16 @@ using test::Pixel;
 constexpr std::uint8_t E = 13;  // ENTER
 constexpr std::uint8_t S = 32;  // SPACE
 
-// The bands of the set-up table: column, heading band, option band tops in screen order.
-struct Column {
-  std::int16_t x1, x2, heading_top, heading_rows;
-  std::vector<std::int16_t> option_tops;
-};
-const std::vector<Column>& columns() {
-  static const std::vector<Column> all = {
-      {67, 188, 42, 33, {85, 99, 113}},        // 1 SYSTEM MODE
-      {192, 275, 42, 33, {85, 99}},            // 2 WEAPON STATUS
-      {279, 420, 42, 33, {85, 99, 113, 127}},  // 3 IFF STATUS
-      {424, 572, 42, 33, {85, 99}},            // 4 TEST ROUTINE
-      {67, 225, 149, 26, {183, 197, 211}},     // 5 TARGET PROFILE
-      {229, 411, 149, 26, {183, 197}},         // 6 SPECTRAL PROFILE
-      {415, 572, 149, 26, {183, 197, 211}},    // 7 TARGET SELECT
-  };
-  return all;
+Band band_of(test::BandRows b) {
+  return {static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.top),
+          static_cast<std::int16_t>(b.x2), static_cast<std::int16_t>(b.rows)};
 }
-
 Band heading(int group) {
-  const Column& c = columns()[static_cast<std::size_t>(group - 1)];
-  return {c.x1, c.heading_top, c.x2, c.heading_rows};
+  return band_of(test::heading_band(group));
 }
 // Options counted from 1, as on the screen.
 Band option(int group, int k) {
-  const Column& c = columns()[static_cast<std::size_t>(group - 1)];
-  return {c.x1, c.option_tops[static_cast<std::size_t>(k - 1)], c.x2, 15};
+  return band_of(test::option_band(group, k));
 }
 const Band kSafe = option(2, 1);
 const Band kArmed = option(2, 2);
@@ -235,11 +221,32 @@ TEST(SelectionSequence, PartialWalksShowExactlyTheirBands) {
       {"SAFE shown again", arming_then({E, S}), with_choices({heading(2), kSafe})},
       {"ENTER on SAFE does nothing", arming_then({E, S, E, E}), with_choices({heading(2), kSafe})},
       {"SPACE back to ARMED", arming_then({E, S, E, S}), with_choices({heading(2), kArmed})},
+      {"TARGET SELECT reached",
+       std::vector<std::uint8_t>(13, E),
+       {option(1, 1), kSafe, option(3, 1), option(4, 1), option(5, 1), option(6, 1), heading(7),
+        option(7, 1)}},
+      {"other choices in every group",
+       {E, S, E, E, E, E, S, S, E, E, S, E, E, S, S, E, E, S, E, E, S, S, E},
+       {option(1, 2), heading(2), kSafe, option(3, 3), option(4, 2), option(5, 3), option(6, 2),
+        option(7, 3)}},
   };
   for (const Case& c : cases) {
     Framebuffer fb;
     EXPECT_FALSE(walk(fb, c.codes)) << c.what << ": the walk ended early";
     EXPECT_EQ(changed_pixels(setup_with(c.inverted), fb), std::vector<Pixel>{}) << c.what;
+
+    // Keys no state takes, before every key and after the last, change nothing.
+    std::vector<std::uint8_t> with_ignored;
+    const std::uint8_t ignored[] = {'x', '1', 27, 9, 0, 255, 'A', 'a', 10};
+    for (std::size_t i = 0; i <= c.codes.size(); ++i) {
+      with_ignored.push_back(ignored[i % std::size(ignored)]);
+      if (i < c.codes.size()) with_ignored.push_back(c.codes[i]);
+    }
+    Framebuffer fb_ignored;
+    EXPECT_FALSE(walk(fb_ignored, with_ignored))
+        << c.what << " with ignored keys: the walk ended early";
+    EXPECT_EQ(changed_pixels(setup_with(c.inverted), fb_ignored), std::vector<Pixel>{})
+        << c.what << " with ignored keys";
   }
 }
 

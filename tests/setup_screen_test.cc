@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
 #include <vector>
 
 #include "display/line.h"
 #include "screens/screen_frame.h"
 #include "tests/picture.h"
 #include "tests/screen_builds.h"
+#include "tests/support/expected_geometry.h"
 
 namespace panel {
 namespace {
@@ -45,67 +45,24 @@ TEST(SetupScreen, PixelCountsOfTheThreeOperations) {
   EXPECT_EQ(count_lit(fb, kDrawingArea), 21766);
 }
 
-struct OptionCase {
-  std::string_view text;
-  int band_top;
-};
-struct GroupCase {
-  int x1, x2, heading_top, heading_rows;
-  int cell_top, cell_bottom;  // heading cell; the options cell runs on to options_bottom
-  int options_bottom;
-  std::vector<OptionCase> options;
-};
-
-// clang-format off
-const std::vector<GroupCase>& groups() {
-  static const std::vector<GroupCase> all = {
-      {67, 188, 42, 33, 42, 75, 146, {{"AUTO-REMOTE", 85}, {"MAN-OVERRIDE", 99}, {"SEMI-AUTO", 113}}},
-      {192, 275, 42, 33, 42, 75, 146, {{"SAFE", 85}, {"ARMED", 99}}},
-      {279, 420, 42, 33, 42, 75, 146, {{"SEARCH", 85}, {"TEST", 99}, {"ENGAGED", 113}, {"INTERROGATE", 127}}},
-      {424, 572, 42, 33, 42, 75, 146, {{"AUTO", 85}, {"SELECTIVE", 99}}},
-      {67, 225, 149, 26, 149, 174, 252, {{"SOFT", 183}, {"SEMIHARD", 197}, {"HARD", 211}}},
-      {229, 411, 149, 26, 149, 174, 252, {{"BIO", 183}, {"INERT", 197}}},
-      {415, 572, 149, 26, 149, 174, 252, {{"MULTI SPEC", 183}, {"INFRA RED", 197}, {"UV", 211}}},
-  };
-  return all;
-}
-// clang-format on
-
-TEST(SetupGroup, RecordsOfTheSevenGroups) {
-  ASSERT_EQ(setup_groups().size(), groups().size());
-  for (std::size_t g = 0; g < groups().size(); ++g) {
-    const SetupGroup& got = setup_groups()[g];
-    const GroupCase& want = groups()[g];
-    EXPECT_EQ(got.x1, want.x1) << "group " << g + 1;
-    EXPECT_EQ(got.x2, want.x2) << "group " << g + 1;
-    EXPECT_EQ(got.heading_top, want.heading_top) << "group " << g + 1;
-    EXPECT_EQ(got.heading_rows, want.heading_rows) << "group " << g + 1;
-    ASSERT_EQ(got.options.size(), want.options.size()) << "group " << g + 1;
-    for (std::size_t k = 0; k < want.options.size(); ++k) {
-      EXPECT_EQ(got.options[k].label.text, want.options[k].text) << "group " << g + 1;
-      EXPECT_EQ(got.options[k].band_top(), want.options[k].band_top) << want.options[k].text;
-    }
-  }
-}
-
 struct BandCase {
   Rect band;
   Rect cell;  // the interior the band must stay in
-  std::vector<TextRun> texts;
 };
+
+Rect rect_of(test::BandRows b) {
+  return {b.x1, b.top, b.x2, b.top + b.rows - 1};
+}
 
 std::vector<BandCase> all_bands() {
   std::vector<BandCase> out;
-  for (std::size_t g = 0; g < groups().size(); ++g) {
-    const GroupCase& c = groups()[g];
-    const SetupGroup& record = setup_groups()[g];
-    out.push_back({{c.x1, c.heading_top, c.x2, c.heading_top + c.heading_rows - 1},
-                   {c.x1, c.cell_top, c.x2, c.cell_bottom},
-                   {record.heading.begin(), record.heading.end()}});
-    for (std::size_t k = 0; k < c.options.size(); ++k) {
-      out.push_back({{c.x1, c.options[k].band_top, c.x2, c.options[k].band_top + 14},
-                     {c.x1, c.cell_bottom + 3, c.x2, c.options_bottom},
-                     {record.options[k].label}});
+  for (int g = 1; g <= 7; ++g) {
+    const test::ExpectedGroup& c = test::setup_group(g);
+    out.push_back(
+        {rect_of(test::heading_band(g)), {c.x1, c.heading_cell_top, c.x2, c.heading_cell_bottom}});
+    for (int k = 1; k <= static_cast<int>(c.options.size()); ++k) {
+      out.push_back({rect_of(test::option_band(g, k)),
+                     {c.x1, c.options_cell_top, c.x2, c.options_cell_bottom}});
     }
   }
   return out;
@@ -133,25 +90,44 @@ TEST(SetupBands, InvertInsideTheirCellsAndTwiceRestores) {
     EXPECT_EQ(changed_pixels(screen, fb), test::all_pixels(b.band)) << b.band;
     invert(fb, b.band);
     EXPECT_EQ(changed_pixels(screen, fb), std::vector<Pixel>{}) << b.band;
+  }
+}
 
-    // The band covers its text completely.
-    Framebuffer text;
-    for (const TextRun& run : b.texts) draw_text_run(text, run);
-    EXPECT_GT(count_lit(text), 0) << b.band;
-    EXPECT_TRUE(test::all_inside(test::lit_pixels(text), b.band)) << b.band;
+// Every label stands inside its band: a heading's lines fill no row of its cell outside the
+// heading band, and each option's text lies in its own band, clear of the rows it shares
+// with its neighbours.
+TEST(SetupBands, CoverTheirLabels) {
+  Framebuffer labels;
+  draw_setup_labels(labels);
+  for (int g = 1; g <= 7; ++g) {
+    const test::ExpectedGroup& c = test::setup_group(g);
+    const Rect heading_cell{c.x1, c.heading_cell_top, c.x2, c.heading_cell_bottom};
+    const Rect heading = rect_of(test::heading_band(g));
+    EXPECT_GT(count_lit(labels, heading), 0) << c.name;
+    EXPECT_EQ(count_lit(labels, heading), count_lit(labels, heading_cell)) << c.name;
+
+    int in_own_rows = 0;
+    for (int k = 1; k <= static_cast<int>(c.options.size()); ++k) {
+      const Rect band = rect_of(test::option_band(g, k));
+      const int own = count_lit(labels, {band.x1, band.y1 + 1, band.x2, band.y2 - 1});
+      EXPECT_GT(own, 0) << c.options[static_cast<std::size_t>(k - 1)].text;
+      in_own_rows += own;
+    }
+    EXPECT_EQ(in_own_rows,
+              count_lit(labels, {c.x1, c.options_cell_top, c.x2, c.options_cell_bottom}))
+        << c.name << ": option text outside its band";
   }
 }
 
 // The upper heading bands stop one row short of their cell: row 75 stays dark.
 TEST(SetupBands, UpperHeadingBandLeavesRow75Dark) {
-  for (std::size_t g = 0; g < 4; ++g) {
+  for (int g = 1; g <= 4; ++g) {
     Framebuffer fb;
     test::build_setup_screen(fb);
-    const SetupGroup& record = setup_groups()[g];
-    invert_band(fb, record.x1, record.heading_top, record.x2, record.heading_rows);
-    EXPECT_EQ(count_lit(fb, {record.x1, 74, record.x2, 74}), record.x2 - record.x1 + 1)
-        << "group " << g + 1;
-    EXPECT_EQ(count_lit(fb, {record.x1, 75, record.x2, 75}), 0) << "group " << g + 1;
+    const test::BandRows band = test::heading_band(g);
+    invert(fb, rect_of(band));
+    EXPECT_EQ(count_lit(fb, {band.x1, 74, band.x2, 74}), band.x2 - band.x1 + 1) << "group " << g;
+    EXPECT_EQ(count_lit(fb, {band.x1, 75, band.x2, 75}), 0) << "group " << g;
   }
 }
 

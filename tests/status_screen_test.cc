@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "figures/counter_digits.h"
 #include "figures/emblems.h"
 #include "tests/picture.h"
 #include "tests/screen_builds.h"
+#include "tests/support/expected_geometry.h"
 
 namespace panel {
 namespace {
@@ -31,13 +33,14 @@ TEST(StatusScreen, PixelCounts) {
 }
 
 TEST(StatusScreen, WarningAreaStaysEmptyWithEveryLetter) {
-  for (const UnitLetter letter : {UnitLetter::A, UnitLetter::B, UnitLetter::C, UnitLetter::D}) {
+  for (const test::ExpectedLetter& at : test::kUnitLetters) {
     Framebuffer fb;
     test::build_status_screen(fb);
-    const LetterPlacement& at = letter_placement(letter);
-    draw_unit_letter(fb, letter, at.status_left.x, at.status_left.y);
-    draw_unit_letter(fb, letter, at.status_right.x, at.status_right.y);
-    EXPECT_EQ(count_lit(fb, kWarningArea), 0) << "letter " << static_cast<int>(letter);
+    const auto letter = static_cast<UnitLetter>(at.key - 'a');
+    for (const test::Origin o : {at.status_left, at.status_right}) {
+      draw_unit_letter(fb, letter, static_cast<std::int16_t>(o.x), static_cast<std::int16_t>(o.y));
+    }
+    EXPECT_EQ(count_lit(fb, kWarningArea), 0) << "letter " << at.key;
   }
 }
 

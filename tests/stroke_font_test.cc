@@ -29,8 +29,8 @@ constexpr SetCharacters kCharacters[] = {
 
 TEST(StrokeFont, HoldsTheFiftySevenGlyphsOfTheThreeSets) {
   std::vector<std::string> got(3), expected(3);
-  for (const StrokeGlyph& g : all_glyphs()) got[static_cast<int>(g.set)] += g.ch;
-  for (const SetCharacters& s : kCharacters) expected[static_cast<int>(s.set)] = s.chars;
+  for (const StrokeGlyph& g : all_glyphs()) got[static_cast<std::size_t>(g.set)] += g.ch;
+  for (const SetCharacters& s : kCharacters) expected[static_cast<std::size_t>(s.set)] = s.chars;
   EXPECT_EQ(all_glyphs().size(), 57u);
   EXPECT_EQ(got, expected);
 

@@ -1,26 +1,34 @@
 // Golden frames: the top 256 rows of a few scripted scenes, compared pixel for pixel with
-// pictures kept in tests/golden/. Both programs must match the same frame. On a mismatch a
-// picture of the difference is written next to the test's temporary files; PANEL_REBASELINE=1
-// writes the frames anew from panel480 instead of comparing.
+// pictures kept in tests/golden/. Both programs must match the same frame. PANEL_REBASELINE=1
+// first writes the frame anew from panel400's run, then compares both programs with what it
+// wrote. A mismatch writes the expected frame, the actual one and their difference side by
+// side in one picture, and names it.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/program_runner.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/png_writer.h"
+#include "tests/support/program_runner.h"
 
 namespace panel::e2e {
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kRows = 256;
+constexpr int kGap = 16;  // between the three pictures of a comparison
 
 struct Scene {
   const char* name;
   const char* keys;
 };
+
+void PrintTo(const Scene& scene, std::ostream* os) {
+  *os << scene.name;
+}
 
 // clang-format off
 const Scene kScenes[] = {
@@ -39,74 +47,83 @@ std::string golden_path(const Scene& scene) {
   return std::string(PANEL_GOLDEN_DIR) + "/" + scene.name + ".png";
 }
 
+// Lit pixels 255, dark ones 0, row after row.
 std::vector<std::uint8_t> gray_rows(const DumpPicture& p) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth * kRows));
+  std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(kWidth * kRows));
   for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x < kWidth; ++x)
-      out[static_cast<std::size_t>(y * kWidth + x)] = p.pixel(x, y) ? 255 : 0;
+    for (int x = 0; x < kWidth; ++x) out.push_back(p.pixel(x, y) ? 255 : 0);
   }
   return out;
 }
 
-bool write_png(const std::string& path, png_uint_32 format, const std::vector<std::uint8_t>& data) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kWidth;
-  image.height = kRows;
-  image.format = format;
-  return png_image_write_to_file(&image, path.c_str(), 0, data.data(), 0, nullptr) != 0;
-}
+struct Rgb {
+  std::uint8_t r, g, b;
+};
 
-bool read_gray_png(const std::string& path, std::vector<std::uint8_t>& out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
-  image.format = PNG_FORMAT_GRAY;
-  if (image.width != kWidth || image.height != kRows) {
-    png_image_free(&image);
-    return false;
-  }
-  out.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, out.data(), 0, nullptr) != 0;
-}
-
-// Lit pixels grey, dark pixels black, and every pixel that differs red.
-std::string write_difference(const std::string& name, const std::vector<std::uint8_t>& want,
+// Expected, actual and difference side by side; in the difference lit pixels are grey and
+// every pixel that differs is red.
+std::string write_comparison(const std::string& name, const std::vector<std::uint8_t>& want,
                              const std::vector<std::uint8_t>& got) {
-  std::vector<std::uint8_t> rgb;
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    const bool differs = (want[i] != 0) != (got[i] != 0);
-    const std::uint8_t base = got[i] ? 128 : 0;
-    rgb.insert(rgb.end(), {differs ? std::uint8_t{255} : base, differs ? std::uint8_t{0} : base,
-                           differs ? std::uint8_t{0} : base});
+  constexpr int kSheetWidth = 3 * kWidth + 2 * kGap;
+  constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kGrey{128, 128, 128}, kRed{255, 0, 0},
+      kBetween{0, 0, 96};
+  std::vector<std::uint8_t> sheet;
+  sheet.reserve(static_cast<std::size_t>(kSheetWidth * kRows * 3));
+  const auto put = [&](Rgb c) { sheet.insert(sheet.end(), {c.r, c.g, c.b}); };
+  for (int y = 0; y < kRows; ++y) {
+    const auto row = static_cast<std::size_t>(y * kWidth);
+    for (int x = 0; x < kWidth; ++x) put(want[row + static_cast<std::size_t>(x)] ? kWhite : kBlack);
+    for (int x = 0; x < kGap; ++x) put(kBetween);
+    for (int x = 0; x < kWidth; ++x) put(got[row + static_cast<std::size_t>(x)] ? kWhite : kBlack);
+    for (int x = 0; x < kGap; ++x) put(kBetween);
+    for (int x = 0; x < kWidth; ++x) {
+      const bool lit = got[row + static_cast<std::size_t>(x)] != 0;
+      const bool differs = (want[row + static_cast<std::size_t>(x)] != 0) != lit;
+      put(differs ? kRed : lit ? kGrey : kBlack);
+    }
   }
-  const std::string path = ::testing::TempDir() + name + ".difference.png";
-  return write_png(path, PNG_FORMAT_RGB, rgb) ? path : "(could not be written)";
+  const std::string path = ::testing::TempDir() + "golden-" + name + ".png";
+  return testing::write_png(path, kSheetWidth, kRows, PNG_FORMAT_RGB, sheet)
+             ? path
+             : "(" + path + " could not be written)";
 }
 
-class GoldenFrame : public ::testing::TestWithParam<Program> {};
+class GoldenFrame : public ::testing::TestWithParam<Scene> {};
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, GoldenFrame, ::testing::Values(kPanel400, kPanel480),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, GoldenFrame, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& scene) {
+                           std::string name = scene.param.name;
+                           for (char& c : name) c = c == '-' ? '_' : c;
+                           return name;
+                         });
 
-TEST_P(GoldenFrame, ScenesMatchTheirFramePixelForPixel) {
-  const bool rebaseline = std::getenv("PANEL_REBASELINE") != nullptr;
-  for (const Scene& scene : kScenes) {
-    SCOPED_TRACE(scene.name);
-    const RunResult run = run_headless(GetParam(), scene.keys);
+TEST_P(GoldenFrame, BothProgramsMatchItPixelForPixel) {
+  const Scene& scene = GetParam();
+  const RunResult first = run_headless(kPanel400, scene.keys);
+  ASSERT_EQ(first.exit_status, 0) << kPanel400.name;
+  if (std::getenv("PANEL_REBASELINE") != nullptr) {
+    ASSERT_TRUE(testing::write_png(golden_path(scene), kWidth, kRows, PNG_FORMAT_GRAY,
+                                   gray_rows(first.picture)))
+        << "cannot write " << golden_path(scene);
+  }
+  const testing::GrayImage frame = testing::read_gray_png(golden_path(scene));
+  ASSERT_TRUE(frame.read) << "cannot read " << golden_path(scene) << ": " << frame.error;
+  ASSERT_EQ(frame.width, kWidth) << golden_path(scene);
+  ASSERT_EQ(frame.height, kRows) << golden_path(scene);
+
+  for (const Program* program : {&kPanel400, &kPanel480}) {
+    SCOPED_TRACE(program->name);
+    const RunResult run = program == &kPanel400 ? first : run_headless(*program, scene.keys);
     ASSERT_EQ(run.exit_status, 0);
     const std::vector<std::uint8_t> got = gray_rows(run.picture);
-    if (rebaseline && GetParam().name == kPanel480.name) {
-      ASSERT_TRUE(write_png(golden_path(scene), PNG_FORMAT_GRAY, got)) << golden_path(scene);
-      continue;
-    }
-    std::vector<std::uint8_t> want;
-    ASSERT_TRUE(read_gray_png(golden_path(scene), want)) << "cannot read " << golden_path(scene);
     int differing = 0;
-    for (std::size_t i = 0; i < want.size(); ++i) differing += (want[i] != 0) != (got[i] != 0);
-    EXPECT_EQ(differing, 0) << "difference: "
-                            << write_difference(std::string(GetParam().name) + "-" + scene.name,
-                                                want, got);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      differing += (frame.pixels[i] != 0) != (got[i] != 0);
+    }
+    EXPECT_EQ(differing, 0) << "expected | actual | difference: "
+                            << write_comparison(std::string(program->name) + "-" + scene.name,
+                                                frame.pixels, got);
   }
 }
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "png_reader.h"
-#include "temp_dir.h"
 #include "tests/support/child_process.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace panel {
 namespace {
@@ -126,7 +126,8 @@ TEST_P(Cli, RunEndsWhenTheScriptIsOutAndLeavesTheWholeDisplay) {
   int mismatched = 0;
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const auto byte = static_cast<std::uint8_t>(memory[GetParam().row_offset(y) + x / 8]);
+      const auto byte = static_cast<std::uint8_t>(
+          memory[static_cast<std::size_t>(GetParam().row_offset(y) + x / 8)]);
       const bool on = (byte >> (7 - (x & 7))) & 1;
       lit += on;
       mismatched += shot.at(x, y) != (on ? 255 : 0);
@@ -307,7 +308,7 @@ TEST_P(Cli, AnIgnoredSignalStaysIgnoredWhileWriting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Cli, ::testing::ValuesIn(kPrograms),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace panel

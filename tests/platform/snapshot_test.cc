@@ -18,8 +18,8 @@
 #include "platform/snapshot/memory_dump.h"
 #include "platform/snapshot/output_file.h"
 #include "platform/snapshot/png_screenshot.h"
-#include "png_reader.h"
-#include "temp_dir.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace panel {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/program_runner.h"
+#include "tests/support/program_runner.h"
 
 namespace panel::test {
 

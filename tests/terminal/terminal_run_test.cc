@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/terminal/braille_cells.h"
-#include "tests/e2e/program_runner.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
 #include "tests/terminal/pane_picture.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -181,7 +181,7 @@ class PaneRun {
 
 class BothPrograms : public ::testing::TestWithParam<Program> {};
 INSTANTIATE_TEST_SUITE_P(Terminal, BothPrograms, ::testing::Values(kPanel400, kPanel480),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(BothPrograms, PaneShowsTheHeadlessPictureOfTheSameKeys) {
   PaneRun run(GetParam(), {"--frontend", "terminal"});
@@ -253,8 +253,9 @@ class EscapeSequences : public ::testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(Terminal, EscapeSequences,
                          ::testing::Values("", "c", "c ENTER*3", "c ENTER*3 SPACE SPACE",
                                            "c ENTER*16"),
-                         [](const auto& info) {
-                           std::string name = info.param[0] == '\0' ? "UnitKey" : info.param;
+                         [](const auto& instance) {
+                           std::string name =
+                               instance.param[0] == '\0' ? "UnitKey" : instance.param;
                            for (char& ch : name)
                              ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
@@ -315,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Terminal, WaysOut,
                                            WayOut{"SIGQUIT", SIGQUIT, 131},
                                            WayOut{"SIGSEGV", SIGSEGV, 139},
                                            WayOut{"SIGABRT", SIGABRT, 134}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(WaysOut, LeaveTheTerminalAsItWasFound) {
   const WayOut way = GetParam();

@@ -128,9 +128,9 @@ TEST(PictureRows, RowsAreDecodedInThePhosphorAndOnlyChangedRowsGoUp) {
 
   std::vector<std::uint32_t> row(16);
   decode_row(view, 0, lit, row);
-  for (int x = 0; x < 16; ++x) EXPECT_EQ(row[x], x == 0 || x == 15 ? lit : kDarkArgb) << x;
+  for (std::size_t x = 0; x < 16; ++x) EXPECT_EQ(row[x], x == 0 || x == 15 ? lit : kDarkArgb) << x;
   decode_row(view, 1, lit, row);
-  for (int x = 0; x < 16; ++x) EXPECT_EQ(row[x], x < 8 ? lit : kDarkArgb) << x;
+  for (std::size_t x = 0; x < 16; ++x) EXPECT_EQ(row[x], x < 8 ? lit : kDarkArgb) << x;
 
   ShownRows shown(view);
   EXPECT_TRUE(shown.any_changed(view));  // nothing shown yet
@@ -203,8 +203,8 @@ TEST(SharpScaler, ShadesOnlyWhereLitAndDarkMeet) {
     for (const std::uint32_t c : row) EXPECT_EQ(c, row[0]) << "row " << r;  // no edge across
     column.push_back(row[0]);
   }
-  for (int r = 0; r <= 3; ++r) EXPECT_EQ(column[r], lit) << r;
-  for (int r = 6; r <= 9; ++r) EXPECT_EQ(column[r], kDarkArgb) << r;
+  for (std::size_t r = 0; r <= 3; ++r) EXPECT_EQ(column[r], lit) << r;
+  for (std::size_t r = 6; r <= 9; ++r) EXPECT_EQ(column[r], kDarkArgb) << r;
   // The edge, within one texel: mostly lit, then mostly dark.
   EXPECT_GT(column[4] & 0xFF, 0x80u);
   EXPECT_LT(column[4] & 0xFF, 0xFFu);

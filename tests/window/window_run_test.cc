@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/program_runner.h"
-#include "tests/platform/png_reader.h"
-#include "tests/platform/temp_dir.h"
 #include "tests/support/child_process.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
 #include "tests/window/virtual_display.h"
 
 namespace panel {

@@ -1,4 +1,4 @@
-#include "tests/e2e/program_runner.h"
+#include "tests/support/program_runner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,15 +13,21 @@
 
 namespace panel::e2e {
 
-RunResult run_headless(const Program& program, const std::string& script) {
+const Program kPanel400{"panel400", PANEL400_PATH, 400, 32768, true};
+const Program kPanel480{"panel480", PANEL480_PATH, 480, 38400, false};
+
+RunResult run_headless(const Program& program, const std::string& script,
+                       const std::vector<std::string>& more_options) {
   static std::atomic<int> serial{0};
   const std::string dump = ::testing::TempDir() + "whole_run_" + std::to_string(getpid()) + "_" +
                            std::to_string(serial++) + ".bin";
   RunResult result;
   // A run that never ends is a fault of its own: stop it rather than hang the suite.
-  const panel::testing::Finished finished = panel::testing::run_to_end(
-      {program.path, "--frontend", "headless", "--keys", script, "--dump-memory", dump}, {},
-      std::chrono::seconds(30));
+  std::vector<std::string> argv{program.path, "--frontend",    "headless", "--keys",
+                                script,       "--dump-memory", dump};
+  argv.insert(argv.end(), more_options.begin(), more_options.end());
+  const panel::testing::Finished finished =
+      panel::testing::run_to_end(argv, {}, std::chrono::seconds(30));
   if (!finished.status) ADD_FAILURE() << program.name << " did not end for '" << script << "'";
   result.exit_status = finished.status.value_or(-1);
 

@@ -20,8 +20,8 @@ inline void PrintTo(const Program& program, std::ostream* os) {
   *os << program.name;
 }
 
-inline const Program kPanel400{"panel400", PANEL400_PATH, 400, 32768, true};
-inline const Program kPanel480{"panel480", PANEL480_PATH, 480, 38400, false};
+extern const Program kPanel400;
+extern const Program kPanel480;
 
 // The picture as a dump lays it out, read with the display's own row layout.
 class DumpPicture {
@@ -32,12 +32,11 @@ class DumpPicture {
 
   int height() const { return program_->height; }
   std::size_t row_offset(int y) const {
-    return program_->interleaved ? std::size_t(y & 3) * 0x2000 + std::size_t(y >> 2) * 80
-                                 : std::size_t(y) * 80;
+    const auto row = static_cast<std::size_t>(y);
+    return program_->interleaved ? (row & 3) * 0x2000 + (row >> 2) * 80 : row * 80;
   }
-  bool pixel(int x, int y) const { return (memory_[row_offset(y) + x / 8] >> (7 - x % 8)) & 1; }
-  std::uint8_t byte(int row, int byte_in_row) const {
-    return memory_[row_offset(row) + byte_in_row];
+  bool pixel(int x, int y) const {
+    return (memory_[row_offset(y) + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1;
   }
   const std::vector<std::uint8_t>& memory() const { return memory_; }
 
@@ -61,7 +60,9 @@ struct RunResult {
   DumpPicture picture;
 };
 
-// Runs program --frontend headless --keys script --dump-memory FILE and reads the dump.
-RunResult run_headless(const Program& program, const std::string& script);
+// Runs program --frontend headless --keys script --dump-memory FILE, with any options more, and
+// reads the dump.
+RunResult run_headless(const Program& program, const std::string& script,
+                       const std::vector<std::string>& more_options = {});
 
 }  // namespace panel::e2e
