@@ -54,8 +54,15 @@ void flip(TopRows& rows, int x, int y) {
       static_cast<std::uint8_t>(0x80u >> (x & 7));
 }
 
-std::string at(int x, int y) {
-  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+// Where a byte of the top rows lies: its row and its first pixel.
+std::string at_byte(std::size_t i) {
+  return "row " + std::to_string(i / kRowBytes) + ", x " + std::to_string(i % kRowBytes * 8) +
+         " to " + std::to_string(i % kRowBytes * 8 + 7);
+}
+
+std::size_t first_nonzero(const TopRows& rows, std::size_t from) {
+  while (from < rows.size() && rows[from] == 0) ++from;
+  return from;
 }
 
 // clang-format off
@@ -98,18 +105,16 @@ bool option_inverted(const TopRows& change, const GroupBands& g, int option) {
 
 }  // namespace
 
-TopRows top_rows(Memory memory) {
-  TopRows rows{};
+void copy_top_rows(Memory memory, TopRows& rows) {
   for (int y = 0; y < kTopRows; ++y) {
     std::memcpy(&rows[static_cast<std::size_t>(y * kRowBytes)],
                 &memory.bytes[row_start(memory.layout, y)], kRowBytes);
   }
-  return rows;
 }
 
 std::uint64_t fingerprint(const TopRows& rows) {
-  std::uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
-  for (const std::uint8_t byte : rows) hash = (hash ^ byte) * 0x100000001B3u;
+  std::uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a, eight bytes a step
+  for (std::size_t i = 0; i < rows.size(); i += 8) hash = (hash ^ load(&rows[i])) * 0x100000001B3u;
   return hash;
 }
 
@@ -130,23 +135,19 @@ void check_outside_blank(Memory memory, const char* when) {
 }
 
 void check_blank(const TopRows& rows) {
-  for (int y = 0; y < kTopRows; ++y) {
-    for (int x = 0; x < kRowBytes * 8; ++x) {
-      if (lit(rows, x, y)) report("the program exited with a pixel lit", at(x, y));
-    }
-  }
+  const std::size_t lit_byte = first_nonzero(rows, 0);
+  if (lit_byte < rows.size()) report("the program exited with a pixel lit", at_byte(lit_byte));
 }
 
 void check_walk_end(const TopRows& before_keys, const TopRows& at_walk_end) {
+  constexpr std::size_t kTableStart = kTableTop * kRowBytes;
   TopRows change{};
   for (std::size_t i = 0; i < change.size(); ++i) {
     change[i] = static_cast<std::uint8_t>(before_keys[i] ^ at_walk_end[i]);
   }
-  for (int y = 0; y < kTableTop; ++y) {
-    for (int x = 0; x < kRowBytes * 8; ++x) {
-      if (lit(before_keys, x, y) && !lit(at_walk_end, x, y)) {
-        report("a pixel of the title band went dark during the walk", at(x, y));
-      }
+  for (std::size_t i = 0; i < kTableStart; ++i) {
+    if ((before_keys[i] & ~at_walk_end[i]) != 0) {
+      report("a pixel of the title band went dark during the walk", at_byte(i));
     }
   }
 
@@ -167,14 +168,11 @@ void check_walk_end(const TopRows& before_keys, const TopRows& at_walk_end) {
     }
     invert(expected, g, g.option_tops[static_cast<std::size_t>(chosen)], kOptionRows);
   }
-  for (int y = kTableTop; y < kTopRows; ++y) {
-    for (int x = 0; x < kRowBytes * 8; ++x) {
-      if (lit(change, x, y) != lit(expected, x, y)) {
-        report(lit(expected, x, y) ? "a band pixel not inverted at the end of the walk"
-                                   : "a pixel changed outside the chosen bands",
-               at(x, y));
-      }
-    }
+  for (std::size_t i = kTableStart; i < change.size(); ++i) {
+    if (change[i] == expected[i]) continue;
+    report((expected[i] & ~change[i]) != 0 ? "a band pixel not inverted at the end of the walk"
+                                           : "a pixel changed outside the chosen bands",
+           at_byte(i));
   }
 }
 

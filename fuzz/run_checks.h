@@ -24,7 +24,7 @@ inline constexpr int kRowBytes = 80;
 // Rows 0 to 255, one after another: where both variants must show the same picture.
 using TopRows = std::array<std::uint8_t, static_cast<std::size_t>(kTopRows* kRowBytes)>;
 
-TopRows top_rows(Memory memory);
+void copy_top_rows(Memory memory, TopRows& rows);
 std::uint64_t fingerprint(const TopRows& rows);
 
 // No bit is set outside x 64 to 575 of rows 0 to 255.

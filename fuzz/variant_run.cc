@@ -38,9 +38,9 @@ class CheckingServices final : public PcServices {
 
   void set_video_mode(std::uint8_t mode) override { headless_.set_video_mode(mode); }
   std::uint8_t read_key_wait() override {
-    const fuzz::TopRows shown = look("at a key read");
-    if (!before_keys_) before_keys_ = shown;
-    if (!walk_over_) walk_end_ = shown;
+    look("at a key read");
+    if (!before_keys_) before_keys_ = shown_;
+    if (!walk_over_) walk_end_ = shown_;
     return headless_.read_key_wait();
   }
   std::uint8_t poll_key() override {
@@ -64,16 +64,18 @@ class CheckingServices final : public PcServices {
   void end_run(std::uint8_t code) override { headless_.exit_program(code); }
 
  private:
-  fuzz::TopRows look(const char* when) {
+  // The picture is kept in a member: 20 KiB on the stack of every poll would be paid for on
+  // every idle pass under the address sanitizer.
+  void look(const char* when) {
     const fuzz::Memory memory{fb_.memory(), kLayout};
     fuzz::check_outside_blank(memory, when);
-    const fuzz::TopRows shown = fuzz::top_rows(memory);
-    seen_.frames.push_back(fuzz::fingerprint(shown));
-    return shown;
+    fuzz::copy_top_rows(memory, shown_);
+    seen_.frames.push_back(fuzz::fingerprint(shown_));
   }
 
   HeadlessServices headless_;
   const Framebuffer& fb_;
+  fuzz::TopRows shown_{};
   std::optional<fuzz::TopRows> before_keys_;
   fuzz::TopRows walk_end_{};
   bool walk_over_ = false;
@@ -93,10 +95,10 @@ std::vector<std::uint8_t> segment_of(const Framebuffer& fb) {
 
 fuzz::RunSeen run(const fuzz::RunPlan& plan) {
   const auto fb = std::make_unique<Framebuffer>();
-  CheckingServices pc(plan, *fb);
+  const auto pc = std::make_unique<CheckingServices>(plan, *fb);
   RunEnded ended{};
   try {
-    run_program(pc, *fb);
+    run_program(*pc, *fb);
   } catch (const RunEnded& e) {
     ended = e;
   }
@@ -104,18 +106,19 @@ fuzz::RunSeen run(const fuzz::RunPlan& plan) {
   const std::vector<std::uint8_t> segment = segment_of(*fb);
   const fuzz::Memory memory{segment, kLayout};
   fuzz::check_outside_blank(memory, "at the end of the run");
-  const fuzz::TopRows shown = fuzz::top_rows(memory);
+  auto shown = std::make_unique<fuzz::TopRows>();
+  fuzz::copy_top_rows(memory, *shown);
   if (ended.by_program) {
     if (ended.exit_code != 0) fuzz::report("the program exited with a code other than 0");
-    fuzz::check_blank(shown);
-  } else if (pc.keys_taken() != plan.keys.size()) {
+    fuzz::check_blank(*shown);
+  } else if (pc->keys_taken() != plan.keys.size()) {
     fuzz::report("the run stopped with keys left in the script");
   }
 
-  fuzz::RunSeen seen = std::move(pc.seen());
+  fuzz::RunSeen seen = std::move(pc->seen());
   seen.by_program = ended.by_program;
   seen.exit_code = ended.exit_code;
-  seen.frames.push_back(fuzz::fingerprint(shown));
+  seen.frames.push_back(fuzz::fingerprint(*shown));
   return seen;
 }
 
