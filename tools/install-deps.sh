@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  make cmake ninja-build g++ clang-14 clang-tidy-14 clang-format-14 pkg-config
+  make cmake ninja-build g++ clang-14 clang-tidy-14 clang-format-14 libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libc++-13-dev libc++abi-13-dev
   libsdl2-dev libx11-dev
