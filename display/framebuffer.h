@@ -86,7 +86,7 @@ class Framebuffer {
   }
 
   bool pixel(int x, int y) const {
-    return (memory_[row_offset(y) + static_cast<unsigned>(x >> 3)] >> (7 - (x & 7))) & 1u;
+    return ((memory_[row_offset(y) + static_cast<unsigned>(x >> 3)] >> (7 - (x & 7))) & 1) != 0;
   }
 
   // The display memory the picture uses, from offset 0.

@@ -70,7 +70,7 @@ std::u32string decode_utf8(std::string_view text) {
       ++i;
       continue;
     }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
     bool well_formed = true;
     for (int k = 1; k < length; ++k) {
       const auto next = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
