@@ -12,6 +12,7 @@
 
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_host.h"
+#include "platform/realtime/shown_picture.h"
 #include "platform/screen_view.h"
 #include "platform/window/frame_geometry.h"
 #include "platform/window/key_map.h"
@@ -58,7 +59,7 @@ class WindowHost final : public RealtimeHost {
   ScreenView view_;
   WindowSettings settings_;
   std::uint32_t lit_;
-  ShownRows shown_;
+  ShownPicture shown_;
   std::vector<std::uint32_t> texels_;  // the changed rows, as they go up
   HostClock::duration refresh_;
 

@@ -1,5 +1,5 @@
 // The window's own decisions, without a window: where the picture goes and how it is scaled,
-// which keys reach the program, and which rows go up again.
+// which keys reach the program, and how a row of display memory is coloured.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -119,7 +119,7 @@ TEST(KeyMap, TypedTextGivesPrintableAsciiOnly) {
   for (const Case& c : cases) EXPECT_EQ(text_codes(c.text), c.codes) << c.text;
 }
 
-TEST(PictureRows, RowsAreDecodedInThePhosphorAndOnlyChangedRowsGoUp) {
+TEST(PictureRows, RowsAreDecodedInThePhosphor) {
   // A 16 x 4 picture whose rows lie out of order in memory, as the interleaved display has them.
   std::array<std::uint8_t, 8> memory{0x80, 0x01, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00};
   const ScreenView view{memory, 16, 4, {0, 4, 2, 6}};
@@ -131,19 +131,6 @@ TEST(PictureRows, RowsAreDecodedInThePhosphorAndOnlyChangedRowsGoUp) {
   for (int x = 0; x < 16; ++x) EXPECT_EQ(row[x], x == 0 || x == 15 ? lit : kDarkArgb) << x;
   decode_row(view, 1, lit, row);
   for (int x = 0; x < 16; ++x) EXPECT_EQ(row[x], x < 8 ? lit : kDarkArgb) << x;
-
-  ShownRows shown(view);
-  EXPECT_TRUE(shown.any_changed(view));  // nothing shown yet
-  EXPECT_EQ(shown.take_changed(view), (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_FALSE(shown.any_changed(view));
-  EXPECT_TRUE(shown.take_changed(view).empty());
-
-  memory[6] = 0x10;  // row 3
-  memory[3] = 0x01;  // row 2
-  EXPECT_TRUE(shown.any_changed(view));
-  EXPECT_EQ(shown.take_changed(view), (std::vector<int>{2, 3}));
-  shown.forget();
-  EXPECT_EQ(shown.take_changed(view).size(), 4u);
 }
 
 // Every picture row gets the same share of the screen, give or take the blend at its edges,
