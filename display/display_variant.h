@@ -11,7 +11,6 @@ enum class DisplayVariant : std::uint8_t { Interleaved400, Linear480 };
 struct VariantTraits {
   const char* name;
   std::uint8_t video_mode;
-  std::uint16_t segment;
   int width;
   int height;
   // Bytes of display memory that the picture uses, from offset 0.
@@ -21,8 +20,8 @@ struct VariantTraits {
 };
 
 // clang-format off
-inline constexpr VariantTraits kInterleaved400Traits{"Interleaved400", 0x40, 0xB800, 640, 400, 0x8000, 0x7D00};
-inline constexpr VariantTraits kLinear480Traits    {"Linear480",      0x12, 0xA000, 640, 480, 38400,  0x6D60};
+inline constexpr VariantTraits kInterleaved400Traits{"Interleaved400", 0x40, 640, 400, 0x8000, 0x7D00};
+inline constexpr VariantTraits kLinear480Traits    {"Linear480",      0x12, 640, 480, 38400,  0x6D60};
 // clang-format on
 
 #if defined(PANEL_VARIANT_400)

@@ -8,10 +8,8 @@
 namespace panel {
 
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb) {
-  const WindowSettings settings{
-      PANEL_PROGRAM, options.display.phosphor,
-      options.display.aspect == Aspect::Square ? FrameShape::Square : FrameShape::Monitor,
-      options.display.scale, options.display.fullscreen};
+  const WindowSettings settings{PANEL_PROGRAM, options.display.phosphor, options.display.aspect,
+                                options.display.scale, options.display.fullscreen};
   auto opened = WindowHost::open(framebuffer_view(fb), settings);
   if (auto* failure = std::get_if<std::string>(&opened)) {
     return {std::nullopt, "no display is available: " + *failure +

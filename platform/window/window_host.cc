@@ -72,7 +72,7 @@ std::string WindowHost::create() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
 
-  const Size frame = frame_size({view_.width, view_.height}, settings_.shape);
+  const Size frame = frame_size({view_.width, view_.height}, settings_.aspect);
   int scale = settings_.scale;
   if (scale == 0) {
     SDL_Rect usable{0, 0, frame.w, frame.h};
@@ -159,7 +159,7 @@ bool WindowHost::fit_output() {
   if (output == output_ && picture_ != nullptr) return true;
   output_ = output;
   const Size picture{view_.width, view_.height};
-  layout_ = layout_frame(picture, frame_size(picture, settings_.shape), output);
+  layout_ = layout_frame(picture, frame_size(picture, settings_.aspect), output);
   scaler_.reset();
   Size texture = picture;
   if (layout_.linear_final) {

@@ -24,7 +24,7 @@ namespace panel {
 struct WindowSettings {
   std::string program;  // names the window and the screenshots
   Phosphor phosphor = Phosphor::White;
-  FrameShape shape = FrameShape::Monitor;
+  Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size in frames; 0 picks the largest that fits the screen
   bool fullscreen = false;
 };

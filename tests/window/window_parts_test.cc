@@ -2,6 +2,7 @@
 // which keys reach the program, and how a row of display memory is coloured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -16,10 +17,10 @@ namespace {
 TEST(FrameGeometry, FitsCentresAndScalesSharply) {
   const Size p400{640, 400};
   const Size p480{640, 480};
-  const Size monitor400 = frame_size(p400, FrameShape::Monitor);
+  const Size monitor400 = frame_size(p400, Aspect::Monitor);
   EXPECT_EQ(monitor400, (Size{640, 480}));
-  EXPECT_EQ(frame_size(p400, FrameShape::Square), p400);
-  EXPECT_EQ(frame_size(p480, FrameShape::Monitor), p480);
+  EXPECT_EQ(frame_size(p400, Aspect::Square), p400);
+  EXPECT_EQ(frame_size(p480, Aspect::Monitor), p480);
   struct Case {
     Size picture, frame, output;
     Rect dest;
@@ -133,8 +134,9 @@ TEST(PictureRows, RowsAreDecodedInThePhosphor) {
   for (int x = 0; x < 16; ++x) EXPECT_EQ(row[x], x < 8 ? lit : kDarkArgb) << x;
 }
 
-// Every picture row gets the same share of the screen, give or take the blend at its edges,
-// and a screen row only ever blends two neighbouring picture rows.
+// Every picture row and column gets the same share of the screen, give or take the blend at its
+// edges. Every third line is lit in turn, so that a screen row (or column) blends at most one lit
+// line and its brightness is that line's share of it.
 TEST(SharpScaler, NoRowComesOutThickerThanItsNeighbours) {
   struct Case {
     Size picture, output;
@@ -147,26 +149,48 @@ TEST(SharpScaler, NoRowComesOutThickerThanItsNeighbours) {
     {{640, 480}, {1440, 1080}},  // 2 x 2, then 1.125
   };
   // clang-format on
+  const std::uint32_t lit = argb(lit_color(Phosphor::White));
   for (const Case& c : cases) {
     const FrameLayout layout =
-        layout_frame(c.picture, frame_size(c.picture, FrameShape::Monitor), c.output);
+        layout_frame(c.picture, frame_size(c.picture, Aspect::Monitor), c.output);
     ASSERT_TRUE(layout.linear_final);
     const SharpScaler scaler(c.picture, layout);
-    for (const auto* taps : {&scaler.column_taps(), &scaler.row_taps()}) {
-      const bool rows = taps == &scaler.row_taps();
+    const auto bytes_per_row = static_cast<std::size_t>(c.picture.w / 8);
+    std::vector<std::uint8_t> memory(bytes_per_row * static_cast<std::size_t>(c.picture.h));
+    ScreenView view{memory, c.picture.w, c.picture.h, {}};
+    for (int y = 0; y < c.picture.h; ++y) {
+      view.row_offsets.push_back(static_cast<std::size_t>(y) * bytes_per_row);
+    }
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(layout.dest.w));
+    for (const bool rows : {true, false}) {
       const int pixels = rows ? c.picture.h : c.picture.w;
       const int dest = rows ? layout.dest.h : layout.dest.w;
-      std::vector<int> share(static_cast<std::size_t>(pixels), 0);
-      for (const SharpScaler::Tap& tap : *taps) {
-        EXPECT_TRUE(tap.second == tap.first || tap.second == tap.first + 1);
-        EXPECT_GE(tap.weight, 0);
-        EXPECT_LT(tap.weight, 256);
-        share[static_cast<std::size_t>(tap.first)] += 256 - tap.weight;
-        share[static_cast<std::size_t>(tap.second)] += tap.weight;
+      std::vector<int> share(static_cast<std::size_t>(pixels), 0);  // in 255ths of a pixel
+      for (int phase = 0; phase < 3; ++phase) {
+        std::fill(memory.begin(), memory.end(), std::uint8_t{0});
+        for (int y = 0; y < c.picture.h; ++y) {
+          for (int x = 0; x < c.picture.w; ++x) {
+            if ((rows ? y : x) % 3 != phase) continue;
+            memory[static_cast<std::size_t>(y) * bytes_per_row + static_cast<std::size_t>(x / 8)] |=
+                static_cast<std::uint8_t>(0x80 >> (x % 8));
+          }
+        }
+        if (!rows) scaler.scale_row(view, 0, lit, out);  // every picture row is the same
+        for (int o = 0; o < dest; ++o) {
+          if (rows) scaler.scale_row(view, o, lit, out);  // every column is the same
+          const auto brightness =
+              static_cast<int>(out[static_cast<std::size_t>(rows ? 0 : o)] & 0xFFu);
+          // The lit line next to the picture line under the middle of screen line o.
+          const int under = (2 * o + 1) * pixels / (2 * dest);
+          for (int p = std::max(under - 1, 0); p <= std::min(under + 1, pixels - 1); ++p) {
+            if (p % 3 == phase) share[static_cast<std::size_t>(p)] += brightness;
+          }
+        }
       }
-      const double fair = 256.0 * dest / pixels;
-      for (int p = 1; p + 1 < pixels; ++p) {  // the edge rows lose what lies off the frame
-        EXPECT_NEAR(share[static_cast<std::size_t>(p)], fair, 256.0 / 2)
+      const double fair = 255.0 * dest / pixels;
+      for (int p = 1; p + 1 < pixels; ++p) {  // the edge lines lose what lies off the frame
+        // Half a screen pixel of blend, and a rounding loss under one 255th per screen pixel.
+        EXPECT_NEAR(share[static_cast<std::size_t>(p)], fair, 255.0 / 2 + 5)
             << (rows ? "row " : "column ") << p << " of " << c.output.w << "x" << c.output.h;
       }
     }
