@@ -1,5 +1,6 @@
-// The display a deliverable drives. Which one is fixed when the core is compiled: the build
-// defines PANEL_VARIANT_400 or PANEL_VARIANT_480, so the drawing path never asks at run time.
+// The display a program drives: panel400 the interleaved 640 x 400, panel480 the linear
+// 640 x 480. Which one is fixed when the core is compiled: the build defines PANEL_VARIANT_400
+// or PANEL_VARIANT_480, so the drawing path never asks at run time.
 #pragma once
 
 #include <cstdint>
