@@ -44,7 +44,7 @@ WriteOutcome replace_file(const std::string& path, const FillFile& fill) {
 
   std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
-    const WriteOutcome outcome = failure_from_errno(path);
+    WriteOutcome outcome = failure_from_errno(path);  // before close and unlink touch errno
     ::close(fd);
     ::unlink(temporary.c_str());
     return outcome;

@@ -33,7 +33,7 @@ void TerminalHost::take_picture() {
     const int cell_row = y / kCellHeight;
     if (cell_row == done) continue;
     for (int column = 0; column < kCellColumns; ++column) {
-      cells_[static_cast<std::size_t>(cell_row * kCellColumns + column)] =
+      cells_[static_cast<std::size_t>(cell_row) * kCellColumns + static_cast<std::size_t>(column)] =
           cell_dots(screen_, column, cell_row);
     }
     done = cell_row;

@@ -77,7 +77,7 @@ class VirtualClockHost final : public TerminalHost {
 
 // A blank linear display memory of 640 x 256.
 struct BlankScreen {
-  std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(80 * 256);
+  std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(std::size_t{80} * 256);
   ScreenView view() const {
     ScreenView v{memory, 640, 256, {}};
     for (std::size_t y = 0; y < 256; ++y) v.row_offsets.push_back(y * 80);
