@@ -1,5 +1,6 @@
-// The display a deliverable drives. Which one is fixed when the core is compiled: the build
-// defines PANEL_VARIANT_400 or PANEL_VARIANT_480, so the drawing path never asks at run time.
+// The display a program drives: panel400 the interleaved 640 x 400, panel480 the linear
+// 640 x 480. Which one is fixed when the core is compiled: the build defines PANEL_VARIANT_400
+// or PANEL_VARIANT_480, so the drawing path never asks at run time.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,6 @@ enum class DisplayVariant : std::uint8_t { Interleaved400, Linear480 };
 struct VariantTraits {
   const char* name;
   std::uint8_t video_mode;
-  std::uint16_t segment;
   int width;
   int height;
   // Bytes of display memory that the picture uses, from offset 0.
@@ -21,8 +21,8 @@ struct VariantTraits {
 };
 
 // clang-format off
-inline constexpr VariantTraits kInterleaved400Traits{"Interleaved400", 0x40, 0xB800, 640, 400, 0x8000, 0x7D00};
-inline constexpr VariantTraits kLinear480Traits    {"Linear480",      0x12, 0xA000, 640, 480, 38400,  0x6D60};
+inline constexpr VariantTraits kInterleaved400Traits{"Interleaved400", 0x40, 640, 400, 0x8000, 0x7D00};
+inline constexpr VariantTraits kLinear480Traits    {"Linear480",      0x12, 640, 480, 38400,  0x6D60};
 // clang-format on
 
 #if defined(PANEL_VARIANT_400)

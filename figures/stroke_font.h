@@ -15,7 +15,6 @@ enum class GlyphSet : std::uint8_t { LargeCaps, SmallCaps, Lower };
 struct StrokeGlyph {
   GlyphSet set;
   char ch;
-  std::uint8_t width;
   Figure figure;  // segments only; origin is the top-left corner of the glyph cell
 };
 

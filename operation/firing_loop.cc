@@ -30,7 +30,7 @@ void heat_row(Framebuffer& fb, std::uint16_t row, RasterOp op) {
   draw_line(fb, kHeatBar.left, y, kHeatBar.right, y, op);
 }
 
-// A cell marked "test" is redrawn only when its digit changes, and records what it shows.
+// The slower digits are drawn only when they change; shown keeps what the cell holds.
 void show_if_changed(Framebuffer& fb, DigitCell cell, int digit, std::uint16_t& shown) {
   if (digit == shown) return;
   show_cell_digit(fb, cell, digit);

@@ -37,7 +37,7 @@ constexpr std::int16_t kTickLengths[] = {12, 4, 8, 4, 8, 4, 12, 4, 8, 4, 8, 4};
 
 // Spines of the two scales; the ticks end one pixel left of them.
 constexpr std::int16_t kHeatSpine = 474;
-constexpr std::int16_t kRangeSpine = 560;  // the Temp scale moved 86 pixels right
+constexpr std::int16_t kRangeSpine = 560;  // R(M) has Temp's ticks, 86 pixels to its right
 
 constexpr std::int16_t kRoundsXs[]    = {101, 113, 125, 137, 149, 161};
 constexpr std::int16_t kRemainingXs[] = {89, 101, 113, 125, 139, 149, 163, 173, 185};

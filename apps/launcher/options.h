@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/aspect.h"
 #include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
 
@@ -20,9 +21,6 @@ enum class Frontend : std::uint8_t {
   Terminal,  // braille cells in the terminal, on the real clock
   Headless,  // keys from a script, a virtual clock, no display
 };
-
-// How the window frames the picture: as a 4:3 monitor showed both modes, or pixel for pixel.
-enum class Aspect : std::uint8_t { Monitor, Square };
 
 struct DisplayOptions {
   Phosphor phosphor = Phosphor::White;  // of the monitor the picture is shown on

@@ -10,12 +10,8 @@ namespace panel {
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
                           const AtRunEnd& display_lost) {
   const WindowSettings settings{
-      PANEL_PROGRAM,
-      options.display.phosphor,
-      options.display.aspect == Aspect::Square ? FrameShape::Square : FrameShape::Monitor,
-      options.display.scale,
-      options.display.fullscreen,
-      display_lost};
+      PANEL_PROGRAM,         options.display.phosphor,   options.display.aspect,
+      options.display.scale, options.display.fullscreen, display_lost};
   auto opened = WindowHost::open(framebuffer_view(fb), settings);
   if (auto* failure = std::get_if<std::string>(&opened)) {
     return {std::nullopt, "no display is available: " + *failure +

@@ -25,6 +25,7 @@ class RealtimeHost {
   // return early for input that gives no key.
   virtual void wait_input(HostClock::time_point deadline, TypeAhead& keys) = 0;
 
+  // The one clock that the run and the host read; a test puts a virtual one here.
   virtual HostClock::time_point now() const { return HostClock::now(); }
 };
 

@@ -21,14 +21,13 @@ class RealtimeServices final : public PcServices {
   // a script plays are dropped.
   RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start);
 
-  void set_video_mode(std::uint8_t mode) override { video_mode_ = mode; }
+  // The host shows display memory from the start; there is no mode to switch.
+  void set_video_mode(std::uint8_t) override {}
   std::uint8_t read_key_wait() override;
   std::uint8_t poll_key() override;
   std::uint16_t tick_count() override { return clock_.count_at(host_.now()); }
   void await_next_tick() override;
   void delay_pause() override;
-
-  int video_mode() const { return video_mode_; }
 
  protected:
   void end_run(std::uint8_t code) override;
@@ -48,7 +47,6 @@ class RealtimeServices final : public PcServices {
   TickClock clock_;
   TypeAhead keys_;
   HostClock::time_point last_present_{};
-  int video_mode_ = -1;
 };
 
 }  // namespace panel

@@ -33,8 +33,9 @@ std::uint16_t ticks_since_midnight() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const auto seconds =
-      static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  const auto seconds = static_cast<std::uint64_t>(local.tm_hour) * 3600 +
+                       static_cast<std::uint64_t>(local.tm_min) * 60 +
+                       static_cast<std::uint64_t>(local.tm_sec);
   return static_cast<std::uint16_t>(seconds * kTimerHz / kTimerDivisor);
 }
 

@@ -3,7 +3,6 @@
 namespace panel {
 namespace {
 
-constexpr char32_t kBrailleBlank = 0x2800;
 constexpr char32_t kReplacement = 0xFFFD;
 
 // clang-format off
@@ -32,14 +31,6 @@ std::uint8_t cell_dots(const ScreenView& screen, int column, int row) {
   return dots;
 }
 
-void read_cells(const ScreenView& screen, CellGrid& cells) {
-  std::size_t i = 0;
-  for (int row = 0; row < kCellRows; ++row) {
-    for (int column = 0; column < kCellColumns; ++column)
-      cells[i++] = cell_dots(screen, column, row);
-  }
-}
-
 void append_cell(std::string& out, std::uint8_t dots) {
   if (dots == 0) {
     out += ' ';
@@ -49,14 +40,6 @@ void append_cell(std::string& out, std::uint8_t dots) {
   out += static_cast<char>(0xE2);
   out += static_cast<char>(0xA0 | (dots >> 6));
   out += static_cast<char>(0x80 | (dots & 0x3F));
-}
-
-std::optional<std::uint8_t> dots_of(char32_t character) {
-  if (character == U' ') return 0;
-  if (character >= kBrailleBlank && character <= kBrailleBlank + 0xFF) {
-    return static_cast<std::uint8_t>(character - kBrailleBlank);
-  }
-  return std::nullopt;
 }
 
 std::u32string decode_utf8(std::string_view text) {

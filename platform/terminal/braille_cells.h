@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,17 +25,12 @@ using CellGrid = std::array<std::uint8_t, std::size_t{kCellColumns} * kCellRows>
 std::uint8_t braille_dot(int dx, int dy);
 // The dots of cell (column, row) of the drawing area.
 std::uint8_t cell_dots(const ScreenView& screen, int column, int row);
-// Every cell of the drawing area.
-void read_cells(const ScreenView& screen, CellGrid& cells);
 
 // The character of a cell as UTF-8: a blank as one space, else U+2800 + dots in three bytes.
 void append_cell(std::string& out, std::uint8_t dots);
 inline std::size_t cell_bytes(std::uint8_t dots) {
   return dots == 0 ? 1 : 3;
 }
-// The dots of one character read back from a terminal: a space or a braille character; empty
-// for anything else.
-std::optional<std::uint8_t> dots_of(char32_t character);
 
 // Decodes UTF-8 into characters; a malformed byte becomes U+FFFD.
 std::u32string decode_utf8(std::string_view text);

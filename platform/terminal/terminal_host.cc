@@ -12,57 +12,37 @@ namespace panel {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
-constexpr int kAreaRows = kCellRows * kCellHeight;
+// The drawing area's bytes in each of its rows.
+constexpr WatchedBytes kArea{kAreaLeft / 8, kCellColumns* kCellWidth / 8, kCellRows* kCellHeight};
 
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalSession& session, ScreenView screen, Phosphor phosphor)
-    : session_(session),
-      screen_(std::move(screen)),
-      phosphor_(phosphor),
-      drawn_(kRowBytes * kAreaRows) {
-  assert(screen_.width >= kAreaLeft + kCellColumns * kCellWidth && screen_.height >= kAreaRows);
-}
-
-std::span<const std::uint8_t> TerminalHost::area_row(int y) const {
-  return screen_.memory.subspan(screen_.row_offsets[static_cast<std::size_t>(y)] + kFirstByte,
-                                kRowBytes);
+TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen, Phosphor phosphor)
+    : terminal_(terminal), screen_(std::move(screen)), phosphor_(phosphor), drawn_(screen_, kArea) {
+  assert(screen_.width >= kAreaLeft + kCellColumns * kCellWidth);
 }
 
 bool TerminalHost::picture_changed() {
-  if (!presented_ || session_.redraw_wanted()) return true;
-  for (int y = 0; y < kAreaRows; ++y) {
-    const std::span<const std::uint8_t> row = area_row(y);
-    if (!std::equal(row.begin(), row.end(), drawn_.begin() + y * std::ptrdiff_t{kRowBytes})) {
-      return true;
-    }
-  }
-  return false;
+  return !presented_ || terminal_.redraw_wanted() || drawn_.any_changed();
 }
 
-void TerminalHost::take_picture(bool whole) {
-  for (int cell_row = 0; cell_row < kCellRows; ++cell_row) {
-    bool changed = whole;
-    for (int y = cell_row * kCellHeight; y < (cell_row + 1) * kCellHeight; ++y) {
-      const std::span<const std::uint8_t> row = area_row(y);
-      const auto copy = drawn_.begin() + y * std::ptrdiff_t{kRowBytes};
-      if (!std::equal(row.begin(), row.end(), copy)) {
-        std::copy(row.begin(), row.end(), copy);
-        changed = true;
-      }
-    }
-    if (!changed) continue;
+void TerminalHost::take_picture() {
+  int done = -1;  // the last cell row worked out
+  for (const int y : drawn_.take_changed()) {
+    const int cell_row = y / kCellHeight;
+    if (cell_row == done) continue;
     for (int column = 0; column < kCellColumns; ++column) {
-      cells_[static_cast<std::size_t>(cell_row * kCellColumns + column)] =
+      cells_[static_cast<std::size_t>(cell_row) * kCellColumns + static_cast<std::size_t>(column)] =
           cell_dots(screen_, column, cell_row);
     }
+    done = cell_row;
   }
 }
 
 void TerminalHost::present() {
-  const bool whole = session_.take_redraw() || !presented_;
-  if (whole) size_ = session_.size();
-  take_picture(whole);
+  const bool whole = terminal_.take_redraw() || !presented_;
+  if (whole) size_ = terminal_.size();
+  take_picture();
   presented_ = true;
 
   frame_.clear();
@@ -77,7 +57,7 @@ void TerminalHost::present() {
     append_cell_changes(frame_, shown_, cells_, centred_origin(size_.columns, size_.rows));
     shown_ = cells_;
   }
-  if (!frame_.empty()) session_.write_frame(frame_);
+  if (!frame_.empty()) terminal_.write_frame(frame_);
 }
 
 HostClock::duration TerminalHost::refresh_interval() const {
@@ -87,13 +67,14 @@ HostClock::duration TerminalHost::refresh_interval() const {
 
 void TerminalHost::read_keys(TypeAhead& keys) {
   input_.clear();
-  const bool connected = session_.read_input(input_);
+  const bool connected = terminal_.read_input(input_);
+  const HostClock::time_point at = now();
   decoded_.clear();
+  // Bytes unfinished when their wait ran out are keys as they stand, whatever follows them.
+  if (decoder_.pending() && at >= escape_deadline_) decoder_.flush(decoded_);
   if (!input_.empty()) {
     decoder_.feed(input_, decoded_);
-    escape_deadline_ = HostClock::now() + kEscapeWait;
-  } else if (decoder_.pending() && HostClock::now() >= escape_deadline_) {
-    decoder_.flush(decoded_);
+    escape_deadline_ = at + kEscapeWait;
   }
   for (const TerminalKey& key : decoded_) {
     switch (key.kind) {
@@ -103,7 +84,7 @@ void TerminalHost::read_keys(TypeAhead& keys) {
       case TerminalKey::Kind::Interrupt:
         throw RunEnded{false, kExitInterrupted};
       case TerminalKey::Kind::Suspend:
-        session_.suspend();
+        terminal_.suspend();
         break;
     }
   }
@@ -116,7 +97,11 @@ void TerminalHost::poll_input(TypeAhead& keys) {
 
 void TerminalHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
   if (decoder_.pending()) deadline = std::min(deadline, escape_deadline_);
-  session_.wait(deadline);
+  if (deadline == HostClock::time_point::max()) {
+    terminal_.wait(std::nullopt);
+  } else {
+    terminal_.wait(deadline - now());
+  }
   read_keys(keys);
 }
 

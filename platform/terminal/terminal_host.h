@@ -2,27 +2,26 @@
 // the changed cells written each frame; the keyboard's bytes decoded into the PC's codes.
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_host.h"
+#include "platform/realtime/shown_picture.h"
 #include "platform/screen_view.h"
 #include "platform/terminal/braille_cells.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/terminal_session.h"
+#include "platform/terminal/terminal_port.h"
 
 namespace panel {
 
 // How long a lone ESC waits for the rest of a sequence before it counts as the Escape key.
 inline constexpr HostClock::duration kEscapeWait = std::chrono::milliseconds(50);
 
-class TerminalHost final : public RealtimeHost {
+class TerminalHost : public RealtimeHost {
  public:
-  // screen: display memory, read at every frame; it must cover the drawing area.
-  TerminalHost(TerminalSession& session, ScreenView screen, Phosphor phosphor);
+  // screen: display memory, read at every frame; it covers the drawing area.
+  TerminalHost(TerminalPort& terminal, ScreenView screen, Phosphor phosphor);
 
   bool picture_changed() override;
   void present() override;
@@ -31,25 +30,20 @@ class TerminalHost final : public RealtimeHost {
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
 
  private:
-  static constexpr std::size_t kRowBytes = kCellColumns * kCellWidth / 8;
-  static constexpr std::size_t kFirstByte = kAreaLeft / 8;
-
-  std::span<const std::uint8_t> area_row(int y) const;
-  // Takes the rows that changed since the last frame into drawn_ and their cells into cells_.
-  void take_picture(bool whole);
+  // Takes the cells of the rows that changed since the last frame into cells_.
+  void take_picture();
   void read_keys(TypeAhead& keys);
 
-  TerminalSession& session_;
+  TerminalPort& terminal_;
   ScreenView screen_;
   Phosphor phosphor_;
   KeyDecoder decoder_;
   HostClock::time_point escape_deadline_{};
 
   bool presented_ = false;
-  // The drawing area's bytes as the last frame took them, row after row.
-  std::vector<std::uint8_t> drawn_;
-  CellGrid cells_{};  // what the terminal should show
-  CellGrid shown_{};  // what it shows
+  ShownPicture drawn_;  // the drawing area as the last frame took it
+  CellGrid cells_{};    // what the terminal should show
+  CellGrid shown_{};    // what it shows
   TerminalSize size_{};
   std::string frame_;
   std::string input_;

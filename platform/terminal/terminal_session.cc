@@ -216,11 +216,11 @@ TerminalSize TerminalSession::size() const {
   return {ws.ws_col, ws.ws_row};
 }
 
-void TerminalSession::write_frame(std::string_view bytes) const {
+void TerminalSession::write_frame(std::string_view bytes) {
   write_fully(g_terminal.out, bytes);
 }
 
-bool TerminalSession::read_input(std::string& bytes) const {
+bool TerminalSession::read_input(std::string& bytes) {
   std::array<char, 256> buffer{};
   for (;;) {
     pollfd p{g_terminal.in, POLLIN, 0};
@@ -236,16 +236,17 @@ bool TerminalSession::read_input(std::string& bytes) const {
   }
 }
 
-void TerminalSession::wait(HostClock::time_point deadline) const {
+void TerminalSession::wait(std::optional<HostClock::duration> timeout) {
   std::array<pollfd, 2> fds{{{g_terminal.in, POLLIN, 0}, {g_terminal.wake_read, POLLIN, 0}}};
-  timespec timeout{};
+  timespec left{};
   const timespec* limit = nullptr;
-  if (deadline != HostClock::time_point::max()) {
-    const auto left = std::max(deadline - HostClock::now(), HostClock::duration::zero());
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-    timeout.tv_sec = static_cast<std::time_t>(ns / 1'000'000'000);
-    timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-    limit = &timeout;
+  if (timeout) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::max(*timeout, HostClock::duration::zero()))
+                        .count();
+    left.tv_sec = static_cast<std::time_t>(ns / 1'000'000'000);
+    left.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    limit = &left;
   }
   // A wake-up since the last wait may not have been seen by the caller yet.
   if (drain_wakes()) return;

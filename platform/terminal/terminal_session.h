@@ -5,39 +5,30 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/realtime/tick_clock.h"
+#include "platform/terminal/terminal_port.h"
 
 namespace panel {
 
-struct TerminalSize {
-  int columns = 0;
-  int rows = 0;
-};
-
-class TerminalSession {
+class TerminalSession final : public TerminalPort {
  public:
   // Takes standard input and output, which must be the terminal; when they are not, says why
   // in failure and takes nothing. One session at a time.
   static std::unique_ptr<TerminalSession> open(std::string& failure);
-  ~TerminalSession();
+  ~TerminalSession() override;
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  TerminalSize size() const;
-  // One frame, in one write.
-  void write_frame(std::string_view bytes) const;
-  // Appends what the keyboard has sent, without waiting; false once the terminal has hung up.
-  bool read_input(std::string& bytes) const;
-  // Sleeps until input arrives, the screen must be drawn anew, or the deadline has passed.
-  void wait(HostClock::time_point deadline) const;
-  // Whether the terminal was resized or handed back since the last call: all is drawn anew.
-  bool take_redraw();
-  bool redraw_wanted() const;
-  // Ctrl+Z: the terminal as it was found while the program is stopped, taken again after.
-  void suspend();
+  TerminalSize size() const override;
+  void write_frame(std::string_view bytes) override;
+  bool read_input(std::string& bytes) override;
+  void wait(std::optional<HostClock::duration> timeout) override;
+  bool take_redraw() override;
+  bool redraw_wanted() const override;
+  void suspend() override;
 
  private:
   TerminalSession() = default;

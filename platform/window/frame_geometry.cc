@@ -4,8 +4,8 @@
 
 namespace panel {
 
-Size frame_size(Size picture, FrameShape shape) {
-  if (shape == FrameShape::Square) return picture;
+Size frame_size(Size picture, Aspect aspect) {
+  if (aspect == Aspect::Square) return picture;
   return {picture.w, picture.w * 3 / 4};
 }
 

@@ -2,6 +2,8 @@
 // centred, scaled by whole numbers where it can be and by sharp bilinear where it cannot.
 #pragma once
 
+#include "platform/aspect.h"
+
 namespace panel {
 
 struct Size {
@@ -18,13 +20,8 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-enum class FrameShape : unsigned char {
-  Monitor,  // 4:3, as a PC monitor showed every mode: 640 x 400 gets tall pixels
-  Square,   // one picture pixel a square
-};
-
 // The frame's proportions at one screen pixel per picture column.
-Size frame_size(Size picture, FrameShape shape);
+Size frame_size(Size picture, Aspect aspect);
 
 struct FrameLayout {
   Rect dest;  // where the picture lands in the output, centred, black around it

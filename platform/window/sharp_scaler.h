@@ -17,15 +17,6 @@ class SharpScaler {
   // The picture of size picture, laid out in dest by layout.
   SharpScaler(Size picture, const FrameLayout& layout);
 
-  // One of the two picture pixels a screen pixel blends, and the weight of the second, of 256.
-  struct Tap {
-    int first;
-    int second;
-    int weight;
-  };
-  const std::vector<Tap>& column_taps() const { return columns_; }
-  const std::vector<Tap>& row_taps() const { return rows_; }
-
   // The screen rows that blend picture row y.
   int first_row_of(int y) const { return first_of_[static_cast<std::size_t>(y)]; }
   int last_row_of(int y) const { return last_of_[static_cast<std::size_t>(y)]; }
@@ -35,6 +26,14 @@ class SharpScaler {
                  std::span<std::uint32_t> out) const;
 
  private:
+  // The two picture pixels a screen pixel blends, and the weight of the second, of 256.
+  struct Tap {
+    int first;
+    int second;
+    int weight;
+  };
+  static std::vector<Tap> taps(int pixels, int factor, int dest);
+
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
   std::vector<int> first_of_;

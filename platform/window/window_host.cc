@@ -80,7 +80,7 @@ std::string WindowHost::create() {
     interrupt_taken_ = true;
   }
 
-  const Size frame = frame_size({view_.width, view_.height}, settings_.shape);
+  const Size frame = frame_size({view_.width, view_.height}, settings_.aspect);
   int scale = settings_.scale;
   if (scale == 0) {
     SDL_Rect usable{0, 0, frame.w, frame.h};
@@ -119,11 +119,11 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::picture_changed() {
-  return needs_render_ || shown_.any_changed(view_);
+  return needs_render_ || shown_.any_changed();
 }
 
 void WindowHost::upload_changed_rows() {
-  const std::vector<int> changed = shown_.take_changed(view_);
+  const std::vector<int> changed = shown_.take_changed();
   if (changed.empty()) return;
   // The texture rows to work out again: the picture's own, or the frame rows that blend them.
   std::vector<int> rows;
@@ -168,7 +168,7 @@ bool WindowHost::fit_output() {
   if (output == output_ && picture_ != nullptr) return true;
   output_ = output;
   const Size picture{view_.width, view_.height};
-  layout_ = layout_frame(picture, frame_size(picture, settings_.shape), output);
+  layout_ = layout_frame(picture, frame_size(picture, settings_.aspect), output);
   scaler_.reset();
   Size texture = picture;
   if (layout_.linear_final) {
@@ -274,23 +274,22 @@ void WindowHost::poll_input(TypeAhead& keys) {
   check_interrupt();
   // The idle loop polls hundreds of times between two waits; asking the X server once a
   // millisecond loses no key and spares it the round trips.
-  const HostClock::time_point now = HostClock::now();
-  if (now - last_pump_ < std::chrono::milliseconds(1)) return;
+  if (now() - last_pump_ < std::chrono::milliseconds(1)) return;
   pump(keys);
 }
 
 void WindowHost::pump(TypeAhead& keys) {
-  last_pump_ = HostClock::now();
+  last_pump_ = now();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, keys);
 }
 
 void WindowHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
   check_interrupt();
-  const HostClock::time_point now = HostClock::now();
-  if (deadline > now) {
+  const HostClock::time_point at = now();
+  if (deadline > at) {
     // Rounded up to whole milliseconds, so that the wait never ends just short of its tick.
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - at);
     if (wait > kLongestSleep) wait = kLongestSleep;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0) handle(event, keys);

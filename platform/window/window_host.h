@@ -14,6 +14,7 @@
 
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_host.h"
+#include "platform/realtime/shown_picture.h"
 #include "platform/screen_view.h"
 #include "platform/window/display_watch.h"
 #include "platform/window/frame_geometry.h"
@@ -26,7 +27,7 @@ namespace panel {
 struct WindowSettings {
   std::string program;  // names the window and the screenshots
   Phosphor phosphor = Phosphor::White;
-  FrameShape shape = FrameShape::Monitor;
+  Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size in frames; 0 picks the largest that fits the screen
   bool fullscreen = false;
   // Done when the display goes away under the window, before the program ends with
@@ -64,7 +65,7 @@ class WindowHost final : public RealtimeHost {
   ScreenView view_;
   WindowSettings settings_;
   std::uint32_t lit_;
-  ShownRows shown_;
+  ShownPicture shown_;
   std::vector<std::uint32_t> texels_;  // the changed rows, as they go up
   HostClock::duration refresh_;
 

@@ -4,8 +4,12 @@
 
 #include <vector>
 
+#include "tests/terminal/braille_read_back.h"
+
 namespace panel {
 namespace {
+
+using test::dots_of;
 
 // A linear 640 × 256 display memory to draw single pixels into.
 struct TinyDisplay {
@@ -18,6 +22,17 @@ struct TinyDisplay {
     ScreenView v{memory, 640, 256, {}};
     for (int y = 0; y < 256; ++y) v.row_offsets.push_back(static_cast<std::size_t>(y) * 80);
     return v;
+  }
+  // Every cell of the drawing area, row by row.
+  CellGrid cells() const {
+    const ScreenView screen = view();
+    CellGrid grid{};
+    for (int row = 0; row < kCellRows; ++row) {
+      for (int column = 0; column < kCellColumns; ++column) {
+        grid[std::size_t(row * kCellColumns + column)] = cell_dots(screen, column, row);
+      }
+    }
+    return grid;
   }
 };
 
@@ -40,8 +55,7 @@ TEST(BrailleCells, EachPixelOfACellLightsItsUnicodeDot) {
     for (const Dot& dot : dots) {
       TinyDisplay display;
       display.light(64 + 2 * at.column + dot.dx, 4 * at.row + dot.dy);
-      CellGrid cells{};
-      read_cells(display.view(), cells);
+      const CellGrid cells = display.cells();
       const auto lit = static_cast<std::uint8_t>(1u << (dot.unicode_dot - 1));
       for (int row = 0; row < kCellRows; ++row) {
         for (int column = 0; column < kCellColumns; ++column) {
@@ -61,15 +75,12 @@ TEST(BrailleCells, OnlyTheDrawingAreaIsShown) {
     display.light(63, y);
     display.light(576, y);
   }
-  CellGrid cells{};
-  read_cells(display.view(), cells);
-  for (const std::uint8_t dots : cells) ASSERT_EQ(dots, 0);
+  for (const std::uint8_t dots : display.cells()) ASSERT_EQ(dots, 0);
 
   for (int y = 0; y < 256; ++y) {
     for (int x = 64; x <= 575; ++x) display.light(x, y);
   }
-  read_cells(display.view(), cells);
-  for (const std::uint8_t dots : cells) ASSERT_EQ(dots, 0xFF);
+  for (const std::uint8_t dots : display.cells()) ASSERT_EQ(dots, 0xFF);
 }
 
 TEST(BrailleCells, EveryCellReadsBackFromItsCharacter) {

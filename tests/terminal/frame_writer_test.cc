@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "tests/terminal/braille_read_back.h"
 #include "tests/terminal/terminal_model.h"
 
 namespace panel {
 namespace {
 
+using test::dots_of;
 using test::TerminalModel;
 
 // What the model shows in the picture's place, or a failure for a cell that is no braille.

@@ -2,6 +2,7 @@
 
 #include "platform/terminal/braille_cells.h"
 #include "platform/terminal/frame_writer.h"
+#include "tests/terminal/braille_read_back.h"
 
 namespace panel::test {
 

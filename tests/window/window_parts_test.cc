@@ -1,7 +1,8 @@
 // The window's own decisions, without a window: where the picture goes and how it is scaled,
-// which keys reach the program, and which rows go up again.
+// which keys reach the program, and how a row of display memory is coloured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -16,10 +17,10 @@ namespace {
 TEST(FrameGeometry, FitsCentresAndScalesSharply) {
   const Size p400{640, 400};
   const Size p480{640, 480};
-  const Size monitor400 = frame_size(p400, FrameShape::Monitor);
+  const Size monitor400 = frame_size(p400, Aspect::Monitor);
   EXPECT_EQ(monitor400, (Size{640, 480}));
-  EXPECT_EQ(frame_size(p400, FrameShape::Square), p400);
-  EXPECT_EQ(frame_size(p480, FrameShape::Monitor), p480);
+  EXPECT_EQ(frame_size(p400, Aspect::Square), p400);
+  EXPECT_EQ(frame_size(p480, Aspect::Monitor), p480);
   struct Case {
     Size picture, frame, output;
     Rect dest;
@@ -119,7 +120,7 @@ TEST(KeyMap, TypedTextGivesPrintableAsciiOnly) {
   for (const Case& c : cases) EXPECT_EQ(text_codes(c.text), c.codes) << c.text;
 }
 
-TEST(PictureRows, RowsAreDecodedInThePhosphorAndOnlyChangedRowsGoUp) {
+TEST(PictureRows, RowsAreDecodedInThePhosphor) {
   // A 16 x 4 picture whose rows lie out of order in memory, as the interleaved display has them.
   std::array<std::uint8_t, 8> memory{0x80, 0x01, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00};
   const ScreenView view{memory, 16, 4, {0, 4, 2, 6}};
@@ -131,23 +132,11 @@ TEST(PictureRows, RowsAreDecodedInThePhosphorAndOnlyChangedRowsGoUp) {
   for (std::size_t x = 0; x < 16; ++x) EXPECT_EQ(row[x], x == 0 || x == 15 ? lit : kDarkArgb) << x;
   decode_row(view, 1, lit, row);
   for (std::size_t x = 0; x < 16; ++x) EXPECT_EQ(row[x], x < 8 ? lit : kDarkArgb) << x;
-
-  ShownRows shown(view);
-  EXPECT_TRUE(shown.any_changed(view));  // nothing shown yet
-  EXPECT_EQ(shown.take_changed(view), (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_FALSE(shown.any_changed(view));
-  EXPECT_TRUE(shown.take_changed(view).empty());
-
-  memory[6] = 0x10;  // row 3
-  memory[3] = 0x01;  // row 2
-  EXPECT_TRUE(shown.any_changed(view));
-  EXPECT_EQ(shown.take_changed(view), (std::vector<int>{2, 3}));
-  shown.forget();
-  EXPECT_EQ(shown.take_changed(view).size(), 4u);
 }
 
-// Every picture row gets the same share of the screen, give or take the blend at its edges,
-// and a screen row only ever blends two neighbouring picture rows.
+// Every picture row and column gets the same share of the screen, give or take the blend at its
+// edges. Every third line is lit in turn, so that a screen row (or column) blends at most one lit
+// line and its brightness is that line's share of it.
 TEST(SharpScaler, NoRowComesOutThickerThanItsNeighbours) {
   struct Case {
     Size picture, output;
@@ -160,26 +149,48 @@ TEST(SharpScaler, NoRowComesOutThickerThanItsNeighbours) {
     {{640, 480}, {1440, 1080}},  // 2 x 2, then 1.125
   };
   // clang-format on
+  const std::uint32_t lit = argb(lit_color(Phosphor::White));
   for (const Case& c : cases) {
     const FrameLayout layout =
-        layout_frame(c.picture, frame_size(c.picture, FrameShape::Monitor), c.output);
+        layout_frame(c.picture, frame_size(c.picture, Aspect::Monitor), c.output);
     ASSERT_TRUE(layout.linear_final);
     const SharpScaler scaler(c.picture, layout);
-    for (const auto* taps : {&scaler.column_taps(), &scaler.row_taps()}) {
-      const bool rows = taps == &scaler.row_taps();
+    const auto bytes_per_row = static_cast<std::size_t>(c.picture.w / 8);
+    std::vector<std::uint8_t> memory(bytes_per_row * static_cast<std::size_t>(c.picture.h));
+    ScreenView view{memory, c.picture.w, c.picture.h, {}};
+    for (int y = 0; y < c.picture.h; ++y) {
+      view.row_offsets.push_back(static_cast<std::size_t>(y) * bytes_per_row);
+    }
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(layout.dest.w));
+    for (const bool rows : {true, false}) {
       const int pixels = rows ? c.picture.h : c.picture.w;
       const int dest = rows ? layout.dest.h : layout.dest.w;
-      std::vector<int> share(static_cast<std::size_t>(pixels), 0);
-      for (const SharpScaler::Tap& tap : *taps) {
-        EXPECT_TRUE(tap.second == tap.first || tap.second == tap.first + 1);
-        EXPECT_GE(tap.weight, 0);
-        EXPECT_LT(tap.weight, 256);
-        share[static_cast<std::size_t>(tap.first)] += 256 - tap.weight;
-        share[static_cast<std::size_t>(tap.second)] += tap.weight;
+      std::vector<int> share(static_cast<std::size_t>(pixels), 0);  // in 255ths of a pixel
+      for (int phase = 0; phase < 3; ++phase) {
+        std::fill(memory.begin(), memory.end(), std::uint8_t{0});
+        for (int y = 0; y < c.picture.h; ++y) {
+          for (int x = 0; x < c.picture.w; ++x) {
+            if ((rows ? y : x) % 3 != phase) continue;
+            memory[static_cast<std::size_t>(y) * bytes_per_row + static_cast<std::size_t>(x / 8)] |=
+                static_cast<std::uint8_t>(0x80 >> (x % 8));
+          }
+        }
+        if (!rows) scaler.scale_row(view, 0, lit, out);  // every picture row is the same
+        for (int o = 0; o < dest; ++o) {
+          if (rows) scaler.scale_row(view, o, lit, out);  // every column is the same
+          const auto brightness =
+              static_cast<int>(out[static_cast<std::size_t>(rows ? 0 : o)] & 0xFFu);
+          // The lit line next to the picture line under the middle of screen line o.
+          const int under = (2 * o + 1) * pixels / (2 * dest);
+          for (int p = std::max(under - 1, 0); p <= std::min(under + 1, pixels - 1); ++p) {
+            if (p % 3 == phase) share[static_cast<std::size_t>(p)] += brightness;
+          }
+        }
       }
-      const double fair = 256.0 * dest / pixels;
-      for (int p = 1; p + 1 < pixels; ++p) {  // the edge rows lose what lies off the frame
-        EXPECT_NEAR(share[static_cast<std::size_t>(p)], fair, 256.0 / 2)
+      const double fair = 255.0 * dest / pixels;
+      for (int p = 1; p + 1 < pixels; ++p) {  // the edge lines lose what lies off the frame
+        // Half a screen pixel of blend, and a rounding loss under one 255th per screen pixel.
+        EXPECT_NEAR(share[static_cast<std::size_t>(p)], fair, 255.0 / 2 + 5)
             << (rows ? "row " : "column ") << p << " of " << c.output.w << "x" << c.output.h;
       }
     }

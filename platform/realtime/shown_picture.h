@@ -1,0 +1,45 @@
+// What the screen last showed of display memory, to find what has changed since: the whole
+// picture for the window, the drawing area for the terminal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen_view.h"
+
+namespace panel {
+
+// The bytes watched in every row: bytes from first_byte on, in rows 0 to rows - 1.
+struct WatchedBytes {
+  std::size_t first_byte = 0;
+  std::size_t bytes = 0;
+  int rows = 0;
+};
+
+class ShownPicture {
+ public:
+  // Every byte of every row of view.
+  explicit ShownPicture(const ScreenView& view);
+  // Only watched, which lies inside view's rows.
+  ShownPicture(const ScreenView& view, WatchedBytes watched);
+
+  // True when some watched row differs from what was last shown.
+  bool any_changed() const;
+  // The watched rows that differ, top first, each now taken as shown.
+  std::vector<int> take_changed();
+  // Forgets what was shown, so that every row counts as changed.
+  void forget() { forgotten_ = true; }
+
+ private:
+  const std::uint8_t* now_at(int y) const;
+  std::uint8_t* shown_at(int y);
+  const std::uint8_t* shown_at(int y) const;
+
+  ScreenView view_;
+  WatchedBytes watched_;
+  std::vector<std::uint8_t> shown_;
+  bool forgotten_ = true;
+};
+
+}  // namespace panel

@@ -1,0 +1,37 @@
+// What the terminal host asks of the terminal: its size, frames out, the keyboard's bytes in,
+// and a sleep until one of them wants attention. The session on the real terminal serves it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/realtime/tick_clock.h"
+
+namespace panel {
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+class TerminalPort {
+ public:
+  virtual ~TerminalPort() = default;
+
+  virtual TerminalSize size() const = 0;
+  // One frame, in one write.
+  virtual void write_frame(std::string_view bytes) = 0;
+  // Appends what the keyboard has sent, without waiting; false once the terminal has hung up.
+  virtual bool read_input(std::string& bytes) = 0;
+  // Sleeps until input arrives, the screen must be drawn anew, or timeout has passed; with no
+  // timeout, for as long as it takes.
+  virtual void wait(std::optional<HostClock::duration> timeout) = 0;
+  // Whether the terminal was resized or handed back since the last call: all is drawn anew.
+  virtual bool take_redraw() = 0;
+  virtual bool redraw_wanted() const = 0;
+  // Ctrl+Z: the terminal as it was found while the program is stopped, taken again after.
+  virtual void suspend() = 0;
+};
+
+}  // namespace panel
