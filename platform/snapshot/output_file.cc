@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 
 #include "platform/snapshot/ending_signals_held.h"
@@ -57,7 +59,9 @@ std::optional<std::string> end_of_links(std::string path) {
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
     if (n < 0) return std::nullopt;
     const std::string next(target.data(), static_cast<std::size_t>(n));
-    path = next.starts_with('/') ? next : directory_of(path) + next;
+    std::string followed = next.starts_with('/') ? std::string() : directory_of(path);
+    followed += next;
+    path = std::move(followed);
   }
   errno = ELOOP;
   return std::nullopt;
