@@ -263,13 +263,18 @@ TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
   EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 }
 
-// A key script on the real clock runs the whole program, firing included, to its own exit.
-TEST_F(WindowRun, AKeyScriptRunsTheWholeProgramUnattended) {
-  ChildProcess& program =
-      start(e2e::kPanel400, {"--keys", "a ENTER*16 SPACE +560 x y", "--scale", "1"});
+// A key script plays on the real clock, then the keyboard takes over.
+TEST_F(WindowRun, AKeyScriptPlaysThenTheKeyboardTakesOver) {
+  ChildProcess& program = start(e2e::kPanel400, {"--keys", "c +3 ENTER SPACE", "--scale", "1"});
   const Window window = window_of(e2e::kPanel400, program);
-  ASSERT_NE(window, 0u) << program.messages();
-  EXPECT_EQ(program.wait_exit(seconds(90)), 0) << program.messages();
+  ASSERT_NE(window, 0u);
+  const DumpPicture scripted = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE").picture;
+  ASSERT_EQ(settle_on(window, scripted, kWhite, false), 0);
+  type(window, {"space", "Return"});
+  const DumpPicture typed = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE SPACE ENTER").picture;
+  EXPECT_EQ(settle_on(window, typed, kWhite, false), 0);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0);
 }
 
 TEST(WindowWithoutDisplay, SaysSoInsteadOfOpeningAWindowNowhere) {
