@@ -324,8 +324,9 @@ TEST(TerminalRun, AWholeRunTakesItsTicksAndEndsAsTheHeadlessRunDoes) {
   // 500 rounds, then the cool-down; the headless run goes on as long.
   ASSERT_TRUE(run.shows("a ENTER*16 SPACE +600", std::chrono::seconds(120)));
   const auto firing = std::chrono::steady_clock::now() - space_sent;
-  EXPECT_GE(firing, 499 * kTick) << "500 rounds in "
-                                 << std::chrono::duration<double>(firing).count() << " s";
+  EXPECT_GE(firing, 499 * kTick) << "the firing seen over "
+                                 << std::chrono::duration<double>(firing).count()
+                                 << " s after SPACE";
 
   // Two keys end the run. Had the sequence been two keys or more, the run would have ended
   // without reading the Return typed after it, which would wait in the terminal unread.
