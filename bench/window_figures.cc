@@ -76,7 +76,7 @@ std::vector<std::uint32_t> units_cell(VirtualDisplay& display, Window window, in
 int measure(VirtualDisplay& display, const std::string& name, const std::string& path,
             const std::string& baseline, int height) {
   ChildProcess program({path}, {"DISPLAY=" + display.name()});
-  const auto found = display.find_window(name, std::chrono::seconds(30));
+  const auto found = display.find_window(name, program.pid(), std::chrono::seconds(30));
   if (!found) {
     std::fprintf(stderr, "%s: no window: %s\n", name.c_str(), program.messages().c_str());
     return 1;

@@ -88,7 +88,9 @@ std::string WindowHost::create() {
     scale = fitting_scale(frame, {usable.w * 9 / 10, usable.h * 9 / 10});
   }
   const std::string title = settings_.program + " \xE2\x80\x94 MP 701-E";
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Shown once the renderer is there: making one may replace the window, and a window shown
+  // before that would appear, vanish and come back under the same title.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              frame.w * scale, frame.h * scale, flags);
@@ -99,6 +101,7 @@ std::string WindowHost::create() {
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return sdl_failure("nothing can draw in the window");
   if (!fit_output()) return sdl_failure("no texture for the picture");
+  SDL_ShowWindow(window_);
 
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&

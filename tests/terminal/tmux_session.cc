@@ -74,6 +74,12 @@ std::vector<std::u32string> TmuxSession::lines() const {
   return lines;
 }
 
+std::string TmuxSession::text() const {
+  std::string text;
+  for (const std::string& line : tmux({"capture-pane", "-p", "-t", "0"})) text += line + "\n";
+  return text;
+}
+
 std::string TmuxSession::text_with_colors() const {
   std::string text;
   for (const std::string& line : tmux({"capture-pane", "-p", "-e", "-t", "0"})) text += line + "\n";

@@ -109,10 +109,28 @@ class WindowRun : public ::testing::Test {
  public:
   void SetUp() override { ASSERT_TRUE(display.ready()) << display.failure(); }
 
-  std::unique_ptr<ChildProcess> start(const Program& program, std::vector<std::string> options,
-                                      const std::string& folder = ".") {
+  // A failed test says what was there: every program it started, the servers, the windows,
+  // and a picture of the whole screen beside the test's other failure pictures.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string said;
+    for (const auto& program : programs_)
+      said += program.first + ": " + program.second->account() + "\n";
+    ADD_FAILURE() << "what was there when the test failed:\n"
+                  << said << display.servers_account() << "\nwindows:\n"
+                  << display.window_tree() << "the screen: "
+                  << display.save_screen(::testing::TempDir() + test->test_suite_name() + "." +
+                                         test->name() + ".screen.png");
+  }
+
+  // The program runs until the test is over, so that a failure can still say what it did.
+  ChildProcess& start(const Program& program, std::vector<std::string> options,
+                      const std::string& folder = ".") {
     options.insert(options.begin(), program.path);
-    return std::make_unique<ChildProcess>(options, program_environment(), folder);
+    programs_.emplace_back(program.name,
+                           std::make_unique<ChildProcess>(options, program_environment(), folder));
+    return *programs_.back().second;
   }
 
   // The session's display. Under the address sanitizer, leak checks are off for the program:
@@ -126,8 +144,8 @@ class WindowRun : public ::testing::Test {
     return env;
   }
 
-  Window window_of(const Program& program) {
-    const auto window = display.find_window(program.name, kPatience);
+  Window window_of(const Program& program, const ChildProcess& process) {
+    const auto window = display.find_window(program.name, process.pid(), kPatience);
     EXPECT_TRUE(window) << "no window of " << program.name << " appeared";
     return window.value_or(0);
   }
@@ -154,19 +172,22 @@ class WindowRun : public ::testing::Test {
   }
 
   VirtualDisplay display;
+
+ private:
+  std::vector<std::pair<std::string, std::unique_ptr<ChildProcess>>> programs_;
 };
 
 TEST_F(WindowRun, ShowsTheHeadlessPictureOfTheSameKeys) {
   for (const Scene& scene : kScenes) {
     SCOPED_TRACE(std::string(scene.program->name) + " " + scene.script);
     const DumpPicture want = e2e::run_headless(*scene.program, scene.script).picture;
-    const auto program = start(*scene.program, scene.options);
-    const Window window = window_of(*scene.program);
-    ASSERT_NE(window, 0u) << program->messages();
+    ChildProcess& program = start(*scene.program, scene.options);
+    const Window window = window_of(*scene.program, program);
+    ASSERT_NE(window, 0u) << program.messages();
     type(window, scene.typed);
     EXPECT_EQ(settle_on(window, want, scene.phosphor, scene.whole_scale), 0);
     display.ask_to_close(window);
-    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+    EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
   }
 }
 
@@ -186,20 +207,20 @@ TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     // Without --frontend, a graphical session gets the window.
-    const auto program = start(e2e::kPanel480, {});
-    const Window window = window_of(e2e::kPanel480);
-    ASSERT_NE(window, 0u) << program->messages();
+    ChildProcess& program = start(e2e::kPanel480, {});
+    const Window window = window_of(e2e::kPanel480, program);
+    ASSERT_NE(window, 0u) << program.messages();
     type(window, {"a", "Return"});
-    way.end(*this, window, *program);
-    EXPECT_EQ(program->wait_exit(kPatience), way.status) << program->messages();
+    way.end(*this, window, program);
+    EXPECT_EQ(program.wait_exit(kPatience), way.status) << program.messages();
   }
 }
 
 TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
   const testing::TempDir folder;
-  const auto program = start(e2e::kPanel400, {"--scale", "1"}, folder.file(""));
-  const Window window = window_of(e2e::kPanel400);
-  ASSERT_NE(window, 0u) << program->messages();
+  ChildProcess& program = start(e2e::kPanel400, {"--scale", "1"}, folder.file(""));
+  const Window window = window_of(e2e::kPanel400, program);
+  ASSERT_NE(window, 0u) << program.messages();
   const DumpPicture want = e2e::run_headless(e2e::kPanel400, kWalk).picture;
   std::vector<std::string> keys = kWalkTyped;
   keys.insert(keys.begin() + 3, "F12");  // in the middle of the walk: the walk goes on unharmed
@@ -207,7 +228,7 @@ TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
   EXPECT_EQ(settle_on(window, want, kWhite, false), 0);
   type(window, {"F12"});
   display.ask_to_close(window);
-  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 
   // Named by the second; a second one within the same second is not written over the first.
   const std::vector<std::string> saved = folder.entries();
@@ -227,9 +248,9 @@ TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
 // window back; the picture holds through both.
 TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
-  const auto program = start(e2e::kPanel480, {"--scale", "1", "--color", "green"});
-  const Window window = window_of(e2e::kPanel480);
-  ASSERT_NE(window, 0u) << program->messages();
+  ChildProcess& program = start(e2e::kPanel480, {"--scale", "1", "--color", "green"});
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
   const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
   type(window, kWalkTyped);
   EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
@@ -241,16 +262,21 @@ TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
   EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
   EXPECT_EQ(display.grab(window).width, 640);
   display.ask_to_close(window);
-  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 }
 
-// A key script on the real clock runs the whole program, firing included, to its own exit.
-TEST_F(WindowRun, AKeyScriptRunsTheWholeProgramUnattended) {
-  const auto program =
-      start(e2e::kPanel400, {"--keys", "a ENTER*16 SPACE +560 x y", "--scale", "1"});
-  const Window window = window_of(e2e::kPanel400);
-  ASSERT_NE(window, 0u) << program->messages();
-  EXPECT_EQ(program->wait_exit(seconds(90)), 0) << program->messages();
+// A key script plays on the real clock, then the keyboard takes over.
+TEST_F(WindowRun, AKeyScriptPlaysThenTheKeyboardTakesOver) {
+  ChildProcess& program = start(e2e::kPanel400, {"--keys", "c +3 ENTER SPACE", "--scale", "1"});
+  const Window window = window_of(e2e::kPanel400, program);
+  ASSERT_NE(window, 0u);
+  const DumpPicture scripted = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE").picture;
+  ASSERT_EQ(settle_on(window, scripted, kWhite, false), 0);
+  type(window, {"space", "Return"});
+  const DumpPicture typed = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE SPACE ENTER").picture;
+  EXPECT_EQ(settle_on(window, typed, kWhite, false), 0);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0);
 }
 
 // The X server dies under the window: the program says so, writes what the window showed,
@@ -258,16 +284,16 @@ TEST_F(WindowRun, AKeyScriptRunsTheWholeProgramUnattended) {
 TEST_F(WindowRun, ALostDisplayEndsWithItsStatusAndWritesWhatWasShown) {
   const testing::TempDir folder;
   const std::string dump = folder.file("memory.bin");
-  const auto program = start(e2e::kPanel480, {"--scale", "1", "--dump-memory", dump});
-  const Window window = window_of(e2e::kPanel480);
-  ASSERT_NE(window, 0u) << program->messages();
+  ChildProcess& program = start(e2e::kPanel480, {"--scale", "1", "--dump-memory", dump});
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u);
   const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
   type(window, kWalkTyped);
   ASSERT_EQ(settle_on(window, want, kWhite, true), 0);
 
   display.kill_server();
-  EXPECT_EQ(program->wait_exit(kPatience), 3) << program->messages();
-  EXPECT_EQ(program->messages(),
+  EXPECT_EQ(program.wait_exit(kPatience), 3) << program.messages();
+  EXPECT_EQ(program.messages(),
             "panel480: the display went away: its X server closed the connection\n");
   std::ifstream in(dump, std::ios::binary);
   const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
