@@ -5,4 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 make --no-print-directory >/dev/null
+cmake --build build --target benchmarks >/dev/null
 build/bench/window_figures build/bin/panel400 build/bin/panel480 build/bench/present_baseline

@@ -30,7 +30,22 @@ Frontends (without --frontend: the window on a graphical session, else the termi
              waits, and the run stops when the program exits or asks for a key the script
              does not hold; what display memory then holds is written out
 
+Options:
   --color C             the monitor's phosphor: white (default), green or amber
+)";
+
+constexpr std::string_view kExamples = R"(
+Examples:
+  panel480 --color green
+                        the window in green, or the terminal without a graphical session
+  panel480 --keys "a ENTER*16 SPACE"
+                        names unit A, takes the shortest walk through the table, arms and
+                        fires; the keyboard takes over after
+  panel400 --frontend headless --keys "a ENTER*16 SPACE +10" --screenshot shot.png
+                        fires exactly ten rounds and saves the picture as shot.png
+  panel480 --frontend headless --keys-file walk.keys --dump-memory memory.bin
+                        plays the script in walk.keys and writes the 38400 bytes of display
+                        memory
 )";
 
 std::string options_text() {
@@ -63,7 +78,7 @@ std::string options_text() {
          "standard output; a device, FIFO or socket is written in place. The two outputs must be\n"
          "two files.\n"
          "\n"
-         "Key script: tokens separated by blanks or newlines.\n"
+         "Key script (tokens separated by blanks or newlines):\n"
          "  ENTER SPACE ESC TAB   the keys 13, 32, 27 and 9\n"
          "  c                     any other printable character: its code (a is 97, A is 65)\n"
          "  #N                    the code N, 0 to 255 (#35 is #, #43 is +)\n"
@@ -107,13 +122,15 @@ std::string exit_status_text() {
 std::string usage_text(std::string_view program) {
   std::string text;
   for (const std::string_view synopsis : kSynopses) {
-    text += (text.empty() ? "usage: " : "       ") + std::string(program) + std::string(synopsis) +
+    // As GNU programs write it, which is what help2man reads for the man page's synopsis.
+    text += (text.empty() ? "Usage: " : "  or:  ") + std::string(program) + std::string(synopsis) +
             "\n";
   }
   text += kRun;
   text += kAbout;
   text += options_text();
   text += exit_status_text();
+  text += kExamples;
   return text;
 }
 

@@ -82,7 +82,7 @@ TEST_P(Cli, WithoutAnyDisplaySaysSoAndHowToRunHeadless) {
 TEST_P(Cli, HelpGoesToStandardOutput) {
   const Finished finished = run_with({"--help"});
   EXPECT_EQ(finished.status, 0);
-  EXPECT_EQ(finished.out.rfind("usage: " + name + " ", 0), 0u) << finished.out;
+  EXPECT_EQ(finished.out.rfind("Usage: " + name + " ", 0), 0u) << finished.out;
   EXPECT_EQ(finished.err, "");
 }
 
