@@ -37,6 +37,7 @@ inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
 inline constexpr std::uint32_t kMaxScriptKeys = 1'000'000;      // keys in a script, repeats too
 inline constexpr std::uint32_t kMaxPause = 4'294'967'295;       // ticks in one pause, or in a row
 inline constexpr int kLargestScale = 16;                        // --scale
+inline constexpr int kLargestMovieScale = 8;                    // --movie-scale
 // A script of kMaxScriptKeys keys each spelt as long as a key and its pause can be
 // ("+4294967295 #255 ", 17 bytes) is 17 MB; four times that leaves room for comments of
 // blanks and still stops /dev/zero long before memory does.

@@ -175,7 +175,13 @@ TEST(RealtimeServices, PlaysAScriptOnRealTicksAndThenTakesTheKeyboard) {
   EXPECT_EQ(
       TickClock(HostClock::time_point{}, 0).ticks_at(HostClock::time_point{} + host.since_start()),
       18u);
-  host.advance(10 * kTick);  // late: the next key is due at once
+  host.advance(10 * kTick);  // late: the clock catches up without sleeping
+  EXPECT_EQ(pc.poll_key(), 0);
+  const int sleeps = host.sleeps;
+  pc.await_next_tick();
+  pc.await_next_tick();
+  EXPECT_EQ(host.sleeps, sleeps);
+  EXPECT_EQ(pc.tick_count(), 20);
   EXPECT_EQ(pc.poll_key(), 32);
   EXPECT_EQ(pc.read_key_wait(), 'y');
   EXPECT_EQ(host.since_start(), milliseconds{5000});
