@@ -150,7 +150,7 @@ void GifMovie::put_image(const Box& box, std::uint16_t delay) {
   for (int y = box.top; y < box.top + box.height; ++y) {
     for (int x = 0; x < box.width; ++x) {
       const GifPixelType index = lit(shown_, row_bytes_, box.left + x, y) ? 1 : 0;
-      std::fill_n(line.begin() + x * scale_, scale_, index);
+      std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(x) * scale_, scale_, index);
     }
     for (int copy = 0; copy < scale_; ++copy) {
       if (EGifPutLine(gif, line.data(), static_cast<int>(line.size())) == GIF_ERROR) {
