@@ -121,6 +121,7 @@ int run(RunOptions options) {
                                ? run_in_window(options, *fb, write_at_end, display_lost, observers)
                                : run_in_terminal(options, *fb, write_at_end, observers);
     if (!frontend.ended) {
+      if (recorder) recorder->discard();
       std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
       return kExitNothingRan;
     }

@@ -32,6 +32,11 @@ KeyRecorder::~KeyRecorder() {
   ::close(fd_);
 }
 
+void KeyRecorder::discard() {
+  ended_ = true;
+  ::unlink(path_.c_str());
+}
+
 // Pauses longer than one token takes follow each other, as the script adds them up.
 std::string KeyRecorder::pause_to(std::uint64_t tick) {
   std::string pause;

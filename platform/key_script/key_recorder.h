@@ -30,6 +30,9 @@ class KeyRecorder final : public RunObserver {
   void key_taken(std::uint8_t code, std::uint64_t tick) override;
   void run_ended(std::uint64_t tick) override;
 
+  // Takes the file away again, when the run never started.
+  void discard();
+
   // The first write that failed, "cannot write PATH: REASON"; empty when all went in.
   const std::string& failure() const { return failure_; }
 

@@ -144,6 +144,16 @@ TEST(Recording, AClockStartOnTheCommandLineAndInTheFileIsRefused) {
   EXPECT_NE(finished.err.find("--clock-start and CLOCK= in"), std::string::npos) << finished.err;
 }
 
+TEST(Recording, AWindowThatCannotOpenLeavesNoRecording) {
+  const panel::testing::TempDir dir;
+  const panel::testing::Finished finished = panel::testing::run_to_end(
+      {kPanel480.path, "--frontend", "window", "--record", dir.file("run.keys")},
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  ASSERT_TRUE(finished.status);
+  EXPECT_EQ(*finished.status, 2) << finished.err;
+  EXPECT_TRUE(dir.entries().empty());
+}
+
 // A run that would go on for a quarter of an hour is killed once its recording holds the
 // second SPACE; what it holds then replays as that much of the run.
 TEST(Recording, ARunKilledHalfWayLeavesARecordingOfItsStart) {
