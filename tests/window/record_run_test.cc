@@ -1,5 +1,6 @@
 // A run typed into the real window with --record: the headless replay of the recording leaves
-// the display memory the window's run left, byte for byte, firing bursts and all.
+// the display memory the window's run left, byte for byte, firing bursts and all, and makes
+// the same movie.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -67,15 +68,16 @@ bool taken(const std::string& recording, std::size_t n) {
   return true;
 }
 
-TEST_F(RecordRun, TheHeadlessReplayOfTheRecordingLeavesTheSameMemory) {
+TEST_F(RecordRun, TheHeadlessReplayOfTheRecordingLeavesTheSameMemoryAndMovie) {
   for (const e2e::Program* program : {&e2e::kPanel400, &e2e::kPanel480}) {
     SCOPED_TRACE(program->name);
     const testing::TempDir dir;
     const std::string recording = dir.file("run.keys");
     const std::string dump = dir.file("memory.bin");
-    testing::ChildProcess run(
-        {program->path, "--scale", "1", "--record", recording, "--dump-memory", dump},
-        environment());
+    const std::string movie = dir.file("window.gif");
+    testing::ChildProcess run({program->path, "--scale", "1", "--record", recording,
+                               "--dump-memory", dump, "--movie", movie},
+                              environment());
     const auto window = display.find_window(program->name, kPatience);
     ASSERT_TRUE(window) << run.messages();
 
@@ -103,6 +105,16 @@ TEST_F(RecordRun, TheHeadlessReplayOfTheRecordingLeavesTheSameMemory) {
 
     const e2e::RunResult replay = e2e::run_headless(*program, recorded);
     EXPECT_EQ(testing::differing_bytes(file_text(dump), replay.picture.memory()), 0u) << recorded;
+
+    // The window's movie, made on its encoder thread as the run went, is the replay's.
+    const testing::Finished replayed_movie =
+        testing::run_to_end({program->path, "--frontend", "headless", "--keys-file", recording,
+                             "--movie", dir.file("replay.gif")});
+    ASSERT_EQ(replayed_movie.status, 0) << replayed_movie.err;
+    const std::string made = file_text(movie);
+    EXPECT_GT(made.size(), 1000u);
+    EXPECT_TRUE(made == file_text(dir.file("replay.gif")))
+        << made.size() << " bytes against " << file_text(dir.file("replay.gif")).size();
   }
 }
 
