@@ -3,12 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "platform/exit_status.h"
 #include "platform/key_script/key_script.h"
 
 namespace panel {
@@ -37,17 +35,11 @@ void KeyRecorder::discard() {
   ::unlink(path_.c_str());
 }
 
-// Pauses longer than one token takes follow each other, as the script adds them up.
+// A gap of more than kMaxPause ticks (seven years) would make a script too long to read back.
 std::string KeyRecorder::pause_to(std::uint64_t tick) {
-  std::string pause;
-  std::uint64_t ticks = tick - last_tick_;
-  while (ticks > 0) {
-    const std::uint64_t part = std::min<std::uint64_t>(ticks, kMaxPause);
-    pause += "+" + std::to_string(part) + " ";
-    ticks -= part;
-  }
+  const std::uint64_t ticks = tick - last_tick_;
   last_tick_ = tick;
-  return pause;
+  return ticks == 0 ? "" : "+" + std::to_string(ticks) + " ";
 }
 
 void KeyRecorder::key_taken(std::uint8_t code, std::uint64_t tick) {
