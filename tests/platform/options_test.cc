@@ -68,6 +68,21 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   }
 }
 
+TEST(Options, ReadsTheRecordingAndTheMovie) {
+  const Args args{"--frontend", "headless",       "--keys",  "a",     "--record",
+                  "r.keys",     "--record-force", "--movie", "m.gif", "--movie-scale",
+                  "3",          "--color",        "amber"};
+  const auto parsed = parse_options(args, false);
+  ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+      << std::get<OptionError>(parsed).message;
+  const RunOptions& run = std::get<LaunchOptions>(parsed).run;
+  EXPECT_EQ(run.recording.path, "r.keys");
+  EXPECT_TRUE(run.recording.overwrite);
+  EXPECT_EQ(run.outputs.movie, "m.gif");
+  EXPECT_EQ(run.outputs.movie_scale, 3);
+  EXPECT_EQ(run.display.phosphor, Phosphor::Amber);  // the movie's colour, headless too
+}
+
 struct BadCommand {
   Args args;
   std::string message;
