@@ -27,7 +27,8 @@ inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
   {kExitDone,         "the program has ended (its own code), or its window was closed"},
   {kExitOutputFailed, "an output could not be written (the others still are)"},
   {kExitNothingRan,   "nothing ran: a mistake on the command line or in the key script, a keys "
-                      "file too large, two outputs that are one file, no display, or no memory"},
+                      "file too large, two outputs that are one file, a recording that would "
+                      "write over a file, no display, or no memory"},
   {kExitDisplayLost,  "the window's display went away; the outputs hold what it last showed"},
   {kExitHungUp,       "the terminal hung up"},
   {kExitInterrupted,  "Ctrl+C"},
