@@ -12,7 +12,7 @@ MovieRecorder::MovieRecorder(const ScreenView& view, int scale, Rgb lit)
       encoder_([this] { encode(); }) {}
 
 MovieRecorder::~MovieRecorder() {
-  run_ended(0);
+  run_ended(last_tick_);
   if (encoder_.joinable()) encoder_.join();
 }
 
@@ -27,6 +27,7 @@ PackedPicture MovieRecorder::packed() const {
 
 void MovieRecorder::picture_at(std::uint64_t tick) {
   if (ended_) return;
+  last_tick_ = tick;
   const PackedPicture& shown = pending_ ? pending_->pixels : latest_;
   PackedPicture now = packed();
   if (now == shown) return;
@@ -79,6 +80,8 @@ void MovieRecorder::encode() {
 }
 
 std::variant<std::vector<std::uint8_t>, std::string> MovieRecorder::finish() {
+  // A run that never got to its end (its display went away) ends where it was last seen.
+  run_ended(last_tick_);
   if (encoder_.joinable()) encoder_.join();
   if (!movie_.error().empty()) return movie_.error();
   return std::move(bytes_);

@@ -48,6 +48,7 @@ class MovieRecorder final : public RunObserver {
   std::optional<Picture> pending_;
   PackedPicture latest_;
   bool ended_ = false;
+  std::uint64_t last_tick_ = 0;  // of the last look at the picture
 
   std::mutex mutex_;
   std::condition_variable arrived_;

@@ -118,5 +118,22 @@ TEST_F(RecordRun, TheHeadlessReplayOfTheRecordingLeavesTheSameMemoryAndMovie) {
   }
 }
 
+// The X server dies under the window: the movie of what the window showed is still written.
+TEST_F(RecordRun, ALostDisplayStillWritesTheMovie) {
+  const testing::TempDir dir;
+  const std::string movie = dir.file("window.gif");
+  testing::ChildProcess run(
+      {e2e::kPanel480.path, "--scale", "1", "--movie", movie, "--record", dir.file("run.keys")},
+      environment());
+  const auto window = display.find_window(e2e::kPanel480.name, kPatience);
+  ASSERT_TRUE(window) << run.messages();
+  type(*window, {"c", "Return"});
+  ASSERT_TRUE(taken(dir.file("run.keys"), 2));
+  display.kill_server();
+  EXPECT_EQ(run.wait_exit(kPatience), 3) << run.messages();
+  const std::string made = file_text(movie);
+  EXPECT_TRUE(made.starts_with("GIF89a")) << made.size() << " bytes";
+}
+
 }  // namespace
 }  // namespace panel
