@@ -8,6 +8,7 @@
 #include "apps/launcher/options.h"
 #include "display/framebuffer.h"
 #include "platform/run_ended.h"
+#include "platform/run_observer.h"
 
 namespace panel {
 
@@ -25,8 +26,9 @@ using AtRunEnd = std::function<void()>;
 // display_lost is called there and then (the picture it showed is intact), and the program
 // ends with kExitDisplayLost.
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
-                          const AtRunEnd& display_lost);
+                          const AtRunEnd& display_lost, const RunObservers& observers);
 // The run in the terminal the program was started from.
-FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end);
+FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
+                            const RunObservers& observers);
 
 }  // namespace panel

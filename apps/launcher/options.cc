@@ -59,6 +59,7 @@ struct Given {
   // Options that only a window or a screen of any kind makes sense of.
   std::optional<std::string_view> window_option;
   std::optional<std::string_view> display_option;
+  bool movie_scale = false;
 };
 
 using Refusal = std::optional<std::string>;
@@ -159,6 +160,30 @@ Refusal set_clock_start(Given& given, std::string_view value) {
   return std::nullopt;
 }
 
+Refusal set_record(Given& given, std::string_view value) {
+  return set_file(given.options.run.recording.path, "--record", value);
+}
+
+Refusal set_record_force(Given& given, std::string_view) {
+  given.options.run.recording.overwrite = true;
+  return std::nullopt;
+}
+
+Refusal set_movie(Given& given, std::string_view value) {
+  return set_file(given.options.run.outputs.movie, "--movie", value);
+}
+
+Refusal set_movie_scale(Given& given, std::string_view value) {
+  const Decimal scale = parse_decimal(value, kLargestMovieScale);
+  if (scale.status != Decimal::Ok || scale.value == 0) {
+    return "--movie-scale: '" + std::string(value) + "' is not a whole number from 1 to " +
+           std::to_string(kLargestMovieScale);
+  }
+  given.options.run.outputs.movie_scale = static_cast<int>(scale.value);
+  given.movie_scale = true;
+  return std::nullopt;
+}
+
 struct OptionRule {
   std::string_view name;
   bool takes_value;
@@ -166,7 +191,7 @@ struct OptionRule {
 };
 
 // clang-format off
-constexpr std::array<OptionRule, 13> kOptionRules{{
+constexpr std::array<OptionRule, 17> kOptionRules{{
   {"--help",        false, ask_help},
   {"-h",            false, ask_help},
   {"--version",     false, ask_version},
@@ -180,6 +205,10 @@ constexpr std::array<OptionRule, 13> kOptionRules{{
   {"--scale",       true,  set_scale},
   {"--aspect",      true,  set_aspect},
   {"--fullscreen",  false, set_fullscreen},
+  {"--record",      true,  set_record},
+  {"--record-force", false, set_record_force},
+  {"--movie",       true,  set_movie},
+  {"--movie-scale", true,  set_movie_scale},
 }};
 // clang-format on
 
@@ -197,8 +226,16 @@ Refusal check_together(const Given& given) {
     if (!given.keys && !run.keys_file) {
       return "the headless run needs --keys or --keys-file (--keys '' is a run without keys)";
     }
-    if (given.display_option) return std::string(*given.display_option) + " needs a display";
+    // A movie shows the phosphor's colour too.
+    if (given.display_option && !run.outputs.movie) {
+      return std::string(*given.display_option) + " needs a display or --movie";
+    }
   }
+  if (run.clock_start && run.keys.clock_start) {
+    return "--clock-start and CLOCK= in the key script cannot be used together";
+  }
+  if (run.recording.overwrite && !run.recording.path) return "--record-force goes with --record";
+  if (given.movie_scale && !run.outputs.movie) return "--movie-scale goes with --movie";
   if (run.frontend != Frontend::Window && given.window_option) {
     return std::string(*given.window_option) + " is for the window frontend";
   }

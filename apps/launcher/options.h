@@ -33,6 +33,14 @@ struct DisplayOptions {
 struct Outputs {
   std::optional<std::string> dump_memory;
   std::optional<std::string> screenshot;
+  std::optional<std::string> movie = std::nullopt;  // made as the run goes, written at its end
+  int movie_scale = 1;
+};
+
+// The run kept as a key script, written as it goes.
+struct Recording {
+  std::optional<std::string> path;
+  bool overwrite = false;  // --record-force
 };
 
 struct RunOptions {
@@ -43,6 +51,7 @@ struct RunOptions {
   std::optional<std::uint16_t> clock_start;
   DisplayOptions display;
   Outputs outputs;
+  Recording recording;
 };
 
 enum class Request : std::uint8_t { Run, Help, Version };

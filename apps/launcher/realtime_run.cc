@@ -8,9 +8,10 @@
 
 namespace panel {
 
-RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb) {
+RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb,
+                      const RunObservers& observers) {
   RealtimeServices pc(host, std::move(options.keys),
-                      options.clock_start.value_or(ticks_since_midnight()));
+                      options.clock_start.value_or(ticks_since_midnight()), observers);
   try {
     run_program(pc, fb);
   } catch (const RunEnded& ended) {

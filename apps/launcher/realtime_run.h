@@ -4,11 +4,13 @@
 #include "display/framebuffer.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/run_ended.h"
+#include "platform/run_observer.h"
 
 namespace panel {
 
 // The whole program on the real clock, shown and typed on through host, until it exits or the
 // user ends it there. The options' key script is played and taken from them.
-RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb);
+RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb,
+                      const RunObservers& observers);
 
 }  // namespace panel

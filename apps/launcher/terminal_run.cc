@@ -9,7 +9,8 @@
 
 namespace panel {
 
-FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end) {
+FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
+                            const RunObservers& observers) {
   std::string why;
   const std::unique_ptr<TerminalSession> session = TerminalSession::open(why);
   if (!session) {
@@ -19,7 +20,7 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd
                               "SCRIPT (see --help)"};
   }
   TerminalHost host(*session, framebuffer_view(fb), options.display.phosphor);
-  const RunEnded ended = run_realtime(host, options, fb);
+  const RunEnded ended = run_realtime(host, options, fb, observers);
   at_end();  // before the terminal is handed back
   return {ended, {}};
 }

@@ -15,7 +15,8 @@ constexpr std::string_view kSynopses[] = {
 };
 constexpr std::string_view kRun =
     "RUN: [--keys SCRIPT | --keys-file FILE] [--clock-start N] [--dump-memory FILE]\n"
-    "     [--screenshot FILE.png]\n";
+    "     [--screenshot FILE.png] [--record FILE [--record-force]]\n"
+    "     [--movie FILE.gif [--movie-scale N]]\n";
 
 constexpr std::string_view kAbout = R"(
 The MP 701-E control display. Name the unit with a, b, c or d; walk the set-up table with
@@ -72,6 +73,17 @@ std::string options_text() {
          "lays\n"
          "                        it out\n"
          "  --screenshot FILE     at the end, the picture as a PNG, lit pixels white on black\n"
+         "  --record FILE         the run as a key script that replays it: the clock start, each "
+         "key\n"
+         "                        the program took and its tick, written as they are taken; a "
+         "file\n"
+         "                        already there is refused unless --record-force\n"
+         "  --movie FILE.gif      an animated GIF of the run, a frame for each change of the "
+         "picture,\n"
+         "                        lit pixels in the --color, made as the run goes\n"
+         "  --movie-scale N       each pixel of the movie N x N, 1 (default) to " +
+         std::to_string(kLargestMovieScale) +
+         "\n"
          "  --help, --version\n"
          "\n"
          "Outputs: a regular file is replaced whole, keeping its mode; a link is followed; '-' is\n"
@@ -91,6 +103,10 @@ std::string options_text() {
          "                        before the next one; after the last key, how long the script "
          "goes "
          "on\n"
+         "  CLOCK=N               the tick count at the start, 0 to 65535, as a recording states "
+         "it\n"
+         "                        (not together with --clock-start)\n"
+         "  ; ...                 a ; that starts a token comments out the rest of the line\n"
          "A script holds at most " +
          keys + " keys. Headless, a tick of pause costs " + std::string(kHeadlessTickCost) +
          ":\n"

@@ -8,7 +8,7 @@
 namespace panel {
 
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
-                          const AtRunEnd& display_lost) {
+                          const AtRunEnd& display_lost, const RunObservers& observers) {
   const WindowSettings settings{
       PANEL_PROGRAM,         options.display.phosphor,   options.display.aspect,
       options.display.scale, options.display.fullscreen, display_lost};
@@ -19,7 +19,7 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& 
                               "with --frontend headless --keys SCRIPT (see --help)"};
   }
   WindowHost& host = *std::get<std::unique_ptr<WindowHost>>(opened);
-  const RunEnded ended = run_realtime(host, options, fb);
+  const RunEnded ended = run_realtime(host, options, fb, observers);
   at_end();
   return {ended, {}};
 }

@@ -3,25 +3,24 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/run_ended.h"
-
 namespace panel {
 
-RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start)
-    : host_(host), script_(std::move(script)), clock_(host.now(), clock_start) {}
+RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start,
+                                   RunObservers observers)
+    : host_(host),
+      script_(std::move(script)),
+      clock_start_(clock_start),
+      clock_(host.now(), clock_start),
+      observers_(std::move(observers)) {}
 
 bool RealtimeServices::script_playing() const {
   return script_.playing(clock_.ticks_at(host_.now()));
 }
 
-HostClock::time_point RealtimeServices::script_due() const {
-  return clock_.time_of(script_.due_tick());
-}
-
 bool RealtimeServices::key_ready() {
   if (script_.has_key()) {
     keys_.clear();
-    return host_.now() >= script_due();
+    return elapsed_ >= script_.due_tick();
   }
   if (script_playing()) {
     keys_.clear();
@@ -31,8 +30,14 @@ bool RealtimeServices::key_ready() {
 }
 
 std::uint8_t RealtimeServices::take_key() {
-  if (script_.has_key()) return script_.take(clock_.ticks_at(host_.now()));
-  return keys_.take();
+  const std::uint8_t code = script_.has_key() ? script_.take(elapsed_) : keys_.take();
+  observers_.key_taken(code, elapsed_);
+  return code;
+}
+
+void RealtimeServices::end(const RunEnded& ended) {
+  observers_.run_ended(elapsed_);
+  throw ended;
 }
 
 void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key) {
@@ -48,36 +53,73 @@ void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key)
         wake = std::min(wake, slot);  // the change goes up at the next refresh
       }
     }
-    if (now >= deadline || (for_key && key_ready())) return;
-    if (for_key && script_.has_key()) wake = std::min(wake, script_due());
-    if (for_key && !script_.has_key() && script_playing()) {
-      wake = std::min(wake, clock_.time_of(script_.end_tick()));
+    if (now >= deadline) return;
+    if (for_key) {
+      if (script_.has_key()) {
+        // A script's key waited for moves the clock on to its tick.
+        elapsed_ = std::max(elapsed_, clock_.ticks_at(now));
+        if (key_ready()) return;
+        wake = std::min(wake, clock_.time_of(script_.due_tick()));
+      } else {
+        if (key_ready()) return;
+        if (script_playing()) wake = std::min(wake, clock_.time_of(script_.end_tick()));
+      }
     }
     host_.wait_input(wake, keys_);
   }
 }
 
+// Sleeps until deadline; an end that comes meanwhile (a closed window, Ctrl+C) is held for the
+// next read of the keyboard, and the clock runs on without sleeping until then.
+void RealtimeServices::pass_time_until(HostClock::time_point deadline) {
+  if (held_end_) return;
+  try {
+    sleep_until(deadline, false);
+  } catch (const RunEnded& ended) {
+    held_end_ = ended;
+  }
+}
+
 std::uint8_t RealtimeServices::read_key_wait() {
-  host_.poll_input(keys_);
-  sleep_until(HostClock::time_point::max(), true);
+  observers_.picture_at(elapsed_);
+  if (held_end_) end(*held_end_);
+  try {
+    host_.poll_input(keys_);
+    sleep_until(HostClock::time_point::max(), true);
+  } catch (const RunEnded& ended) {
+    end(ended);
+  }
+  elapsed_ = std::max(elapsed_, clock_.ticks_at(host_.now()));
+  tick_moved_ = true;
   return take_key();
 }
 
 std::uint8_t RealtimeServices::poll_key() {
-  host_.poll_input(keys_);
+  if (held_end_) end(*held_end_);
+  // Only the first look after the clock moved may take a key, as a headless replay takes it.
+  if (!tick_moved_) return 0;
+  tick_moved_ = false;
+  try {
+    host_.poll_input(keys_);
+  } catch (const RunEnded& ended) {
+    end(ended);
+  }
   return key_ready() ? take_key() : 0;
 }
 
 void RealtimeServices::await_next_tick() {
-  sleep_until(clock_.time_of(clock_.ticks_at(host_.now()) + 1), false);
+  observers_.picture_at(elapsed_);
+  pass_time_until(clock_.time_of(elapsed_ + 1));
+  ++elapsed_;
+  tick_moved_ = true;
 }
 
 void RealtimeServices::delay_pause() {
-  sleep_until(host_.now() + kDelayPause, false);
+  pass_time_until(host_.now() + kDelayPause);
 }
 
 void RealtimeServices::end_run(std::uint8_t code) {
-  throw RunEnded{true, code};
+  end(RunEnded{true, code});
 }
 
 }  // namespace panel

@@ -162,6 +162,12 @@ TEST_P(Cli, EachOutputTargetEndsWithItsStatusAndLeavesNoTemporary) {
      "--dump-memory old and --screenshot link are the same file", {"link", "old"}},
     {"a missing folder",          false, dump("none/memory.bin"), 1,
      "cannot write none/memory.bin: No such file or directory", {}},
+    {"the movie on the full device", true, {"--movie", "full"}, 1,
+     "cannot write full: No space left on device", {"full", "null"}},
+    {"the movie and the screenshot", false, {"--movie", "x", "--screenshot", "./x"}, 2,
+     "--screenshot ./x and --movie x are the same file", {}},
+    {"the movie in a missing folder", false, {"--movie", "none/run.gif"}, 1,
+     "cannot write none/run.gif: No such file or directory", {}},
   };
   // clang-format on
   for (const Target& t : targets) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,51 @@ TEST(KeyScript, ReadsEveryFormOfKeyAndPause) {
   }
 }
 
+struct ScriptWithClock {
+  const char* text;
+  Keys keys;
+  std::optional<std::uint16_t> clock_start;
+};
+
+TEST(KeyScript, ReadsTheClockStartAndSkipsComments) {
+  // clang-format off
+  const ScriptWithClock cases[] = {
+    {"CLOCK=0",                          {},                  0},
+    {"CLOCK=65535 a",                    {{97, 0}},           65535},
+    {"a +3 CLOCK=00017 b",               {{97, 0}, {98, 3}},  17},  // anywhere, once
+    {"; panel480 recording\nCLOCK=5 a",  {{97, 0}},           5},
+    {"a ; b c\nd",                       {{97, 0}, {100, 0}}, std::nullopt},
+    {";",                                {},                  std::nullopt},
+    {"; CLOCK=3\r\n#59 ;;\n",            {{59, 0}},           std::nullopt},
+  };
+  // clang-format on
+  for (const ScriptWithClock& c : cases) {
+    const auto parsed = parse_key_script(c.text);
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed))
+        << "'" << c.text << "': " << describe(std::get<KeyScriptError>(parsed));
+    const KeyScript& script = std::get<KeyScript>(parsed);
+    EXPECT_EQ(keys_of(script), c.keys) << "'" << c.text << "'";
+    EXPECT_EQ(script.clock_start, c.clock_start) << "'" << c.text << "'";
+  }
+}
+
+TEST(KeyScript, EveryCodeIsSpeltAsATokenThatReadsBackAsIt) {
+  std::string text;
+  for (int code = 0; code < 256; ++code) text += spell_key(static_cast<std::uint8_t>(code)) + " ";
+  const auto parsed = parse_key_script(text);
+  ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed))
+      << describe(std::get<KeyScriptError>(parsed));
+  const KeyScript& script = std::get<KeyScript>(parsed);
+  ASSERT_EQ(script.keys.size(), 256u);
+  for (int code = 0; code < 256; ++code) {
+    EXPECT_EQ(script.keys[static_cast<std::size_t>(code)].code, code)
+        << spell_key(static_cast<std::uint8_t>(code));
+  }
+  EXPECT_EQ(spell_key(13), "ENTER");
+  EXPECT_EQ(spell_key('a'), "a");
+  EXPECT_EQ(spell_key(';'), "#59");
+}
+
 struct BadScript {
   std::string text;
   std::size_t token_number;
@@ -70,6 +116,7 @@ constexpr const char* kNotAKey =
 constexpr const char* kBadCode = "a code is # and a decimal number from 0 to 255";
 constexpr const char* kBadPause = "a pause is + and a decimal number of ticks";
 constexpr const char* kBadRepeat = "a repeat is KEY*K with K a decimal number from 1";
+constexpr const char* kBadClock = "the clock start is CLOCK= and a tick count from 0 to 65535";
 constexpr const char* kRepeatRange = "repeat count out of range: 1 to 1000000";
 
 TEST(KeyScript, NamesTheFirstBadTokenAndItsNumber) {
@@ -101,6 +148,12 @@ TEST(KeyScript, NamesTheFirstBadTokenAndItsNumber) {
     {"a*1000001",             1, "a*1000001",    kRepeatRange},
     {"a*99999999999999999999", 1, "a*99999999999999999999", kRepeatRange},
     {"a*999999 b c",          3, "c",            "the script would hold more than 1000000 keys"},
+    {"CLOCK=65536",           1, "CLOCK=65536",  kBadClock},
+    {"CLOCK=",                1, "CLOCK=",       kBadClock},
+    {"CLOCK=1*2",             1, "CLOCK=1*2",    kBadClock},
+    {"CLOCK=1 a CLOCK=1",     3, "CLOCK=1",      "the clock start is given twice"},
+    {"CLOCK",                 1, "CLOCK",        kNotAKey},
+    {"a;b",                   1, "a;b",          kNotAKey},  // a ; inside a token is no comment
   };
   // clang-format on
   for (const BadScript& c : cases) {

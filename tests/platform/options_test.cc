@@ -68,6 +68,21 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   }
 }
 
+TEST(Options, ReadsTheRecordingAndTheMovie) {
+  const Args args{"--frontend", "headless",       "--keys",  "a",     "--record",
+                  "r.keys",     "--record-force", "--movie", "m.gif", "--movie-scale",
+                  "3",          "--color",        "amber"};
+  const auto parsed = parse_options(args, false);
+  ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+      << std::get<OptionError>(parsed).message;
+  const RunOptions& run = std::get<LaunchOptions>(parsed).run;
+  EXPECT_EQ(run.recording.path, "r.keys");
+  EXPECT_TRUE(run.recording.overwrite);
+  EXPECT_EQ(run.outputs.movie, "m.gif");
+  EXPECT_EQ(run.outputs.movie_scale, 3);
+  EXPECT_EQ(run.display.phosphor, Phosphor::Amber);  // the movie's colour, headless too
+}
+
 struct BadCommand {
   Args args;
   std::string message;
@@ -85,7 +100,7 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
       "unknown frontend 'tty'; the frontends are: window, terminal, headless", false},
     {{"--frontend", ""},
       "unknown frontend ''; the frontends are: window, terminal, headless", false},
-    {{"--frontend", "headless", "--keys", "a", "--color", "green"}, "--color needs a display", false},
+    {{"--frontend", "headless", "--keys", "a", "--color", "green"}, "--color needs a display or --movie", false},
     {{"--frontend", "terminal", "--scale", "2"}, "--scale is for the window frontend", false},
     {{"--frontend", "headless", "--keys", "a", "--fullscreen"},
       "--fullscreen is for the window frontend", false},
@@ -123,6 +138,13 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--dump-memory", ""},                 "--dump-memory needs a file name", false},
     {{"--screenshot="},                     "--screenshot needs a file name", false},
     {{"--keys-file", ""},                   "--keys-file needs a file name", false},
+    {{"--record", ""},                      "--record needs a file name", false},
+    {{"--record-force"},                    "--record-force goes with --record", false},
+    {{"--movie-scale", "2"},                "--movie-scale goes with --movie", false},
+    {{"--movie", "m.gif", "--movie-scale", "9"},
+      "--movie-scale: '9' is not a whole number from 1 to 8", false},
+    {{"--keys", "CLOCK=4 a", "--clock-start", "4"},
+      "--clock-start and CLOCK= in the key script cannot be used together", false},
   };
   // clang-format on
   for (const BadCommand& c : cases) {
