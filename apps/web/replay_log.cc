@@ -12,6 +12,7 @@ std::uint8_t ReplayLog::took(std::uint8_t code) {
   taken_.push_back({code, waited_});
   waited_ = 0;
   key_just_taken_ = true;
+  picture_at_ask_.clear();
   return code;
 }
 

@@ -27,7 +27,8 @@ class ReplayLog final : public PcServices {
 
   // "+3 #97 +0 #13 …": the keys taken so far with the waited ticks before each.
   std::string script() const;
-  // Display memory at the first ask for a key after the last key taken; empty until then.
+  // Display memory at the first ask for a key after the last key taken; empty until the
+  // program asks.
   const std::vector<std::uint8_t>& picture_at_ask() const { return picture_at_ask_; }
 
  protected:
