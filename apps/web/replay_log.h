@@ -1,7 +1,9 @@
 // The page's run as a key script that plays it again headless: every key the program took,
 // after as many waited ticks as the run waited since the key before it, and display memory as
 // it stood when the program next asked for a key, which is where a headless run of that
-// script stops. Only the waits count, so a browser that wakes late replays the same.
+// script stops. The waits are counted, not the ticks, so a firing step whose wait woke late
+// replays the same; a wait of several ticks that wakes late (between two bursts, while the
+// Temp bar cools) may not.
 #pragma once
 
 #include <cstddef>
