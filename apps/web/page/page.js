@@ -83,17 +83,29 @@
     });
   }
 
-  const paint = () => {
+  // Draws picture rows first to last (all of them when not given) onto the screen. Only the
+  // screen rows they reach are redrawn, with the same mapping as a whole draw, so that a
+  // change costs what it covers.
+  const paint = (first = 0, last = picture.h - 1) => {
     if (!layout) return;
+    const rows = last - first + 1;
     let source = shown;
     if (layout.linearFinal) {
       enlargedContext.imageSmoothingEnabled = false;
-      enlargedContext.drawImage(shown, 0, 0, enlarged.width, enlarged.height);
+      enlargedContext.drawImage(shown, 0, first, picture.w, rows, 0, first * layout.prescaleY,
+                                enlarged.width, rows * layout.prescaleY);
       source = enlarged;
     }
+    const top = Math.max(0, Math.floor(first * layout.h / picture.h) - 2);
+    const bottom = Math.min(layout.h, Math.ceil((last + 1) * layout.h / picture.h) + 2);
+    context.save();
+    context.beginPath();
+    context.rect(0, top, layout.w, bottom - top);
+    context.clip();
     context.imageSmoothingEnabled = layout.linearFinal;
     context.imageSmoothingQuality = 'low';  // bilinear
     context.drawImage(source, 0, 0, layout.w, layout.h);
+    context.restore();
   };
 
   let module = null;
@@ -116,7 +128,7 @@
         }
       }
       shownContext.putImageData(image, 0, 0, 0, first, picture.w, last - first + 1);
-      paint();
+      paint(first, last);
       if (firstPicture === null) firstPicture = performance.now();
     },
     takeKey() {
