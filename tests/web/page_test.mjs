@@ -62,6 +62,7 @@ function headless(program, script) {
 
 // The page's canvas undone of scale and colour: the centre of each picture pixel's place on
 // the canvas, 1 where it glows in the phosphor, 0 where it is black, 2 where it is neither.
+// The frame must be at least twice the picture, or the centres blend with their neighbours.
 async function canvasPixels(page, color) {
   return Uint8Array.from(await page.evaluate(([h, rgb]) => {
     const canvas = document.getElementById('screen');
@@ -134,8 +135,10 @@ const browser = await chromium.launch({
 });
 process.on('exit', () => server.kill());
 
-async function openPage(query, { width = 1280, height = 1100, scale = 1 } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale });
+async function openPage(query, { width = 1280, height = 1100, scale = 1, touch = false } = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
+  });
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
@@ -253,6 +256,20 @@ test('keys the program takes are kept from the page; the browser keeps its own',
     [['f', false], [' ', true], ['Escape', true], ['F2', false], ['Enter', true], ['a', false],
       ['x', true]]);
   assert.deepEqual(codesOf((await taken(page, 4)).script), [32, 27, 13, 120]);
+  await page.context().close();
+});
+
+test('on a touch screen, the buttons give their keys and the screen keeps the focus', async () => {
+  // A frame at least twice the picture, so that each pixel's centre on the canvas is its own.
+  const page = await openPage('program=400', { width: 1300, height: 1200, touch: true });
+  assert.equal(await page.isVisible('#touch-keys'), true);
+  await page.tap('#touch-keys button[data-code="98"]');
+  await page.tap('#touch-keys button[data-code="13"]');
+  await page.tap('#touch-keys button[data-code="32"]');
+  const run = await taken(page, 3);
+  assert.equal(run.script, '+0 #98 +0 #13 +0 #32');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await expectPicture(page, headless('400', 'b ENTER SPACE'));
   await page.context().close();
 });
 
