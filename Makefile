@@ -10,7 +10,7 @@ endif
 ARGS ?=
 PROGRAMS = panel400 panel480
 
-.PHONY: all configure build run test bench install package clean
+.PHONY: all configure build run test bench install package clean web serve
 
 all: build
 
@@ -36,7 +36,20 @@ test:
 	@tools/install-deps.sh test
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) --parallel
+	@$(MAKE) --no-print-directory web
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --parallel $$(nproc)
+
+# The page (build/web/): both programs as WebAssembly with Debian's emscripten, offline: its
+# optimiser finds its modules through NODE_PATH, and the prebuilt library cache stays as it is.
+WEB_ENV = NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
+web:
+	@command -v emcmake >/dev/null 2>&1 || { echo "make web needs emscripten: tools/install-deps.sh test"; exit 1; }
+	$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DPANEL_WEB_SITE=$(abspath $(BUILD))/web $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(BUILD)/web-cmake --parallel
+
+serve: web
+	python3 tools/serve-web.py $(BUILD)/web $${PORT:-8000}
 
 bench:
 	@tools/install-deps.sh bench

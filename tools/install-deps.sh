@@ -3,7 +3,9 @@
 # takes the ones before it:
 #   run      building and running the two programs (make, make run)
 #   install  make install and the package: the man pages
-#   test     make test: GoogleTest, an X server with a window manager, tmux
+#   test     make test: GoogleTest, an X server with a window manager, tmux; for the page,
+#            emscripten, Chromium, and playwright-core from the npm registry at the version
+#            tests/web/package-lock.json pins
 #   bench    make bench: Google Benchmark, hyperfine
 #   ci       .ci/run: clang 14, clang-tidy, clang-format, libc++ 13, the package checks
 # tools/install-deps.sh [LAYER]   (run when none is named)
@@ -21,12 +23,17 @@ esac
 run=(make cmake ninja-build g++ pkg-config libpng-dev libgif-dev libsdl2-dev libx11-dev)
 install=(help2man dpkg-dev file)
 # libclang-rt-14-dev holds libFuzzer's data provider, which the fuzz targets' replays include.
-test=(libgtest-dev libgmock-dev libclang-rt-14-dev xvfb xauth xdotool openbox tmux)
+test=(libgtest-dev libgmock-dev libclang-rt-14-dev xvfb xauth xdotool openbox tmux
+  emscripten chromium chromium-driver)
 bench=(libbenchmark-dev python3 'hyperfine?')
 ci=(clang-14 clang-tidy-14 clang-format-14 libc++-13-dev libc++abi-13-dev
   'lintian?' 'desktop-file-utils?' 'appstream?' 'man-db?')
 
 packages=("${run[@]}")
+with_page=false
+case "$layer" in test | bench | ci) with_page=true ;; esac
+# A Node.js of the machine's own (with its npm) serves the page's tests as well as Debian's.
+if $with_page && ! command -v npm >/dev/null 2>&1; then test+=(nodejs npm); fi
 case "$layer" in
   install) packages+=("${install[@]}") ;;
   test) packages+=("${test[@]}") ;;
@@ -45,7 +52,21 @@ for p in "${packages[@]}"; do
   installed "$name" && continue
   if [ "$name" != "$p" ]; then optional+=("$name"); else missing+=("$name"); fi
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ] && exit 0
+# The page's browser driver, from the npm registry, pinned by its lock file.
+page_driver() {
+  $with_page || return 0
+  local tests_web
+  tests_web="$(dirname "$0")/../tests/web"
+  if [ ! -d "$tests_web/node_modules/playwright-core" ] ||
+    [ "$tests_web/package-lock.json" -nt "$tests_web/node_modules/.package-lock.json" ]; then
+    (cd "$tests_web" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ]; then
+  page_driver
+  exit 0
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -58,6 +79,8 @@ for p in "${optional[@]}"; do
     echo "install-deps: $p is not in the archive; the stage that needs it will be skipped"
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing ($layer): ${missing[*]}"
-$sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing ($layer): ${missing[*]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+fi
+page_driver
