@@ -1,0 +1,52 @@
+// The picture as an image in the terminal's own graphics protocol, kitty's or sixel, encoded
+// by libchafa: at 4:3 as in the window, over as many cells as fit, sized by the pixels of the
+// terminal's cells; a new image only when display memory has changed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/phosphor.h"
+#include "platform/screen_view.h"
+#include "platform/terminal/picture_fit.h"
+#include "platform/terminal/terminal_canvas.h"
+
+namespace panel {
+
+enum class ImageProtocol : std::uint8_t { Kitty, Sixel };
+
+class PixelCanvas final : public TerminalCanvas {
+ public:
+  // cell: the cell's pixels where the terminal answered a query for them.
+  PixelCanvas(ImageProtocol protocol, ScreenView screen, View view, Phosphor phosphor,
+              CellPixels cell = {});
+  ~PixelCanvas() override;
+
+  WatchedBytes watched() const override;
+  void draw(std::string& out, bool whole, TerminalSize size,
+            std::span<const int> changed_rows) override;
+  std::string_view farewell() const override;
+
+ private:
+  struct Chafa;
+  ImageProtocol protocol_;
+  ScreenView screen_;
+  PictureRegion region_;
+  Phosphor phosphor_;
+  CellPixels cell_;
+  CellFit fit_{};
+  std::unique_ptr<Chafa> chafa_;
+  std::vector<std::uint8_t> rgba_;
+};
+
+// The cells the image takes and the pixels of each in the image libchafa makes: kitty scales
+// the image to its cells itself, so it gets no more pixels than display memory has.
+struct ImageGeometry {
+  CellFit fit;
+  CellPixels image_cell;
+};
+ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region,
+                             TerminalSize size, CellPixels known);
+
+}  // namespace panel
