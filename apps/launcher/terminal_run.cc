@@ -31,9 +31,8 @@ std::unique_ptr<TerminalCanvas> make_canvas(Graphics graphics, const ScreenView&
     case Graphics::Sixel:
       return std::make_unique<PixelCanvas>(ImageProtocol::Sixel, screen, view, phosphor, cell);
     case Graphics::Symbols: {
-      const std::string_view usual = draws_sextants(hints_from_environment())
-                                         ? kDefaultSymbolsWithSextants
-                                         : kDefaultSymbols;
+      const std::string_view usual =
+          draws_sextants(hints_from_environment()) ? kDefaultSymbolsWithSextants : kDefaultSymbols;
       return std::make_unique<SymbolsCanvas>(
           screen, view, phosphor, options.terminal.symbols.value_or(std::string(usual)), cell);
     }
@@ -80,8 +79,8 @@ std::string terminal_graphics_info() {
   const GraphicsChoice choice = choose_graphics(read.answers, size, hints_from_environment());
   std::string text = "graphics: " + std::string(graphics_name(choice.graphics)) + ", because " +
                      choice.reason + "\n";
-  text += "terminal: " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
-          " cells";
+  text +=
+      "terminal: " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + " cells";
   const CellPixels cell = cell_pixels(size, read.answers.cell);
   if (size.width_px > 0 || read.answers.cell.width > 0) {
     text += " of " + std::to_string(cell.width) + " x " + std::to_string(cell.height) + " pixels";

@@ -31,11 +31,16 @@ GraphicsChoice in_cells(TerminalSize size, const std::string& why) {
 
 std::string_view graphics_name(Graphics graphics) {
   switch (graphics) {
-    case Graphics::Auto: return "auto";
-    case Graphics::Braille: return "braille";
-    case Graphics::Symbols: return "symbols";
-    case Graphics::Kitty: return "kitty";
-    case Graphics::Sixel: return "sixel";
+    case Graphics::Auto:
+      return "auto";
+    case Graphics::Braille:
+      return "braille";
+    case Graphics::Symbols:
+      return "symbols";
+    case Graphics::Kitty:
+      return "kitty";
+    case Graphics::Sixel:
+      return "sixel";
   }
   return "";
 }
@@ -75,8 +80,8 @@ GraphicsChoice choose_graphics(const TerminalAnswers& answers, TerminalSize size
     return in_cells(size, "the terminal answered, with neither kitty graphics nor sixel");
   }
   // No answer in time: only the environment is left to go by.
-  const bool kitty_named = hints.kitty_window || hints.term == "xterm-kitty" ||
-                           hints.term_program == "kitty";
+  const bool kitty_named =
+      hints.kitty_window || hints.term == "xterm-kitty" || hints.term_program == "kitty";
   if (kitty_named && pixels) {
     return {Graphics::Kitty, "the terminal did not answer, and the environment names kitty"};
   }

@@ -25,8 +25,8 @@ struct TerminalAnswers {
 
 // The environment's word on the terminal.
 struct TerminalHints {
-  std::string term;          // TERM
-  std::string term_program;  // TERM_PROGRAM
+  std::string term;           // TERM
+  std::string term_program;   // TERM_PROGRAM
   bool kitty_window = false;  // KITTY_WINDOW_ID is set
   bool multiplexer = false;   // TMUX or STY is set, or TERM names screen or tmux
 };

@@ -6,7 +6,8 @@
 namespace panel {
 
 PictureRegion region_of(View view, int display_width, int display_height) {
-  if (view == View::Whole) return {0, 0, display_width, display_height, display_width, display_height};
+  if (view == View::Whole)
+    return {0, 0, display_width, display_height, display_width, display_height};
   return {64, 0, 512, 256, display_width, display_height};
 }
 
@@ -14,8 +15,8 @@ CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
   // Width over height of region on a 4:3 monitor, and of one cell.
-  const double shape = (4.0 * region.width * region.display_height) /
-                       (3.0 * region.height * region.display_width);
+  const double shape =
+      (4.0 * region.width * region.display_height) / (3.0 * region.height * region.display_width);
   const double cell_shape = static_cast<double>(cell.width) / cell.height;
   int wide = columns;
   int high = static_cast<int>(std::lround(columns * cell_shape / shape));
@@ -53,15 +54,18 @@ void region_rgba(const ScreenView& screen, const PictureRegion& region, Rgb lit,
   }
 }
 
-void region_rgba_lit_wins(const ScreenView& screen, const PictureRegion& region, Rgb lit,
-                          int width, int height, std::vector<std::uint8_t>& rgba) {
+void region_rgba_lit_wins(const ScreenView& screen, const PictureRegion& region, Rgb lit, int width,
+                          int height, std::vector<std::uint8_t>& rgba) {
   rgba.resize(std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  // The first region pixel under each target pixel, one more at the end: [from[i], from[i+1]).
+  // The region pixels under each target pixel, [from[i], from[i + 1]): made larger, the one
+  // under its centre; made smaller, all that it covers.
   const auto edges = [](int source, int target) {
     std::vector<int> from(static_cast<std::size_t>(target) + 1);
+    const auto at = [&](long long i, long long twice_offset) {
+      return static_cast<int>((2 * i + twice_offset) * source / (2LL * target));
+    };
     for (int i = 0; i <= target; ++i) {
-      from[static_cast<std::size_t>(i)] =
-          static_cast<int>(static_cast<long long>(i) * source / target);
+      from[static_cast<std::size_t>(i)] = target >= source ? at(i, 1) : at(i, 0);
     }
     return from;
   };
@@ -70,10 +74,10 @@ void region_rgba_lit_wins(const ScreenView& screen, const PictureRegion& region,
   std::size_t at = 0;
   for (std::size_t ty = 0; ty < static_cast<std::size_t>(height); ++ty) {
     const int y0 = ys[ty];
-    const int y1 = std::max(ys[ty + 1], y0 + 1);
+    const int y1 = height >= region.height ? y0 + 1 : ys[ty + 1];
     for (std::size_t tx = 0; tx < static_cast<std::size_t>(width); ++tx) {
       const int x0 = xs[tx];
-      const int x1 = std::max(xs[tx + 1], x0 + 1);
+      const int x1 = width >= region.width ? x0 + 1 : xs[tx + 1];
       bool on = false;
       for (int y = y0; y < y1 && !on; ++y) {
         for (int x = x0; x < x1 && !on; ++x) on = screen.pixel(region.left + x, region.top + y);

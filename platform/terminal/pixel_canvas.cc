@@ -29,17 +29,19 @@ int ceil_div(int a, int b) {
 
 }  // namespace
 
-ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region,
-                             TerminalSize size, CellPixels known) {
+ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region, TerminalSize size,
+                             CellPixels known) {
   const CellPixels cell =
       cell_pixels(size, known.width > 0 && known.height > 0 ? known : kUsualCell);
   // A sixel image reaching the last row would scroll the screen.
   const int rows = protocol == ImageProtocol::Sixel ? size.rows - 1 : size.rows;
   const CellFit fit = fit_cells(region, size.columns, rows, cell);
-  if (protocol == ImageProtocol::Sixel) return {fit, cell};
-  return {fit,
-          {std::min(cell.width, ceil_div(region.width, fit.columns)),
-           std::min(cell.height, ceil_div(region.height, fit.rows))}};
+  if (protocol == ImageProtocol::Sixel) {
+    return {fit, cell, fit.columns * cell.width, fit.rows * cell.height / 6 * 6};
+  }
+  const CellPixels image_cell{std::min(cell.width, ceil_div(region.width, fit.columns)),
+                              std::min(cell.height, ceil_div(region.height, fit.rows))};
+  return {fit, image_cell, fit.columns * image_cell.width, fit.rows * image_cell.height};
 }
 
 struct PixelCanvas::Chafa {
@@ -78,6 +80,8 @@ void PixelCanvas::draw(std::string& out, bool whole, TerminalSize size,
   if (whole) {
     const ImageGeometry geometry = image_geometry(protocol_, region_, size, cell_);
     fit_ = geometry.fit;
+    width_ = geometry.width;
+    height_ = geometry.height;
     chafa_ = std::make_unique<Chafa>();
     ChafaCanvasConfig* config = chafa_->config;
     chafa_canvas_config_set_geometry(config, fit_.columns, fit_.rows);
@@ -99,9 +103,11 @@ void PixelCanvas::draw(std::string& out, bool whole, TerminalSize size,
   } else if (changed_rows.empty()) {
     return;
   }
-  region_rgba(screen_, region_, lit_color(phosphor_), rgba_);
-  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(),
-                               region_.width, region_.height, region_.width * 4);
+  // Scaled here, pixel by pixel, to the very size libchafa makes, so that its own smoothing
+  // has nothing to do and no edge is blurred.
+  region_rgba_lit_wins(screen_, region_, lit_color(phosphor_), width_, height_, rgba_);
+  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), width_,
+                               height_, width_ * 4);
   GString* image = chafa_canvas_print(chafa_->canvas, chafa_->term);
   // The last image goes as this one arrives, or kitty would keep every frame.
   if (protocol_ == ImageProtocol::Kitty) out += kKittyDeleteAll;

@@ -36,17 +36,23 @@ class PixelCanvas final : public TerminalCanvas {
   Phosphor phosphor_;
   CellPixels cell_;
   CellFit fit_{};
+  int width_ = 0;  // of the image
+  int height_ = 0;
   std::unique_ptr<Chafa> chafa_;
   std::vector<std::uint8_t> rgba_;
 };
 
-// The cells the image takes and the pixels of each in the image libchafa makes: kitty scales
-// the image to its cells itself, so it gets no more pixels than display memory has.
+// The cells the image takes, the pixels of each in the image libchafa makes, and the image's
+// size: kitty scales the image to its cells itself, so it gets no more pixels than display
+// memory has (rounded up to whole cells); a sixel image is shown as it is, in the cells'
+// pixels, its height in whole bands of six.
 struct ImageGeometry {
   CellFit fit;
   CellPixels image_cell;
+  int width = 0;
+  int height = 0;
 };
-ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region,
-                             TerminalSize size, CellPixels known);
+ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region, TerminalSize size,
+                             CellPixels known);
 
 }  // namespace panel

@@ -69,8 +69,8 @@ const std::vector<char32_t>& SymbolPicture::draw(const ScreenView& screen) {
   const int width = columns_ * kChafaCellPixels;
   const int height = rows_ * kChafaCellPixels;
   region_rgba_lit_wins(screen, region_, lit_, width, height, rgba_);
-  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(),
-                               width, height, width * 4);
+  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), width,
+                               height, width * 4);
   std::size_t at = 0;
   for (int row = 0; row < rows_; ++row) {
     for (int column = 0; column < columns_; ++column) {

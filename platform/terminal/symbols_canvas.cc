@@ -6,8 +6,8 @@
 
 namespace panel {
 
-SymbolsCanvas::SymbolsCanvas(ScreenView screen, View view, Phosphor phosphor,
-                             std::string selectors, CellPixels cell)
+SymbolsCanvas::SymbolsCanvas(ScreenView screen, View view, Phosphor phosphor, std::string selectors,
+                             CellPixels cell)
     : screen_(std::move(screen)),
       region_(region_of(view, screen_.width, screen_.height)),
       phosphor_(phosphor),
@@ -28,8 +28,8 @@ void SymbolsCanvas::draw(std::string& out, bool whole, TerminalSize size,
     const CellFit fit = fit_cells(region_, size.columns, size.rows, cell_pixels(size, cell_));
     if (!picture_ || !(fit == fit_)) {
       fit_ = fit;
-      picture_ = std::make_unique<SymbolPicture>(region_, phosphor_, selectors_, fit.columns,
-                                                 fit.rows);
+      picture_ =
+          std::make_unique<SymbolPicture>(region_, phosphor_, selectors_, fit.columns, fit.rows);
     }
     append_clear_screen(out, phosphor_);
     shown_.assign(static_cast<std::size_t>(fit_.columns) * static_cast<std::size_t>(fit_.rows),

@@ -74,7 +74,8 @@ void take_terminal() {
 void give_back_terminal() {
   if (!g_terminal.taken) return;
   g_terminal.taken = 0;
-  write_fully(g_terminal.out, {g_terminal.farewell.data(), static_cast<std::size_t>(g_terminal.farewell_bytes)});
+  write_fully(g_terminal.out,
+              {g_terminal.farewell.data(), static_cast<std::size_t>(g_terminal.farewell_bytes)});
   write_fully(g_terminal.out, kRestore);
   // Keys typed but not read are dropped, so that they never reach the shell.
   ::tcsetattr(g_terminal.in, TCSAFLUSH, &g_terminal.found);
