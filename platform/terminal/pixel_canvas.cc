@@ -23,10 +23,6 @@ std::uint32_t packed(Rgb c) {
   return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
 }
 
-int ceil_div(int a, int b) {
-  return (a + b - 1) / b;
-}
-
 }  // namespace
 
 ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region, TerminalSize size,
@@ -39,9 +35,7 @@ ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region
   if (protocol == ImageProtocol::Sixel) {
     return {fit, cell, fit.columns * cell.width, fit.rows * cell.height / 6 * 6};
   }
-  const CellPixels image_cell{std::min(cell.width, ceil_div(region.width, fit.columns)),
-                              std::min(cell.height, ceil_div(region.height, fit.rows))};
-  return {fit, image_cell, fit.columns * image_cell.width, fit.rows * image_cell.height};
+  return {fit, cell, fit.columns * cell.width, fit.rows * cell.height};
 }
 
 struct PixelCanvas::Chafa {

@@ -42,10 +42,9 @@ class PixelCanvas final : public TerminalCanvas {
   std::vector<std::uint8_t> rgba_;
 };
 
-// The cells the image takes, the pixels of each in the image libchafa makes, and the image's
-// size: kitty scales the image to its cells itself, so it gets no more pixels than display
-// memory has (rounded up to whole cells); a sixel image is shown as it is, in the cells'
-// pixels, its height in whole bands of six.
+// The cells the image takes, the pixels of each, and the image's size: the cells' own pixels,
+// so that the terminal scales nothing (kitty would smooth the edges); a sixel image's height
+// in whole bands of six.
 struct ImageGeometry {
   CellFit fit;
   CellPixels image_cell;

@@ -230,7 +230,8 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     if (c.protocol == ImageProtocol::Kitty) {
       EXPECT_EQ(image.columns, geometry.fit.columns) << c.what;
       EXPECT_EQ(image.rows, geometry.fit.rows) << c.what;
-      EXPECT_GE(image.width, region.width) << c.what << ": fewer pixels than display memory";
+      EXPECT_EQ(image.width, geometry.fit.columns * c.size.width_px / c.size.columns) << c.what;
+      EXPECT_EQ(image.height, geometry.fit.rows * c.size.height_px / c.size.rows) << c.what;
     } else {
       // Sixel is shown pixel for pixel: the image is the cells' pixels.
       EXPECT_EQ(image.width, geometry.fit.columns * c.size.width_px / c.size.columns) << c.what;
