@@ -13,6 +13,8 @@ namespace {
 // Kitty: ST ends a transmission cut short; then every image and placement goes.
 constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A\x1b\\";
 constexpr std::string_view kKittyFarewell = "\x1b\\\x1b_Ga=d,d=A\x1b\\";
+// How libchafa begins the transmission of an image, which the image's number joins.
+constexpr std::string_view kKittyTransmit = "\x1b_G";
 // Sixel: ST ends the DCS; erasing the screen takes the pixels with it.
 constexpr std::string_view kSixelFarewell = "\x1b\\\x1b[2J";
 
@@ -103,10 +105,19 @@ void PixelCanvas::draw(std::string& out, bool whole, TerminalSize size,
   chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), width_,
                                height_, width_ * 4);
   GString* image = chafa_canvas_print(chafa_->canvas, chafa_->term);
-  // The last image goes as this one arrives, or kitty would keep every frame.
-  if (protocol_ == ImageProtocol::Kitty) out += kKittyDeleteAll;
   append_move_to(out, fit_.origin.column, fit_.origin.row);
-  out.append(image->str, image->len);
+  const std::string_view printed(image->str, image->len);
+  if (protocol_ == ImageProtocol::Kitty && printed.starts_with(kKittyTransmit)) {
+    // Two image numbers in turn: the new image lies over the last one before that goes, so
+    // that kitty never shows the cells without a picture.
+    kitty_image_ = kitty_image_ == 1 ? 2 : 1;
+    out += kKittyTransmit;
+    out += "i=" + std::to_string(kitty_image_) + ",";
+    out += printed.substr(kKittyTransmit.size());
+    out += "\x1b_Ga=d,d=I,i=" + std::to_string(kitty_image_ == 1 ? 2 : 1) + "\x1b\\";
+  } else {
+    out += printed;
+  }
   g_string_free(image, TRUE);
 }
 

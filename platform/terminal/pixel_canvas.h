@@ -38,6 +38,7 @@ class PixelCanvas final : public TerminalCanvas {
   CellFit fit_{};
   int width_ = 0;  // of the image
   int height_ = 0;
+  int kitty_image_ = 0;  // the number of the image kitty shows
   std::unique_ptr<Chafa> chafa_;
   std::vector<std::uint8_t> rgba_;
 };

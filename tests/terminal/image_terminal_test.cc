@@ -3,9 +3,12 @@
 // terminal's window, and a screenshot of it, undone of scale and colour, is the headless
 // picture of the same keys pixel for pixel; auto takes the terminal's own protocol.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -142,6 +145,22 @@ int differing(const WindowImage& shot, int left, int top, int width, int height,
   return n;
 }
 
+// The process whose parent is parent and whose name is name; 0 when there is none.
+int child_of(int parent, const std::string& name) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const int pid = std::atoi(entry.path().filename().c_str());
+    if (pid <= 0) continue;
+    const std::string stat = file_text(entry.path().string() + "/stat");
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    int ppid = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) != 2) continue;
+    if (ppid == parent && stat.substr(open + 1, close - open - 1) == name) return pid;
+  }
+  return 0;
+}
+
 void save(const WindowImage& shot, const std::string& path) {
   std::vector<std::uint8_t> rgb;
   for (const std::uint32_t p : shot.rgb) {
@@ -220,6 +239,61 @@ TEST_P(ImageTerminals, AutoTakesTheTerminalsImagesAndTheyAreTheHeadlessPicture) 
     ADD_FAILURE() << "the screenshot, kept as " << path << ", is not the picture: " << fewest
                   << " pixels differ at best; image at " << left << ", " << top << ", " << width
                   << " x " << height << " in a window of " << shot.width << " x " << shot.height;
+  }
+}
+
+bool any_lit(const WindowImage& shot, std::uint32_t lit) {
+  return std::find(shot.rgb.begin(), shot.rgb.end(), lit) != shot.rgb.end();
+}
+
+// Ended while firing, images going out all the time, the program leaves no image and no
+// half-sent sequence behind: the shell goes on, on a screen without the phosphor.
+TEST_P(ImageTerminals, EndedWhileFiringLeavesNoImageBehind) {
+  const auto& [emulator, program] = GetParam();
+  struct Ending {
+    const char* what;
+    int signal;  // 0: Ctrl+C typed
+  };
+  for (const Ending ending : {Ending{"Ctrl+C", 0}, Ending{"SIGTERM", SIGTERM}}) {
+    const std::string done = dir.file(std::string("done-") + ending.what);
+    const std::string shell = "unset LANG LC_ALL; " + quoted(program.path) +
+                              " --frontend terminal --color amber --keys 'a ENTER*16 SPACE'; "
+                              "echo ended > " +
+                              quoted(done) + "; exec sleep 600";
+    const std::string title = std::string("panel-end-") + ending.what;
+    testing::ChildProcess terminal(emulator.command(title, shell), env());
+    const auto window = display.find_window(title, kPatience);
+    ASSERT_TRUE(window) << "no " << emulator.name << " window";
+    const auto give_up = std::chrono::steady_clock::now() + kPatience;
+    bool shown = false;
+    while (!(shown = any_lit(display.grab(*window), 0xFFB000)) &&
+           std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(shown) << ending.what << ": no picture";
+    if (ending.signal == 0) {
+      ASSERT_EQ(testing::run_command(
+                    {"xdotool", "windowfocus", "--sync", std::to_string(*window), "key", "ctrl+c"},
+                    {"DISPLAY=" + display.name()}),
+                0);
+    } else {
+      const int shell_pid = child_of(terminal.pid(), "sh");
+      const int run = child_of(shell_pid, program.name);
+      ASSERT_GT(run, 0) << "the program's process";
+      ::kill(run, ending.signal);
+    }
+    bool clean = false;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!clean && std::chrono::steady_clock::now() < deadline) {
+      clean = std::ifstream(done).good() && !any_lit(display.grab(*window), 0xFFB000);
+      if (!clean) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!clean) {
+      const std::string path = ::testing::TempDir() + "/" + emulator.name + "-" + program.name +
+                               "-" + ending.what + ".png";
+      save(display.grab(*window), path);
+      ADD_FAILURE() << ending.what << ": the program's end left the phosphor on the screen "
+                    << "(kept as " << path << ")";
+    }
   }
 }
 
