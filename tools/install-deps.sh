@@ -8,6 +8,7 @@ packages=(
   libc++-13-dev libc++abi-13-dev
   libsdl2-dev libx11-dev
   xvfb xauth xdotool openbox tmux hyperfine
+  libchafa-dev xterm kitty
 )
 
 missing=()

@@ -14,7 +14,7 @@ constexpr int kFramesPerSecond = 60;
 
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen, Phosphor phosphor)
+TerminalHost::TerminalHost(TerminalPort& terminal, const ScreenView& screen, Phosphor phosphor)
     : TerminalHost(terminal, screen, std::make_unique<BrailleCanvas>(screen, phosphor)) {}
 
 TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen,

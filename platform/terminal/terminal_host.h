@@ -24,7 +24,7 @@ inline constexpr HostClock::duration kEscapeWait = std::chrono::milliseconds(50)
 class TerminalHost : public RealtimeHost {
  public:
   // screen: display memory, read at every frame; it covers the drawing area. In braille.
-  TerminalHost(TerminalPort& terminal, ScreenView screen, Phosphor phosphor);
+  TerminalHost(TerminalPort& terminal, const ScreenView& screen, Phosphor phosphor);
   // early_input: bytes the keyboard sent before the run, such as while the terminal was asked
   // what it can show.
   TerminalHost(TerminalPort& terminal, ScreenView screen, std::unique_ptr<TerminalCanvas> canvas,
