@@ -95,6 +95,10 @@ std::vector<std::string> kitty_command(const std::string& title, const std::stri
           shell};
 }
 
+void PrintTo(const Emulator& emulator, std::ostream* os) {
+  *os << emulator.name;
+}
+
 const Emulator kXterm{"xterm", ImageProtocol::Sixel, "sixel", xterm_command, {}};
 const Emulator kKitty{
     "kitty", ImageProtocol::Kitty, "kitty", kitty_command, {"LIBGL_ALWAYS_SOFTWARE=1"}};
