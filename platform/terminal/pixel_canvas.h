@@ -29,6 +29,10 @@ class PixelCanvas final : public TerminalCanvas {
   std::string_view farewell() const override;
 
  private:
+  // Fits the image to a terminal of size, on a cleared screen.
+  void start(TerminalSize size, std::string& out);
+  void append_band(std::string& out, std::size_t band);
+
   struct Chafa;
   ImageProtocol protocol_;
   ScreenView screen_;
@@ -38,9 +42,12 @@ class PixelCanvas final : public TerminalCanvas {
   CellFit fit_{};
   int width_ = 0;  // of the image
   int height_ = 0;
-  int kitty_image_ = 0;  // the number of the image kitty shows
+  int band_cells_ = 0;             // cell rows of a band
+  int band_pixels_ = 0;            // pixel rows of a band
+  std::vector<int> kitty_images_;  // the number of the image kitty shows in each band
   std::unique_ptr<Chafa> chafa_;
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint8_t> rgba_;   // the image now
+  std::vector<std::uint8_t> shown_;  // the image the terminal shows
 };
 
 // The cells the image takes, the pixels of each, and the image's size: the cells' own pixels,

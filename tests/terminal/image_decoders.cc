@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -97,6 +98,44 @@ DecodedImage decode_kitty(std::string_view bytes) {
   }
   image.problem = started ? "the last chunk never came" : "no image";
   return image;
+}
+
+std::vector<PlacedImage> decode_kitty_all(std::string_view bytes) {
+  std::vector<PlacedImage> placed;
+  int column = 0, row = 0;
+  std::size_t image_start = std::string_view::npos;  // of the image being sent
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t move = bytes.find("\x1b[", at);
+    const std::size_t apc = bytes.find("\x1b_G", at);
+    if (apc == std::string_view::npos) break;
+    if (move != std::string_view::npos && move < apc) {
+      int r = 0, c = 0;
+      char final = 0;
+      if (std::sscanf(std::string(bytes.substr(move, 24)).c_str(), "\x1b[%d;%d%c", &r, &c,
+                      &final) == 3 &&
+          final == 'H') {
+        row = r - 1;
+        column = c - 1;
+      }
+      at = move + 2;
+      continue;
+    }
+    const std::size_t end = bytes.find("\x1b\\", apc);
+    if (end == std::string_view::npos) break;
+    const std::string_view command = bytes.substr(apc + 3, end - apc - 3);
+    const std::string_view control = command.substr(0, command.find(';'));
+    at = end + 2;
+    if (image_start == std::string_view::npos) {
+      if (control.find("a=T") == std::string_view::npos) continue;
+      image_start = apc;
+    }
+    if (control.find("m=1") == std::string_view::npos) {
+      placed.push_back({decode_kitty(bytes.substr(image_start, at - image_start)), column, row});
+      image_start = std::string_view::npos;
+    }
+  }
+  return placed;
 }
 
 DecodedImage decode_sixel(std::string_view bytes) {

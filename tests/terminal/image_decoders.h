@@ -26,6 +26,15 @@ struct DecodedImage {
 
 // The first kitty image transmitted in bytes (a=T, f=32, in chunks of m=1 ending with m=0).
 DecodedImage decode_kitty(std::string_view bytes);
+
+// Every kitty image transmitted in bytes, with the cell each was placed at (the cursor
+// position last set before it, counted from 0).
+struct PlacedImage {
+  DecodedImage image;
+  int column = 0;
+  int row = 0;
+};
+std::vector<PlacedImage> decode_kitty_all(std::string_view bytes);
 // The first sixel image in bytes; pixels never painted read as 0x000000.
 DecodedImage decode_sixel(std::string_view bytes);
 

@@ -196,6 +196,31 @@ int differing(const std::vector<bool>& a, const std::vector<bool>& b) {
   return a.size() == b.size() ? n : -1;
 }
 
+// Kitty's bands put together where they were placed: each one cell row high over all the
+// picture's columns, at the picture's origin.
+test::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& geometry) {
+  test::DecodedImage whole;
+  whole.width = geometry.width;
+  whole.height = geometry.height;
+  whole.rgb.assign(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height),
+                   0x123456);  // never sent
+  const int band = geometry.height / geometry.fit.rows;
+  for (const test::PlacedImage& placed : test::decode_kitty_all(bytes)) {
+    const test::DecodedImage& image = placed.image;
+    if (!image.problem.empty()) return image;
+    const int top = (placed.row - geometry.fit.origin.row) * band;
+    if (placed.column != geometry.fit.origin.column || image.columns != geometry.fit.columns ||
+        image.rows != 1 || image.width != whole.width || image.height != band || top < 0 ||
+        top + band > whole.height) {
+      whole.problem = "a band out of place at row " + std::to_string(placed.row);
+      return whole;
+    }
+    std::copy(image.rgb.begin(), image.rgb.end(),
+              whole.rgb.begin() + static_cast<std::ptrdiff_t>(top) * whole.width);
+  }
+  return whole;
+}
+
 TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
   const Picture picture("status-warning.png");
   const ScreenView screen = picture.view();
@@ -222,14 +247,13 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     std::vector<int> all_rows;
     for (int y = 0; y < 480; ++y) all_rows.push_back(y);
     canvas.draw(out, true, c.size, all_rows);
+    // Kitty's in bands a cell high, each placed over its cells; sixel's in one.
     const test::DecodedImage image =
-        c.protocol == ImageProtocol::Kitty ? test::decode_kitty(out) : test::decode_sixel(out);
+        c.protocol == ImageProtocol::Kitty ? kitty_picture(out, geometry) : test::decode_sixel(out);
     ASSERT_EQ(image.problem, "") << c.what;
     EXPECT_EQ(image.width, geometry.width) << c.what;
     EXPECT_EQ(image.height, geometry.height) << c.what;
     if (c.protocol == ImageProtocol::Kitty) {
-      EXPECT_EQ(image.columns, geometry.fit.columns) << c.what;
-      EXPECT_EQ(image.rows, geometry.fit.rows) << c.what;
       EXPECT_EQ(image.width, geometry.fit.columns * c.size.width_px / c.size.columns) << c.what;
       EXPECT_EQ(image.height, geometry.fit.rows * c.size.height_px / c.size.rows) << c.what;
     } else {
@@ -251,6 +275,35 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     canvas.draw(again, false, c.size, {});
     EXPECT_EQ(again, "") << c.what;
   }
+}
+
+TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
+  Picture picture("status-warning.png");
+  const ScreenView screen = picture.view();
+  const TerminalSize size{120, 40, 1080, 720};
+  PixelCanvas canvas(ImageProtocol::Kitty, screen, View::DrawingArea, Phosphor::Amber);
+  const PictureRegion region = region_of(View::DrawingArea, 640, 480);
+  const ImageGeometry geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
+  std::string first;
+  canvas.draw(first, true, size, std::vector<int>{0});
+  // The counter's digits change: rows 90 to 99 of the drawing area.
+  std::vector<int> changed;
+  for (int y = 90; y < 100; ++y) {
+    changed.push_back(y);
+    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
+  }
+  std::string step;
+  canvas.draw(step, false, size, changed);
+  const std::vector<test::PlacedImage> bands = test::decode_kitty_all(step);
+  // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
+  ASSERT_FALSE(bands.empty());
+  EXPECT_LE(bands.size(), 3u);
+  EXPECT_LT(step.size() * 10, first.size()) << "a step costs more than a tenth of the picture";
+  // Put together with the first frame, the bands are the changed picture.
+  std::string both = first + step;
+  const test::DecodedImage image = kitty_picture(both, geometry);
+  ASSERT_EQ(image.problem, "");
+  EXPECT_EQ(differing(undone(image, region, 0xFFB000), region_pixels(screen, region)), 0);
 }
 
 TEST(PixelCanvas, EveryWayOutEndsAnImageCutShortAndWipesIt) {
