@@ -20,11 +20,11 @@ case "$layer" in
 esac
 
 # A trailing '?' marks a package whose absence only skips the stage that uses it.
-run=(make cmake ninja-build g++ pkg-config libpng-dev libgif-dev libsdl2-dev libx11-dev)
+run=(make cmake ninja-build g++ pkg-config libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev)
 install=(help2man dpkg-dev file)
 # libclang-rt-14-dev holds libFuzzer's data provider, which the fuzz targets' replays include.
 test=(libgtest-dev libgmock-dev libclang-rt-14-dev xvfb xauth xdotool openbox tmux
-  emscripten chromium chromium-driver)
+  xterm kitty emscripten chromium chromium-driver)
 bench=(libbenchmark-dev python3 'hyperfine?')
 ci=(clang-14 clang-tidy-14 clang-format-14 libc++-13-dev libc++abi-13-dev
   'lintian?' 'desktop-file-utils?' 'appstream?' 'man-db?')

@@ -148,6 +148,9 @@ int launch_or_throw(int argc, char** argv) {
     case Request::Version:
       std::printf("%s %s\n", kProgram, PANEL_VERSION);
       return kExitDone;
+    case Request::GraphicsInfo:
+      std::fputs(terminal_graphics_info().c_str(), stdout);
+      return kExitDone;
     case Request::Run:
       break;
   }

@@ -33,6 +33,17 @@ constexpr std::array<Named<Aspect>, 2> kAspects{{
   {"4:3",    Aspect::Monitor},
   {"square", Aspect::Square},
 }};
+constexpr std::array<Named<Graphics>, 5> kGraphics{{
+  {"auto",    Graphics::Auto},
+  {"braille", Graphics::Braille},
+  {"symbols", Graphics::Symbols},
+  {"kitty",   Graphics::Kitty},
+  {"sixel",   Graphics::Sixel},
+}};
+constexpr std::array<Named<View>, 2> kViews{{
+  {"area",  View::DrawingArea},
+  {"whole", View::Whole},
+}};
 // clang-format on
 
 template <typename Value, std::size_t N>
@@ -60,6 +71,7 @@ struct Given {
   std::optional<std::string_view> window_option;
   std::optional<std::string_view> display_option;
   bool movie_scale = false;
+  std::optional<std::string_view> terminal_option;  // only the terminal makes sense of it
 };
 
 using Refusal = std::optional<std::string>;
@@ -103,6 +115,38 @@ Refusal set_aspect(Given& given, std::string_view value) {
   }
   given.options.run.display.aspect = found->value;
   given.window_option = "--aspect";
+  return std::nullopt;
+}
+
+Refusal ask_graphics_info(Given& given, std::string_view) {
+  given.options.request = Request::GraphicsInfo;
+  return std::nullopt;
+}
+
+Refusal set_graphics(Given& given, std::string_view value) {
+  const auto* found = find_named(kGraphics, value);
+  if (found == nullptr) {
+    return "--graphics: '" + std::string(value) + "' is not one of " + names_of(kGraphics);
+  }
+  given.options.run.terminal.graphics = found->value;
+  given.terminal_option = "--graphics";
+  return std::nullopt;
+}
+
+Refusal set_symbols(Given& given, std::string_view value) {
+  if (value.empty()) return std::string("--symbols needs chafa's selectors, such as block+braille");
+  given.options.run.terminal.symbols = std::string(value);
+  given.terminal_option = "--symbols";
+  return std::nullopt;
+}
+
+Refusal set_view(Given& given, std::string_view value) {
+  const auto* found = find_named(kViews, value);
+  if (found == nullptr) {
+    return "--view: '" + std::string(value) + "' is not one of " + names_of(kViews);
+  }
+  given.options.run.display.view = found->value;
+  given.display_option = "--view";
   return std::nullopt;
 }
 
@@ -191,7 +235,7 @@ struct OptionRule {
 };
 
 // clang-format off
-constexpr std::array<OptionRule, 17> kOptionRules{{
+constexpr std::array<OptionRule, 21> kOptionRules{{
   {"--help",        false, ask_help},
   {"-h",            false, ask_help},
   {"--version",     false, ask_version},
@@ -209,6 +253,10 @@ constexpr std::array<OptionRule, 17> kOptionRules{{
   {"--record-force", false, set_record_force},
   {"--movie",       true,  set_movie},
   {"--movie-scale", true,  set_movie_scale},
+  {"--graphics",    true,  set_graphics},
+  {"--symbols",     true,  set_symbols},
+  {"--view",        true,  set_view},
+  {"--graphics-info", false, ask_graphics_info},
 }};
 // clang-format on
 
@@ -236,6 +284,13 @@ Refusal check_together(const Given& given) {
   }
   if (run.recording.overwrite && !run.recording.path) return "--record-force goes with --record";
   if (given.movie_scale && !run.outputs.movie) return "--movie-scale goes with --movie";
+  if (run.frontend != Frontend::Terminal && given.terminal_option) {
+    return std::string(*given.terminal_option) + " is for the terminal frontend";
+  }
+  if (run.terminal.symbols && run.terminal.graphics != Graphics::Auto &&
+      run.terminal.graphics != Graphics::Symbols) {
+    return "--symbols is for --graphics symbols or auto";
+  }
   if (run.frontend != Frontend::Window && given.window_option) {
     return std::string(*given.window_option) + " is for the window frontend";
   }

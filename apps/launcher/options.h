@@ -12,6 +12,8 @@
 #include "platform/aspect.h"
 #include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
+#include "platform/terminal/graphics_choice.h"
+#include "platform/view.h"
 
 namespace panel {
 
@@ -27,6 +29,13 @@ struct DisplayOptions {
   Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size as a multiple of the picture; 0 fits the screen
   bool fullscreen = false;
+  View view = View::DrawingArea;  // what the terminal's symbols and images show
+};
+
+// How the terminal shows the picture.
+struct TerminalOptions {
+  Graphics graphics = Graphics::Auto;
+  std::optional<std::string> symbols;  // --symbols, chafa's selectors, read by the terminal
 };
 
 // What is written when the run has ended.
@@ -50,11 +59,12 @@ struct RunOptions {
   // Headless runs start at 0; real clocks, like the BIOS, at the ticks since midnight.
   std::optional<std::uint16_t> clock_start;
   DisplayOptions display;
+  TerminalOptions terminal;
   Outputs outputs;
   Recording recording;
 };
 
-enum class Request : std::uint8_t { Run, Help, Version };
+enum class Request : std::uint8_t { Run, Help, Version, GraphicsInfo };
 
 struct LaunchOptions {
   Request request = Request::Run;

@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::string_view kSynopses[] = {
     " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen] [RUN]",
-    " --frontend terminal [--color C] [RUN]",
+    " --frontend terminal [--color C] [--graphics G] [--symbols S] [--view V] [RUN]",
+    " --graphics-info",
     " --frontend headless (--keys SCRIPT | --keys-file FILE) [RUN]",
     " --help | --version",
 };
@@ -26,13 +27,22 @@ last round any two keys end the run.
 Frontends (without --frontend: the window on a graphical session, else the terminal):
   window     a window on the PC's clock: F11 full screen, F12 saves a PNG screenshot in the
              current folder, closing the window or Ctrl+C ends the program
-  terminal   the picture in braille characters, in a terminal of at least 256 x 64
+  terminal   the picture in the terminal: as braille characters in 256 x 64, fitted to any
+             size in symbols, or as an image where the terminal takes kitty graphics or sixel
   headless   no screen: keys come from a script, the clock moves only while the program
              waits, and the run stops when the program exits or asks for a key the script
              does not hold; what display memory then holds is written out
 
 Options:
   --color C             the monitor's phosphor: white (default), green or amber
+  --graphics G          the terminal's picture: auto (default: asks the terminal), braille
+                        (exact, 256 x 64 characters), symbols (libchafa's, any size), kitty
+                        or sixel (an image scaled to the terminal's cells)
+  --symbols S           the symbols allowed, in chafa's selectors (default block+braille+space,
+                        with +sextant where the terminal draws them), e.g. block+sextant-quad
+  --view V              what the terminal's symbols and images show: area (default, x 64 to
+                        575 and rows 0 to 255) or whole (the whole display)
+  --graphics-info       says which graphics auto takes in this terminal, and why
 )";
 
 constexpr std::string_view kExamples = R"(

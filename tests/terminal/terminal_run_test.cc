@@ -412,7 +412,8 @@ bool pane_says(TmuxSession& tmux, const std::vector<std::string>& lines) {
 }
 
 TEST(TerminalRun, SmallPaneShowsTheSizesAndThePictureComesBackWhenLargeEnough) {
-  PaneRun run(kPanel480, {}, 200, 50);
+  // Braille asked for: left to choose, a small pane gets symbols.
+  PaneRun run(kPanel480, {"--graphics", "braille"}, 200, 50);
   EXPECT_TRUE(eventually([&] {
     return pane_says(run.tmux(), {"The display needs 256 \u00d7 64 characters;",
                                   "this terminal has 200 \u00d7 50.",
