@@ -33,6 +33,15 @@ constexpr std::array<Named<Aspect>, 2> kAspects{{
   {"4:3",    Aspect::Monitor},
   {"square", Aspect::Square},
 }};
+constexpr std::array<Named<Present>, 3> kPresents{{
+  {"auto",    Present::Auto},
+  {"gpu",     Present::Gpu},
+  {"surface", Present::Surface},
+}};
+constexpr std::array<Named<View>, 2> kViews{{
+  {"whole", View::Whole},
+  {"panel", View::Panel},
+}};
 // clang-format on
 
 template <typename Value, std::size_t N>
@@ -105,6 +114,26 @@ Refusal set_aspect(Given& given, std::string_view value) {
   return std::nullopt;
 }
 
+Refusal set_present(Given& given, std::string_view value) {
+  const auto* found = find_named(kPresents, value);
+  if (found == nullptr) {
+    return "--present: '" + std::string(value) + "' is not one of " + names_of(kPresents);
+  }
+  given.options.run.display.present = found->value;
+  given.window_option = "--present";
+  return std::nullopt;
+}
+
+Refusal set_view(Given& given, std::string_view value) {
+  const auto* found = find_named(kViews, value);
+  if (found == nullptr) {
+    return "--view: '" + std::string(value) + "' is not one of " + names_of(kViews);
+  }
+  given.options.run.display.view = found->value;
+  given.window_option = "--view";
+  return std::nullopt;
+}
+
 Refusal set_fullscreen(Given& given, std::string_view) {
   given.options.run.display.fullscreen = true;
   given.window_option = "--fullscreen";
@@ -166,7 +195,7 @@ struct OptionRule {
 };
 
 // clang-format off
-constexpr std::array<OptionRule, 13> kOptionRules{{
+constexpr std::array<OptionRule, 15> kOptionRules{{
   {"--help",        false, ask_help},
   {"-h",            false, ask_help},
   {"--version",     false, ask_version},
@@ -180,6 +209,8 @@ constexpr std::array<OptionRule, 13> kOptionRules{{
   {"--scale",       true,  set_scale},
   {"--aspect",      true,  set_aspect},
   {"--fullscreen",  false, set_fullscreen},
+  {"--present",     true,  set_present},
+  {"--view",        true,  set_view},
 }};
 // clang-format on
 

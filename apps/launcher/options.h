@@ -12,6 +12,7 @@
 #include "platform/aspect.h"
 #include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
+#include "platform/window/window_settings.h"
 
 namespace panel {
 
@@ -27,6 +28,8 @@ struct DisplayOptions {
   Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size as a multiple of the picture; 0 fits the screen
   bool fullscreen = false;
+  Present present = Present::Auto;  // how the window puts the picture on the screen
+  View view = View::Whole;          // how much of display memory the window shows
 };
 
 // What is written when the run has ended.

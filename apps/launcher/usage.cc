@@ -8,7 +8,8 @@ namespace panel {
 namespace {
 
 constexpr std::string_view kSynopses[] = {
-    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen] [RUN]",
+    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen]\n"
+    "                [--present P] [--view V] [RUN]",
     " --frontend terminal [--color C] [RUN]",
     " --frontend headless (--keys SCRIPT | --keys-file FILE) [RUN]",
     " --help | --version",
@@ -23,8 +24,9 @@ ENTER and SPACE until WEAPON STATUS is ARMED; then SPACE starts and stops firing
 last round any two keys end the run.
 
 Frontends (without --frontend: the window on a graphical session, else the terminal):
-  window     a window on the PC's clock: F11 full screen, F12 saves a PNG screenshot in the
-             current folder, closing the window or Ctrl+C ends the program
+  window     a window on the PC's clock: F11 or Alt+Enter full screen, F12 saves a PNG
+             screenshot in the current folder, closing the window or Ctrl+C ends the
+             program; Ctrl+Enter gives the PC's 10, Enter 13
   terminal   the picture in braille characters, in a terminal of at least 256 x 64
   headless   no screen: keys come from a script, the clock moves only while the program
              waits, and the run stops when the program exits or asks for a key the script
@@ -43,6 +45,11 @@ std::string options_text() {
          "  --aspect A            4:3 (default) frames the picture as a PC monitor did, so that\n"
          "                        panel400's pixels are tall; square shows square pixels\n"
          "  --fullscreen          start in full screen\n"
+         "  --present P           how the window draws: surface (the CPU into the window, for a\n"
+         "                        software GL), gpu (SDL's renderer), auto (default: surface\n"
+         "                        where GL would only be a software rasteriser)\n"
+         "  --view V              whole (default) shows all of display memory; panel only the\n"
+         "                        drawing area, x 64 to 575 and rows 0 to 255, as big as fits\n"
          "  --keys SCRIPT         the keys to press, in order (see below); on the window and the\n"
          "                        terminal they play on the real clock, and the keyboard takes "
          "over\n"

@@ -1,25 +1,32 @@
-#include <memory>
-
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
 #include "apps/launcher/realtime_run.h"
-#include "platform/window/window_host.h"
+#include "apps/launcher/unit_icon.h"
+#include "apps/launcher/window_module.h"
 
 namespace panel {
+namespace {
+
+constexpr int kIconSize = 48;
+
+}  // namespace
 
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
                           const AtRunEnd& display_lost) {
+  const DisplayOptions& display = options.display;
   const WindowSettings settings{
-      PANEL_PROGRAM,         options.display.phosphor,   options.display.aspect,
-      options.display.scale, options.display.fullscreen, display_lost};
-  auto opened = WindowHost::open(framebuffer_view(fb), settings);
-  if (auto* failure = std::get_if<std::string>(&opened)) {
-    return {std::nullopt, "no display is available: " + *failure +
+      PANEL_PROGRAM,      display.phosphor,
+      display.aspect,     display.scale,
+      display.fullscreen, display.present,
+      display.view,       unit_icon(kIconSize, lit_color(display.phosphor)),
+      display_lost};
+  WindowOpening opened = open_window(framebuffer_view(fb), settings);
+  if (!opened.host) {
+    return {std::nullopt, "no display is available: " + opened.failure +
                               "; in a terminal use --frontend terminal, or run without a display "
                               "with --frontend headless --keys SCRIPT (see --help)"};
   }
-  WindowHost& host = *std::get<std::unique_ptr<WindowHost>>(opened);
-  const RunEnded ended = run_realtime(host, options, fb);
+  const RunEnded ended = run_realtime(*opened.host, options, fb);
   at_end();
   return {ended, {}};
 }
