@@ -12,14 +12,15 @@ namespace {
 
 struct NeededLibrary {
   std::string_view soname;
+  std::string_view name;
   std::string_view package;
 };
 
 // What the module needs that a machine may lack, and the Debian package that brings it.
 // clang-format off
 constexpr std::array<NeededLibrary, 2> kNeeded{{
-  {"libSDL2-2.0.so.0", "libsdl2-2.0-0"},
-  {"libX11.so.6",      "libx11-6"},
+  {"libSDL2-2.0.so.0", "libSDL2", "libsdl2-2.0-0"},
+  {"libX11.so.6",      "libX11",  "libx11-6"},
 }};
 // clang-format on
 
@@ -33,8 +34,8 @@ std::filesystem::path module_path() {
 std::string why_not_loaded(const std::filesystem::path& path, std::string_view error) {
   for (const NeededLibrary& needed : kNeeded) {
     if (error.find(needed.soname) != std::string_view::npos) {
-      return "the window needs " + std::string(needed.soname.substr(0, needed.soname.find('.'))) +
-             "; install " + std::string(needed.package);
+      return "the window needs " + std::string(needed.name) + "; install " +
+             std::string(needed.package);
     }
   }
   std::error_code ignored;
