@@ -74,15 +74,19 @@ TEST(LeanStart, AWindowWithoutItsModuleOrSdlIsAPlainMessage) {
   const std::vector<std::string> argv{dir.file("bin/panel480"), "--frontend", "window"};
   const std::vector<std::string> env{"DISPLAY=:4093"};
 
+  // Where an install puts the module, from the programs' folder.
+  const fs::path module =
+      (fs::path(dir.file("bin")) / PANEL_WINDOW_MODULE_DIR / "panel_window.so").lexically_normal();
+
   const testing::Finished without_module = testing::run_to_end(argv, env);
   EXPECT_EQ(without_module.status, kExitNothingRan);
   EXPECT_NE(without_module.err.find("the window's module is not where the program looks for it: " +
-                                    dir.file("lib/panel/panel_window.so")),
+                                    module.string()),
             std::string::npos)
       << without_module.err;
 
-  fs::create_directories(dir.file("lib/panel"));
-  fs::copy_file(PANEL_WINDOW_MODULE_PATH, dir.file("lib/panel/panel_window.so"));
+  fs::create_directories(module.parent_path());
+  fs::copy_file(PANEL_WINDOW_MODULE_PATH, module);
   fs::create_directories(dir.file("nosdl"));
   std::ofstream(dir.file("nosdl/libSDL2-2.0.so.0")).put('\0');
   std::vector<std::string> no_sdl = env;
