@@ -27,15 +27,15 @@ ArgbImage unit_icon(int size, Rgb lit) {
   const int margin = (size - kRingSize * scale) / 2;
   const std::uint32_t on =
       0xFF000000u | std::uint32_t{lit.r} << 16 | std::uint32_t{lit.g} << 8 | lit.b;
-  ArgbImage icon{size, size,
-                 std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), 0xFF000000u)};
+  const auto side = static_cast<std::size_t>(size);
+  ArgbImage icon{size, size, std::vector<std::uint32_t>(side * side, 0xFF000000u)};
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const int rx = x - margin;
       const int ry = y - margin;
       if (rx < 0 || ry < 0 || rx >= kRingSize * scale || ry >= kRingSize * scale) continue;
       if (view.pixel(kRingAt.x + rx / scale, kRingAt.y + ry / scale)) {
-        icon.pixels[static_cast<std::size_t>(y * size + x)] = on;
+        icon.pixels[static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)] = on;
       }
     }
   }
