@@ -126,17 +126,19 @@ std::string WindowHost::create() {
   const Size frame = shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view);
   const int scale = window_scale();
   const std::string title = settings_.program + " \xE2\x80\x94 MP 701-E";
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until it is drawn in: SDL's GL renderer may make the X window anew, and what
+  // watched the first one (a window manager, a test) must only ever see the last.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              frame.w * scale, frame.h * scale, flags);
   if (window_ == nullptr) return sdl_failure("the window cannot be opened");
-  if (driver == "x11") name_x_window(window_, title, settings_.program + " - MP 701-E");
-  set_icon();
-  SDL_ShowCursor(settings_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
-
   std::string failure = start_presenter();
   if (!failure.empty()) return failure;
+  if (driver == "x11") name_x_window(window_, title, settings_.program + " - MP 701-E");
+  set_icon();
+  SDL_ShowWindow(window_);
+  SDL_ShowCursor(settings_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
   if (std::getenv("PANEL_SAY_PRESENT") != nullptr) {
     std::fprintf(stderr, "%s: presenting through the %s\n", settings_.program.c_str(),
                  std::string(presenter_->name()).c_str());

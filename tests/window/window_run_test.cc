@@ -308,7 +308,7 @@ std::vector<std::string> saying_present(std::vector<std::string> env) {
 // The drawing area alone (x 64 to 575, rows 0 to 255) read back in frame, black around it.
 int differing_in_drawing_area(const WindowImage& image, const DumpPicture& want,
                               std::uint32_t phosphor, Frame frame) {
-  if (image.width == 0) return -1;
+  if (image.width < frame.x + frame.width || image.height < frame.y + frame.height) return -1;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const bool inside =
@@ -420,24 +420,28 @@ TEST_F(WindowPaths, ThePanelViewFillsTheScreenWithTheDrawingArea) {
 
 // The title in UTF-8 for window managers that read _NET_WM_NAME, in ASCII for the others;
 // a --scale larger than the screen opens the largest window that fits and says so.
-TEST_F(WindowRun, TheWindowIsNamedInUtf8AndFitsTheScreen) {
-  const auto program = start(e2e::kPanel480, {"--scale", "3"});
-  const Window window = window_of(e2e::kPanel480);
-  ASSERT_NE(window, 0u) << program->messages();
-  const testing::Finished names =
-      testing::run_to_end({"xprop", "-id", std::to_string(window), "_NET_WM_NAME", "WM_NAME"},
-                          {"DISPLAY=" + display.name()});
-  EXPECT_EQ(names.out,
-            "_NET_WM_NAME(UTF8_STRING) = \"panel480 \xE2\x80\x94 MP 701-E\"\n"
-            "WM_NAME(STRING) = \"panel480 - MP 701-E\"\n");
-  const WindowImage image = display.grab(window);
-  EXPECT_EQ(image.width, 1280);
-  EXPECT_EQ(image.height, 960);
-  display.ask_to_close(window);
-  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
-  EXPECT_EQ(program->messages(),
-            "panel480: --scale 3 makes a 1920 x 1440 window, larger than the screen's 1920 x "
-            "1200; using --scale 2\n");
+TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program = start_on(path, e2e::kPanel480, {"--scale", "3"});
+    const Window window = window_of(e2e::kPanel480);
+    ASSERT_NE(window, 0u) << program->messages();
+    const testing::Finished names =
+        testing::run_to_end({"xprop", "-id", std::to_string(window), "_NET_WM_NAME", "WM_NAME"},
+                            {"DISPLAY=" + display.name()});
+    EXPECT_EQ(names.out,
+              "_NET_WM_NAME(UTF8_STRING) = \"panel480 \xE2\x80\x94 MP 701-E\"\n"
+              "WM_NAME(STRING) = \"panel480 - MP 701-E\"\n");
+    const WindowImage image = display.grab(window);
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 960);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+    EXPECT_EQ(program->messages(),
+              "panel480: --scale 3 makes a 1920 x 1440 window, larger than the screen's 1920 x "
+              "1200; using --scale 2\npanel480: presenting through the " +
+                  std::string(path) + "\n");
+  }
 }
 
 TEST(WindowWithoutDisplay, NamesTheDisplayThatCannotBeReached) {
