@@ -1,5 +1,7 @@
 #include "platform/window/surface_presenter.h"
 
+#include <algorithm>
+
 namespace panel {
 namespace {
 
@@ -7,6 +9,12 @@ namespace {
 bool takes_our_words(const SDL_PixelFormat& format) {
   return format.BytesPerPixel == 4 && format.Rmask == 0xFF0000u && format.Gmask == 0xFF00u &&
          format.Bmask == 0xFFu;
+}
+
+// A picture row with nothing lit, which a surface just cleared to black already shows.
+bool dark(const ScreenView& view, int y) {
+  const std::uint8_t* row = view.memory.data() + view.row_offsets[static_cast<std::size_t>(y)];
+  return std::all_of(row, row + (view.width + 7) / 8, [](std::uint8_t b) { return b == 0; });
 }
 
 }  // namespace
@@ -51,7 +59,13 @@ void SurfacePresenter::paint(const std::vector<int>& rows) {
 }
 
 void SurfacePresenter::present(const std::vector<int>& changed, bool whole) {
-  const std::vector<int> rows = painter_->rows_under(changed);
+  std::vector<int> lit_rows;
+  if (repainted_) {
+    for (const int y : changed) {
+      if (!dark(view_, y)) lit_rows.push_back(y);
+    }
+  }
+  const std::vector<int> rows = painter_->rows_under(repainted_ ? lit_rows : changed);
   paint(rows);
   if (whole || repainted_) {
     SDL_UpdateWindowSurface(window_);
