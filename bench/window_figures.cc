@@ -1,9 +1,11 @@
 // Whole-process figures of the window frontend, on an X server of its own with no window
 // manager: for both programs, both present paths and two window sizes, the time to the first
-// picture, CPU use idle on the set-up screen, idle in the firing loop and while firing, and the
-// peak memory, beside a yardstick on the same path that presents 18.2 whole frames a second.
+// picture (the median of seven starts, with the fastest and the slowest), CPU use idle on the
+// set-up screen, idle in the firing loop and while firing, and the peak memory, beside a yardstick
+// on the same path that presents 18.2 whole frames a second.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -76,6 +78,24 @@ bool lit_anywhere(const panel::testing::WindowImage& image) {
   return false;
 }
 
+// From the start of the process to a window that shows something lit, on a bare X server.
+std::optional<double> first_picture_ms(VirtualDisplay& display, const std::string& name,
+                                       const std::vector<std::string>& argv) {
+  const Clock::time_point started = Clock::now();
+  ChildProcess program(argv, {"DISPLAY=" + display.name()});
+  const auto found = display.find_window(name, std::chrono::seconds(30));
+  if (!found) return std::nullopt;
+  while (!lit_anywhere(display.grab(*found))) {
+    if (Clock::now() - started > std::chrono::seconds(30)) return std::nullopt;
+  }
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  program.signal(SIGINT);
+  program.wait_exit(std::chrono::seconds(30));
+  return ms;
+}
+
+constexpr int kStarts = 7;
+
 struct Yardstick {
   double cpu = 0;
   double peak_mb = 0;
@@ -83,7 +103,9 @@ struct Yardstick {
 
 struct Figures {
   std::string window;
-  double first_picture_ms = 0;
+  double first_picture_ms = 0;  // the median of kStarts starts
+  double first_fastest = 0;
+  double first_slowest = 0;
   double idle_setup = 0;
   double idle_loop = 0;
   double firing = 0;
@@ -113,7 +135,12 @@ std::optional<Figures> measure(VirtualDisplay& display, const std::string& name,
                                bool scale_one) {
   std::vector<std::string> argv{program_path, "--present", path};
   if (scale_one) argv.insert(argv.end(), {"--scale", "1"});
-  const Clock::time_point started = Clock::now();
+  std::vector<double> starts;
+  for (int i = 0; i < kStarts; ++i) {
+    if (const auto ms = first_picture_ms(display, name, argv)) starts.push_back(*ms);
+  }
+  if (starts.empty()) return std::nullopt;
+  std::sort(starts.begin(), starts.end());
   ChildProcess program(argv, {"DISPLAY=" + display.name(), "PANEL_SAY_PRESENT=1"});
   const auto found = display.find_window(name, std::chrono::seconds(30));
   if (!found) {
@@ -122,11 +149,10 @@ std::optional<Figures> measure(VirtualDisplay& display, const std::string& name,
   }
   const Window window = *found;
   Figures f;
+  f.first_picture_ms = starts[starts.size() / 2];
+  f.first_fastest = starts.front();
+  f.first_slowest = starts.back();
   panel::testing::WindowImage image = display.grab(window);
-  while (!lit_anywhere(image) && Clock::now() - started < std::chrono::seconds(30)) {
-    image = display.grab(window);
-  }
-  f.first_picture_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   f.window = std::to_string(image.width) + " x " + std::to_string(image.height);
 
   std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -186,8 +212,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("\n%-9s %-8s %-11s %9s %9s %9s %8s %10s %8s %8s %8s\n", "program", "path", "window",
-              "1st pic", "idle set", "idle loop", "firing", "yardstick", "ratio", "peak MB",
+  std::printf("\n%-9s %-8s %-11s %19s %9s %9s %8s %10s %8s %8s %8s\n", "program", "path", "window",
+              "first picture", "idle set", "idle loop", "firing", "yardstick", "ratio", "peak MB",
               "threads");
   int failed = 0;
   for (const char* path : {"gpu", "surface"}) {
@@ -201,9 +227,12 @@ int main(int argc, char** argv) {
         }
         const Yardstick& y = yardsticks[{path, scale_one ? 640 : 1280}];
         std::printf(
-            "%-9s %-8s %-11s %6.0f ms %7.2f %% %7.2f %% %6.2f %% %8.2f %% %8.2f %8.1f %8s\n",
-            name.c_str(), f->said.c_str(), f->window.c_str(), f->first_picture_ms, f->idle_setup,
-            f->idle_loop, f->firing, y.cpu, f->firing / y.cpu, f->peak_mb, f->threads.c_str());
+            "%-9s %-8s %-11s %4.0f ms (%3.0f-%3.0f) %7.2f %% %7.2f %% %6.2f %% %8.2f %% %8.2f "
+            "%8.1f "
+            "%8s\n",
+            name.c_str(), f->said.c_str(), f->window.c_str(), f->first_picture_ms, f->first_fastest,
+            f->first_slowest, f->idle_setup, f->idle_loop, f->firing, y.cpu, f->firing / y.cpu,
+            f->peak_mb, f->threads.c_str());
         std::fflush(stdout);
       }
     }
