@@ -103,6 +103,8 @@ std::string WindowHost::create() {
   if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
+  // Before SDL, which keeps the handler it finds and puts it back before it closes the display.
+  wakeups_forgiven_.emplace();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return describe_unreachable_display();
   video_started_ = true;
   // Without a display SDL may settle for a driver that draws nowhere.
@@ -200,6 +202,7 @@ WindowHost::~WindowHost() {
   presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  wakeups_forgiven_.reset();
   display_watch_.reset();
   if (interrupt_taken_) sigaction(SIGINT, &interrupt_before_, nullptr);
 }

@@ -18,6 +18,7 @@
 #include "platform/window/presenter.h"
 #include "platform/window/window_module.h"
 #include "platform/window/window_settings.h"
+#include "platform/window/x_session.h"
 
 namespace panel {
 
@@ -62,6 +63,7 @@ class WindowHost final : public RealtimeHost {
   struct sigaction interrupt_before_ {};
   bool interrupt_taken_ = false;
   std::optional<DisplayWatch> display_watch_;
+  std::optional<XWakeupsForgiven> wakeups_forgiven_;
 };
 
 }  // namespace panel

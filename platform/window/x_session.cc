@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -19,7 +20,24 @@ std::string local_display_number(std::string_view display) {
   return std::string(display.substr(0, display.find('.')));
 }
 
+using ErrorHandler = int (*)(::Display*, XErrorEvent*);
+ErrorHandler g_before = nullptr;
+
+int forgive_late_wakeup(::Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return g_before != nullptr ? g_before(display, error) : 0;
+}
+
 }  // namespace
+
+XWakeupsForgiven::XWakeupsForgiven() {
+  g_before = XSetErrorHandler(forgive_late_wakeup);
+}
+
+XWakeupsForgiven::~XWakeupsForgiven() {
+  XSetErrorHandler(g_before);
+  g_before = nullptr;
+}
 
 std::string describe_unreachable_display() {
   const char* name = std::getenv("DISPLAY");
