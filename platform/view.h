@@ -6,8 +6,8 @@
 namespace panel {
 
 enum class View : std::uint8_t {
-  DrawingArea,  // x 64 to 575, rows 0 to 255: all that the program ever lights
-  Whole,        // the whole display, 640 × 400 or 640 × 480
+  Whole,  // every row and column, 640 x 400 or 640 x 480, as the monitor showed them
+  Panel,  // the drawing area, x 64 to 575 and rows 0 to 255: all that the program ever lights
 };
 
 }  // namespace panel

@@ -40,9 +40,14 @@ constexpr std::array<Named<Graphics>, 5> kGraphics{{
   {"kitty",   Graphics::Kitty},
   {"sixel",   Graphics::Sixel},
 }};
+constexpr std::array<Named<Present>, 3> kPresents{{
+  {"auto",    Present::Auto},
+  {"gpu",     Present::Gpu},
+  {"surface", Present::Surface},
+}};
 constexpr std::array<Named<View>, 2> kViews{{
-  {"area",  View::DrawingArea},
   {"whole", View::Whole},
+  {"panel", View::Panel},
 }};
 // clang-format on
 
@@ -137,6 +142,16 @@ Refusal set_symbols(Given& given, std::string_view value) {
   if (value.empty()) return std::string("--symbols needs chafa's selectors, such as block+braille");
   given.options.run.terminal.symbols = std::string(value);
   given.terminal_option = "--symbols";
+  return std::nullopt;
+}
+
+Refusal set_present(Given& given, std::string_view value) {
+  const auto* found = find_named(kPresents, value);
+  if (found == nullptr) {
+    return "--present: '" + std::string(value) + "' is not one of " + names_of(kPresents);
+  }
+  given.options.run.display.present = found->value;
+  given.window_option = "--present";
   return std::nullopt;
 }
 
@@ -235,7 +250,7 @@ struct OptionRule {
 };
 
 // clang-format off
-constexpr std::array<OptionRule, 21> kOptionRules{{
+constexpr std::array<OptionRule, 22> kOptionRules{{
   {"--help",        false, ask_help},
   {"-h",            false, ask_help},
   {"--version",     false, ask_version},
@@ -257,6 +272,7 @@ constexpr std::array<OptionRule, 21> kOptionRules{{
   {"--symbols",     true,  set_symbols},
   {"--view",        true,  set_view},
   {"--graphics-info", false, ask_graphics_info},
+  {"--present",     true,  set_present},
 }};
 // clang-format on
 

@@ -14,6 +14,7 @@
 #include "platform/phosphor.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/view.h"
+#include "platform/window/window_settings.h"
 
 namespace panel {
 
@@ -29,7 +30,10 @@ struct DisplayOptions {
   Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size as a multiple of the picture; 0 fits the screen
   bool fullscreen = false;
-  View view = View::DrawingArea;  // what the terminal's symbols and images show
+  Present present = Present::Auto;  // how the window puts the picture on the screen
+  // How much of display memory is shown; when not given, the window shows it whole and the
+  // terminal its drawing area.
+  std::optional<View> view = std::nullopt;
 };
 
 // How the terminal shows the picture.

@@ -8,7 +8,8 @@ namespace panel {
 namespace {
 
 constexpr std::string_view kSynopses[] = {
-    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen] [RUN]",
+    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen]\n"
+    "                [--present P] [--view V] [RUN]",
     " --frontend terminal [--color C] [--graphics G] [--symbols S] [--view V] [RUN]",
     " --graphics-info",
     " --frontend headless (--keys SCRIPT | --keys-file FILE) [RUN]",
@@ -25,8 +26,9 @@ ENTER and SPACE until WEAPON STATUS is ARMED; then SPACE starts and stops firing
 last round any two keys end the run.
 
 Frontends (without --frontend: the window on a graphical session, else the terminal):
-  window     a window on the PC's clock: F11 full screen, F12 saves a PNG screenshot in the
-             current folder, closing the window or Ctrl+C ends the program
+  window     a window on the PC's clock: F11 or Alt+Enter full screen, F12 saves a PNG
+             screenshot in the current folder, closing the window or Ctrl+C ends the
+             program; Ctrl+Enter gives the PC's 10, Enter 13
   terminal   the picture in the terminal: as braille characters in 256 x 64, fitted to any
              size in symbols, or as an image where the terminal takes kitty graphics or sixel
   headless   no screen: keys come from a script, the clock moves only while the program
@@ -40,8 +42,6 @@ Options:
                         or sixel (an image scaled to the terminal's cells)
   --symbols S           the symbols allowed, in chafa's selectors (default block+braille+space,
                         with +sextant where the terminal draws them), e.g. block+sextant-quad
-  --view V              what the terminal's symbols and images show: area (default, x 64 to
-                        575 and rows 0 to 255) or whole (the whole display)
   --graphics-info       says which graphics auto takes in this terminal, and why
 )";
 
@@ -69,6 +69,12 @@ std::string options_text() {
          "  --aspect A            4:3 (default) frames the picture as a PC monitor did, so that\n"
          "                        panel400's pixels are tall; square shows square pixels\n"
          "  --fullscreen          start in full screen\n"
+         "  --present P           how the window draws: surface (the CPU into the window, for a\n"
+         "                        software GL), gpu (SDL's renderer), auto (default: surface\n"
+         "                        where GL would only be a software rasteriser)\n"
+         "  --view V              whole shows all of display memory (the window's default); panel\n"
+         "                        only the drawing area, x 64 to 575 and rows 0 to 255, as big\n"
+         "                        as fits (the default of the terminal's symbols and images)\n"
          "  --keys SCRIPT         the keys to press, in order (see below); on the window and the\n"
          "                        terminal they play on the real clock, and the keyboard takes "
          "over\n"

@@ -232,7 +232,7 @@ TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
   int ran_out = 0;
   // From too little for the loader to map the libraries, through just enough to start, to room
   // for the whole script: a step of 1 MB finds the narrow band in between.
-  for (int kib = 20'000; kib <= 60'000; kib += 1'000) {
+  for (int kib = 4'000; kib <= 60'000; kib += 1'000) {
     SCOPED_TRACE(kib);
     const std::string command = "ulimit -v " + std::to_string(kib) + "; exec '" +
                                 std::string(GetParam().path) +

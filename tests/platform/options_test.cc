@@ -107,6 +107,11 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--aspect", "square"},                "--aspect is for the window frontend", false},
     {{"--color", "blue"},                   "--color: 'blue' is not one of white, green, amber", false},
     {{"--aspect", "16:9"},                  "--aspect: '16:9' is not one of 4:3, square", false},
+    {{"--present", "fast"},                 "--present: 'fast' is not one of auto, gpu, surface", false},
+    {{"--view", "drawing"},                 "--view: 'drawing' is not one of whole, panel", false},
+    {{"--frontend", "headless", "--keys", "", "--view", "panel"}, "--view needs a display or --movie", false},
+    {{"--frontend", "headless", "--keys", "a", "--present", "gpu"},
+      "--present is for the window frontend", false},
     {{"--scale", "0"},                      "--scale: '0' is not a whole number from 1 to 16", false},
     {{"--scale", "17"},                     "--scale: '17' is not a whole number from 1 to 16", false},
     {{"--scale", "1.5"},                    "--scale: '1.5' is not a whole number from 1 to 16", false},
@@ -178,6 +183,10 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
       {Phosphor::Amber, Aspect::Monitor, 0, false}, false},
     {{"--color", "green", "--scale", "3", "--aspect", "square", "--fullscreen"}, true, F::Window,
       {Phosphor::Green, Aspect::Square, 3, true}, false},
+    {{"--present", "surface", "--view", "panel"}, true, F::Window,
+      {Phosphor::White, Aspect::Monitor, 0, false, Present::Surface, View::Panel}, false},
+    {{"--present=gpu"}, true, F::Window,
+      {Phosphor::White, Aspect::Monitor, 0, false, Present::Gpu, std::nullopt}, false},
     {{"--frontend", "terminal", "--color", "white", "--keys", "b"}, true, F::Terminal,
       plain, true},
   };
@@ -192,6 +201,8 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
     EXPECT_EQ(run.display.aspect, c.display.aspect) << shown(c.args);
     EXPECT_EQ(run.display.scale, c.display.scale) << shown(c.args);
     EXPECT_EQ(run.display.fullscreen, c.display.fullscreen) << shown(c.args);
+    EXPECT_EQ(run.display.present, c.display.present) << shown(c.args);
+    EXPECT_EQ(run.display.view, c.display.view) << shown(c.args);
     EXPECT_EQ(run.keys.keys.empty(), !c.keys) << shown(c.args);
     EXPECT_FALSE(run.clock_start) << shown(c.args);
   }

@@ -219,7 +219,7 @@ TEST_P(ImageTerminals, AutoTakesTheTerminalsImagesAndTheyAreTheHeadlessPicture) 
   ASSERT_EQ(testing::run_command(command, {"DISPLAY=" + display.name()}), 0);
 
   const DumpPicture want = e2e::run_headless(program, "b ENTER ENTER SPACE ENTER").picture;
-  const PictureRegion region = region_of(View::DrawingArea, 640, program.height);
+  const PictureRegion region = region_of(View::Panel, 640, program.height);
   const ImageGeometry geometry = image_geometry(emulator.protocol, region, told.size, {});
   const int cw = told.size.width_px / told.size.columns;
   const int ch = told.size.height_px / told.size.rows;

@@ -48,7 +48,7 @@ using PaneLines = std::vector<std::u32string>;
 PaneLines expected_pane(const DumpPicture& picture, int columns, int rows,
                         std::string_view symbols) {
   const ScreenView screen = view_of(picture);
-  const PictureRegion region = region_of(View::DrawingArea, 640, picture.height());
+  const PictureRegion region = region_of(View::Panel, 640, picture.height());
   const CellFit fit = fit_cells(region, columns, rows, {1, 2});
   SymbolPicture same(region, Phosphor::White, symbols, fit.columns, fit.rows);
   const std::vector<char32_t>& cells = same.draw(screen);

@@ -79,13 +79,13 @@ TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
   };
   // clang-format off
   const Case cases[] = {
-    {"area of 480 rows, 80 x 24",      View::DrawingArea, 480, {80, 24},   {1, 2},  {80, 20, {0, 2}}},
-    {"area of 480 rows, 120 x 40",     View::DrawingArea, 480, {120, 40},  {1, 2},  {120, 30, {0, 5}}},
-    {"area of 400 rows: taller",       View::DrawingArea, 400, {80, 24},   {1, 2},  {80, 24, {0, 0}}},
+    {"area of 480 rows, 80 x 24",      View::Panel, 480, {80, 24},   {1, 2},  {80, 20, {0, 2}}},
+    {"area of 480 rows, 120 x 40",     View::Panel, 480, {120, 40},  {1, 2},  {120, 30, {0, 5}}},
+    {"area of 400 rows: taller",       View::Panel, 400, {80, 24},   {1, 2},  {80, 24, {0, 0}}},
     {"whole 480 is 4:3, height bound", View::Whole,       480, {80, 24},   {1, 2},  {64, 24, {8, 0}}},
     {"whole in wide cells of 9 x 18",  View::Whole,       480, {71, 22},   {9, 18}, {59, 22, {6, 0}}},
-    {"area in 6 x 13 cells",           View::DrawingArea, 480, {120, 40},  {6, 13}, {120, 28, {0, 6}}},
-    {"one cell at the least",          View::DrawingArea, 480, {1, 1},     {1, 2},  {1, 1, {0, 0}}},
+    {"area in 6 x 13 cells",           View::Panel, 480, {120, 40},  {6, 13}, {120, 28, {0, 6}}},
+    {"one cell at the least",          View::Panel, 480, {1, 1},     {1, 2},  {1, 1, {0, 0}}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -115,14 +115,13 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
   const ScreenView screen = picture.view();
   const std::string symbols = "block+sextant+braille+space";
   RecordingTerminal terminal({80, 24});
-  TerminalHost host(
-      terminal, screen,
-      std::make_unique<SymbolsCanvas>(screen, View::DrawingArea, Phosphor::Green, symbols));
+  TerminalHost host(terminal, screen,
+                    std::make_unique<SymbolsCanvas>(screen, View::Panel, Phosphor::Green, symbols));
   const auto expected = [&](TerminalSize size) {
     const CellFit fit =
-        fit_cells(region_of(View::DrawingArea, 640, 480), size.columns, size.rows, {1, 2});
-    SymbolPicture same(region_of(View::DrawingArea, 640, 480), Phosphor::Green, symbols,
-                       fit.columns, fit.rows);
+        fit_cells(region_of(View::Panel, 640, 480), size.columns, size.rows, {1, 2});
+    SymbolPicture same(region_of(View::Panel, 640, 480), Phosphor::Green, symbols, fit.columns,
+                       fit.rows);
     return std::make_pair(fit, same.draw(screen));
   };
 
@@ -232,9 +231,9 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
   };
   // clang-format off
   const Case cases[] = {
-    {"kitty in 9 x 18 cells",         ImageProtocol::Kitty, View::DrawingArea, {71, 22, 639, 396}},
+    {"kitty in 9 x 18 cells",         ImageProtocol::Kitty, View::Panel, {71, 22, 639, 396}},
     {"kitty, the whole display",      ImageProtocol::Kitty, View::Whole,       {120, 40, 1080, 720}},
-    {"sixel in 6 x 13 cells",         ImageProtocol::Sixel, View::DrawingArea, {120, 40, 720, 520}},
+    {"sixel in 6 x 13 cells",         ImageProtocol::Sixel, View::Panel, {120, 40, 720, 520}},
     {"sixel, the whole display",      ImageProtocol::Sixel, View::Whole,       {200, 60, 1200, 780}},
   };
   // clang-format on
@@ -281,8 +280,8 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
   Picture picture("status-warning.png");
   const ScreenView screen = picture.view();
   const TerminalSize size{120, 40, 1080, 720};
-  PixelCanvas canvas(ImageProtocol::Kitty, screen, View::DrawingArea, Phosphor::Amber);
-  const PictureRegion region = region_of(View::DrawingArea, 640, 480);
+  PixelCanvas canvas(ImageProtocol::Kitty, screen, View::Panel, Phosphor::Amber);
+  const PictureRegion region = region_of(View::Panel, 640, 480);
   const ImageGeometry geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
   std::string first;
   canvas.draw(first, true, size, std::vector<int>{0});
@@ -318,9 +317,9 @@ TEST(PixelCanvas, EveryWayOutEndsAnImageCutShortAndWipesIt) {
   };
   for (const Case& c : cases) {
     RecordingTerminal terminal({120, 40, 1080, 720});
-    TerminalHost host(terminal, picture.view(),
-                      std::make_unique<PixelCanvas>(c.protocol, picture.view(), View::DrawingArea,
-                                                    Phosphor::White));
+    TerminalHost host(
+        terminal, picture.view(),
+        std::make_unique<PixelCanvas>(c.protocol, picture.view(), View::Panel, Phosphor::White));
     // Handed to the session before the first image goes out.
     EXPECT_EQ(terminal.farewell, c.farewell);
     EXPECT_TRUE(terminal.frames.empty());

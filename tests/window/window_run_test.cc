@@ -318,5 +318,170 @@ TEST(WindowWithoutDisplay, SaysSoInsteadOfOpeningAWindowNowhere) {
   }
 }
 
+// Both present paths keep the window's promises; each run says which one it drew with.
+const char* const kPresentPaths[] = {"gpu", "surface"};
+
+std::vector<std::string> with_present(std::vector<std::string> options, const char* path) {
+  options.insert(options.end(), {"--present", path});
+  return options;
+}
+
+std::vector<std::string> saying_present(std::vector<std::string> env) {
+  env.push_back("PANEL_SAY_PRESENT=1");
+  return env;
+}
+
+// The drawing area alone (x 64 to 575, rows 0 to 255) read back in frame, black around it.
+int differing_in_drawing_area(const WindowImage& image, const DumpPicture& want,
+                              std::uint32_t phosphor, Frame frame) {
+  if (image.width < frame.x + frame.width || image.height < frame.y + frame.height) return -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const bool inside =
+          x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
+      if (!inside && image.at(x, y) != 0) return -1;
+    }
+  }
+  int differing = 0;
+  for (int y = 0; y < 256; ++y) {
+    const int wy = frame.y + (2 * y + 1) * frame.height / (2 * 256);
+    for (int x = 0; x < 512; ++x) {
+      const int wx = frame.x + (2 * x + 1) * frame.width / (2 * 512);
+      const std::uint32_t c = image.at(wx, wy);
+      differing += (distance(c, phosphor) < distance(c, 0)) != want.pixel(64 + x, y);
+    }
+  }
+  return differing;
+}
+
+class WindowPaths : public WindowRun {
+ public:
+  std::unique_ptr<ChildProcess> start_on(const char* path, const Program& program,
+                                         const std::vector<std::string>& options) {
+    std::vector<std::string> argv = with_present(options, path);
+    argv.insert(argv.begin(), program.path);
+    return std::make_unique<ChildProcess>(argv, saying_present(program_environment()));
+  }
+
+  int settle_on_area(Window window, const DumpPicture& want, std::uint32_t phosphor, Frame frame) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int differing = -1;
+    while (std::chrono::steady_clock::now() < deadline) {
+      differing = differing_in_drawing_area(display.grab(window), want, phosphor, frame);
+      if (differing == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return differing;
+  }
+};
+
+TEST_F(WindowPaths, EachPathShowsTheHeadlessPictureOfTheSameKeys) {
+  for (const char* path : kPresentPaths) {
+    for (const Scene& scene : kScenes) {
+      SCOPED_TRACE(std::string(path) + " " + scene.program->name + " " + scene.script);
+      const DumpPicture want = e2e::run_headless(*scene.program, scene.script).picture;
+      const auto program = start_on(path, *scene.program, scene.options);
+      const Window window = window_of(*scene.program, *program);
+      ASSERT_NE(window, 0u) << program->messages();
+      type(window, scene.typed);
+      EXPECT_EQ(settle_on(window, want, scene.phosphor, scene.whole_scale), 0);
+      display.ask_to_close(window);
+      EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+      EXPECT_NE(program->messages().find(std::string("presenting through the ") + path),
+                std::string::npos)
+          << program->messages();
+    }
+  }
+}
+
+// Alt+Enter is full screen like F11 and never reaches the program; Ctrl+Enter is the PC's
+// 10, which the walk does not take for ENTER.
+TEST_F(WindowPaths, AltEnterIsFullScreenAndCtrlEnterIsNoEnter) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program = start_on(path, e2e::kPanel480, {"--scale", "1", "--color", "green"});
+    const Window window = window_of(e2e::kPanel480, *program);
+    ASSERT_NE(window, 0u) << program->messages();
+    std::vector<std::string> keys = kWalkTyped;
+    keys.insert(keys.begin() + 2, "ctrl+Return");
+    type(window, keys);
+    EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
+    type(window, {"alt+Return"});
+    EXPECT_EQ(settle_on(window, want, kGreen, false, {160, 0, 1600, 1200}), 0);
+    EXPECT_EQ(display.grab(window).width, 1920);
+    type(window, {"alt+Return"});
+    EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
+    EXPECT_EQ(display.grab(window).width, 640);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  }
+}
+
+// --view panel in full screen: the drawing area alone, in its shape on a 4:3 monitor, as
+// large as the 1920 x 1200 screen allows.
+TEST_F(WindowPaths, ThePanelViewFillsTheScreenWithTheDrawingArea) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  struct Case {
+    const Program* program;
+    Frame frame;  // 512 x 256 on panel480 (2:1); 512 x 307 of panel400's taller rows
+  };
+  const Case cases[] = {{&e2e::kPanel480, {0, 120, 1920, 960}},
+                        {&e2e::kPanel400, {0, 24, 1920, 1151}}};
+  for (const char* path : kPresentPaths) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(path) + " " + c.program->name);
+      const DumpPicture want = e2e::run_headless(*c.program, kWalk).picture;
+      const auto program = start_on(path, *c.program, {"--view", "panel", "--fullscreen"});
+      const Window window = window_of(*c.program, *program);
+      ASSERT_NE(window, 0u) << program->messages();
+      type(window, kWalkTyped);
+      EXPECT_EQ(settle_on_area(window, want, kWhite, c.frame), 0);
+      display.ask_to_close(window);
+      EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+    }
+  }
+}
+
+// The title in UTF-8 for window managers that read _NET_WM_NAME, in ASCII for the others;
+// a --scale larger than the screen opens the largest window that fits and says so.
+TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program = start_on(path, e2e::kPanel480, {"--scale", "3"});
+    const Window window = window_of(e2e::kPanel480, *program);
+    ASSERT_NE(window, 0u) << program->messages();
+    const testing::Finished names =
+        testing::run_to_end({"xprop", "-id", std::to_string(window), "_NET_WM_NAME", "WM_NAME"},
+                            {"DISPLAY=" + display.name()});
+    EXPECT_EQ(names.out,
+              "_NET_WM_NAME(UTF8_STRING) = \"panel480 \xE2\x80\x94 MP 701-E\"\n"
+              "WM_NAME(STRING) = \"panel480 - MP 701-E\"\n");
+    const WindowImage image = display.grab(window);
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 960);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+    EXPECT_EQ(program->messages(),
+              "panel480: --scale 3 makes a 1920 x 1440 window, larger than the screen's 1920 x "
+              "1200; using --scale 2\npanel480: presenting through the " +
+                  std::string(path) + "\n");
+  }
+}
+
+TEST(WindowWithoutDisplay, NamesTheDisplayThatCannotBeReached) {
+  std::vector<std::string> env{"DISPLAY=:4093", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+    env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+  }
+  ChildProcess program({PANEL480_PATH, "--frontend", "window"}, env);
+  EXPECT_EQ(program.wait_exit(kPatience), 2);
+  EXPECT_NE(program.messages().find("the X display :4093 (DISPLAY) does not exist: no X server "
+                                    "runs there; "),
+            std::string::npos)
+      << program.messages();
+}
+
 }  // namespace
 }  // namespace panel
