@@ -56,7 +56,7 @@ int run(RunOptions options) {
   const AtRunEnd write_at_end = [&] {
     if (held) return;  // once, should the display go away as the window closes
     held.emplace();
-    failures = write_outputs(framebuffer_view(*fb), options.outputs);
+    failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor);
   };
   RunEnded ended{};
   if (options.frontend == Frontend::Headless) {

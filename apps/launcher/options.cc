@@ -58,7 +58,6 @@ struct Given {
   bool keys = false;
   // Options that only a window or a screen of any kind makes sense of.
   std::optional<std::string_view> window_option;
-  std::optional<std::string_view> display_option;
 };
 
 using Refusal = std::optional<std::string>;
@@ -91,7 +90,6 @@ Refusal set_color(Given& given, std::string_view value) {
     return "--color: '" + std::string(value) + "' is not one of " + names_of(kPhosphors);
   }
   given.options.run.display.phosphor = found->value;
-  given.display_option = "--color";
   return std::nullopt;
 }
 
@@ -197,7 +195,6 @@ Refusal check_together(const Given& given) {
     if (!given.keys && !run.keys_file) {
       return "the headless run needs --keys or --keys-file (--keys '' is a run without keys)";
     }
-    if (given.display_option) return std::string(*given.display_option) + " needs a display";
   }
   if (run.frontend != Frontend::Window && given.window_option) {
     return std::string(*given.window_option) + " is for the window frontend";

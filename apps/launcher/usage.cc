@@ -30,7 +30,8 @@ Frontends (without --frontend: the window on a graphical session, else the termi
              waits, and the run stops when the program exits or asks for a key the script
              does not hold; what display memory then holds is written out
 
-  --color C             the monitor's phosphor: white (default), green or amber
+  --color C             the monitor's phosphor: white (default), green or amber; the
+                        screenshots show it too
 )";
 
 std::string options_text() {
@@ -56,7 +57,8 @@ std::string options_text() {
          "  --dump-memory FILE    at the end, the display memory from offset 0 as the display "
          "lays\n"
          "                        it out\n"
-         "  --screenshot FILE     at the end, the picture as a PNG, lit pixels white on black\n"
+         "  --screenshot FILE     at the end, the picture as a PNG, lit pixels in the --color on "
+         "black\n"
          "  --help, --version\n"
          "\n"
          "Outputs: a regular file is replaced whole, keeping its mode; a link is followed; '-' is\n"
@@ -70,12 +72,14 @@ std::string options_text() {
          "  KEY*K                 the key K times, K from 1 to " +
          keys +
          "\n"
+         "  KEY*K/P               the key K times, each P ticks after the key before it\n"
          "  +N                    wait N ticks (0 to " +
          std::to_string(kMaxPause) +
          ", 18.2 a second) from the previous key\n"
          "                        before the next one; after the last key, how long the script "
          "goes "
          "on\n"
+         "  ; ...                 a comment, from ; to the end of the line (the key ; is #59)\n"
          "A script holds at most " +
          keys + " keys. Headless, a tick of pause costs " + std::string(kHeadlessTickCost) +
          ":\n"

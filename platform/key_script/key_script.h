@@ -6,12 +6,17 @@
 //   #N                    the code N, 0 to 255 (# is 35, #43 is +)
 //   KEY*K                 the key KEY, K times over, K from 1; a pause before it holds back
 //                         only the first
+//   KEY*K/P               the key KEY, K times over, each due P ticks after the key before it
+//                         (the first too: a pause before it adds to its P)
 //   +N                    a pause of N ticks before the next key, counted from the tick the
 //                         key before it was taken (the first key: from the start of the run);
 //                         after the last key, how long the run goes on; pauses in a row add up
+//   ; ...                 a comment, from the ; to the end of the line
 //
 // A token that starts with # or + is always a code or a pause, so # and + alone are errors; *
-// alone is the key 42, and **3 is that key three times.
+// alone is the key 42, and **3 is that key three times. A ; wherever it stands starts a
+// comment, so the key ; itself is written #59 (before comments, ; alone was that key; no
+// other token holding a ; meant anything).
 #pragma once
 
 #include <cstddef>

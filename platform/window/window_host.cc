@@ -217,7 +217,7 @@ void WindowHost::save_screenshot() const {
   std::string name = base + ".png";
   for (int n = 2; std::filesystem::exists(name); ++n)
     name = base + "-" + std::to_string(n) + ".png";
-  const WriteOutcome outcome = write_png_screenshot(view_, name);
+  const WriteOutcome outcome = write_png_screenshot(view_, name, settings_.phosphor);
   if (outcome.ok()) {
     std::fprintf(stderr, "%s: screenshot saved as %s\n", settings_.program.c_str(), name.c_str());
   } else {

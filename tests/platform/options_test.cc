@@ -85,7 +85,6 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
       "unknown frontend 'tty'; the frontends are: window, terminal, headless", false},
     {{"--frontend", ""},
       "unknown frontend ''; the frontends are: window, terminal, headless", false},
-    {{"--frontend", "headless", "--keys", "a", "--color", "green"}, "--color needs a display", false},
     {{"--frontend", "terminal", "--scale", "2"}, "--scale is for the window frontend", false},
     {{"--frontend", "headless", "--keys", "a", "--fullscreen"},
       "--fullscreen is for the window frontend", false},
