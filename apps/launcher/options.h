@@ -12,6 +12,7 @@
 #include "platform/aspect.h"
 #include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
+#include "platform/view.h"
 
 namespace panel {
 
@@ -27,6 +28,10 @@ struct DisplayOptions {
   Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size as a multiple of the picture; 0 fits the screen
   bool fullscreen = false;
+  View view = View::Whole;
+  // A prop screen: full screen, no pointer, the panel alone, no window keys and no hints;
+  // only Ctrl+Alt+Q or closing the window ends it.
+  bool kiosk = false;
 };
 
 // What is written when the run has ended.
@@ -37,12 +42,17 @@ struct Outputs {
 
 struct RunOptions {
   Frontend frontend = Frontend::Headless;
+  bool frontend_given = false;  // by --frontend, rather than chosen from the session
+  // Where the run goes when the frontend chosen from the session cannot start.
+  std::optional<Frontend> fallback;
   KeyScript keys;                        // from --keys
   std::optional<std::string> keys_file;  // --keys-file, read just before the run
   // Headless runs start at 0; real clocks, like the BIOS, at the ticks since midnight.
   std::optional<std::uint16_t> clock_start;
   DisplayOptions display;
   Outputs outputs;
+  bool demo = false;  // the built-in demo is the key script
+  bool loop = false;  // the program starts again each time it exits, until the user ends it
 };
 
 enum class Request : std::uint8_t { Run, Help, Version };
@@ -59,11 +69,8 @@ struct OptionError {
 
 // args: the command line without the program name. --help and --version win when they come
 // before any mistake; an option's value is the next argument or follows '='. Without
-// --frontend the window is chosen on a graphical session and the terminal elsewhere.
+// --frontend the window is chosen when window_by_default, the terminal otherwise.
 std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
-                                                       bool graphical_session);
-
-// Whether DISPLAY or WAYLAND_DISPLAY names a graphical session.
-bool graphical_session_present();
+                                                       bool window_by_default);
 
 }  // namespace panel

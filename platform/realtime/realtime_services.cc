@@ -8,7 +8,9 @@
 namespace panel {
 
 RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start)
-    : host_(host), script_(std::move(script)), clock_(host.now(), clock_start) {}
+    : host_(host), script_(std::move(script)), clock_(host.now(), clock_start) {
+  host_.stage_changed(stage_.stage());  // a new run, perhaps after another in the same host
+}
 
 bool RealtimeServices::script_playing() const {
   return script_.playing(clock_.ticks_at(host_.now()));
@@ -57,13 +59,24 @@ void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key)
   }
 }
 
+template <typename Step>
+void RealtimeServices::follow_stage(Step step) {
+  const ProgramStage before = stage_.stage();
+  step(stage_);
+  if (stage_.stage() != before) host_.stage_changed(stage_.stage());
+}
+
 std::uint8_t RealtimeServices::read_key_wait() {
+  follow_stage([](StageGuess& stage) { stage.reading(); });
   host_.poll_input(keys_);
   sleep_until(HostClock::time_point::max(), true);
-  return take_key();
+  const std::uint8_t code = take_key();
+  follow_stage([code](StageGuess& stage) { stage.took(code); });
+  return code;
 }
 
 std::uint8_t RealtimeServices::poll_key() {
+  follow_stage([](StageGuess& stage) { stage.polling(); });
   host_.poll_input(keys_);
   return key_ready() ? take_key() : 0;
 }
@@ -74,6 +87,11 @@ void RealtimeServices::await_next_tick() {
 
 void RealtimeServices::delay_pause() {
   sleep_until(host_.now() + kDelayPause, false);
+}
+
+void RealtimeServices::rest(HostClock::duration length) {
+  sleep_until(host_.now() + length, false);
+  keys_.clear();
 }
 
 void RealtimeServices::end_run(std::uint8_t code) {

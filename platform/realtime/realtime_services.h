@@ -7,6 +7,7 @@
 
 #include "platform/key_script/script_cursor.h"
 #include "platform/pc_services.h"
+#include "platform/realtime/program_stage.h"
 #include "platform/realtime/realtime_host.h"
 
 namespace panel {
@@ -28,6 +29,9 @@ class RealtimeServices final : public PcServices {
   std::uint16_t tick_count() override { return clock_.count_at(host_.now()); }
   void await_next_tick() override;
   void delay_pause() override;
+  // Sleeps in the host for a while, the picture kept up and typed keys dropped: the pause
+  // between two runs.
+  void rest(HostClock::duration length);
 
  protected:
   void end_run(std::uint8_t code) override;
@@ -41,12 +45,16 @@ class RealtimeServices final : public PcServices {
   // Sleeps in the host until deadline, presenting what changed on the way; with for_key, stops
   // as soon as a key is ready.
   void sleep_until(HostClock::time_point deadline, bool for_key);
+  // Moves the guess of the stage on by step, and tells the host if it changed.
+  template <typename Step>
+  void follow_stage(Step step);
 
   RealtimeHost& host_;
   ScriptCursor script_;
   TickClock clock_;
   TypeAhead keys_;
   HostClock::time_point last_present_{};
+  StageGuess stage_;
 };
 
 }  // namespace panel

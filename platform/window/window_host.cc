@@ -41,7 +41,9 @@ WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
       settings_(settings),
       lit_(argb(lit_color(settings.phosphor))),
       shown_(view),
-      refresh_(kDefaultRefresh) {}
+      refresh_(kDefaultRefresh) {
+  hint_.first_hint = !settings.kiosk;
+}
 
 std::variant<std::unique_ptr<WindowHost>, std::string> WindowHost::open(
     const ScreenView& view, const WindowSettings& settings) {
@@ -87,13 +89,13 @@ std::string WindowHost::create() {
     SDL_GetDisplayUsableBounds(0, &usable);
     scale = fitting_scale(frame, {usable.w * 9 / 10, usable.h * 9 / 10});
   }
-  const std::string title = settings_.program + " \xE2\x80\x94 MP 701-E";
+  const std::string title = window_title(settings_.program, hint_);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              frame.w * scale, frame.h * scale, flags);
   if (window_ == nullptr) return sdl_failure("the window cannot be opened");
-  SDL_ShowCursor(settings_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+  SDL_ShowCursor(settings_.fullscreen || settings_.kiosk ? SDL_DISABLE : SDL_ENABLE);
 
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -225,6 +227,23 @@ void WindowHost::save_screenshot() const {
   }
 }
 
+// The first hint has done its work once the user types.
+void WindowHost::first_key_typed() {
+  if (!hint_.first_hint) return;
+  hint_.first_hint = false;
+  show_title();
+}
+
+void WindowHost::show_title() {
+  SDL_SetWindowTitle(window_, window_title(settings_.program, hint_).c_str());
+}
+
+void WindowHost::stage_changed(ProgramStage stage) {
+  if (hint_.stage == stage) return;
+  hint_.stage = stage;
+  if (hint_.keys_shown) show_title();
+}
+
 void WindowHost::obey(WindowCommand command) {
   switch (command) {
     case WindowCommand::None:
@@ -237,6 +256,13 @@ void WindowHost::obey(WindowCommand command) {
       return;
     case WindowCommand::Interrupt:
       throw RunEnded{false, kExitInterrupted};
+    case WindowCommand::Quit:
+      throw RunEnded{false, kExitDone};
+    case WindowCommand::ShowKeys:
+      hint_.keys_shown = !hint_.keys_shown;
+      hint_.first_hint = false;
+      show_title();
+      return;
   }
 }
 
@@ -257,13 +283,20 @@ void WindowHost::handle(const SDL_Event& event, TypeAhead& keys) {
       needs_render_ = true;
       return;
     case SDL_KEYDOWN: {
-      const KeyAction action = key_down_action(event.key.keysym.sym, event.key.keysym.mod);
+      KeyAction action = key_down_action(event.key.keysym.sym, event.key.keysym.mod);
+      if (settings_.kiosk) action = kiosk_action(action);
       obey(action.command);
-      if (action.code) keys.push(*action.code);
+      if (action.code) {
+        first_key_typed();
+        keys.push(*action.code);
+      }
       return;
     }
     case SDL_TEXTINPUT:
-      for (const std::uint8_t code : text_codes(event.text.text)) keys.push(code);
+      for (const std::uint8_t code : text_codes(event.text.text)) {
+        first_key_typed();
+        keys.push(code);
+      }
       return;
     default:
       return;

@@ -21,6 +21,7 @@
 #include "platform/window/key_map.h"
 #include "platform/window/picture_rows.h"
 #include "platform/window/sharp_scaler.h"
+#include "platform/window/window_title.h"
 
 namespace panel {
 
@@ -30,6 +31,8 @@ struct WindowSettings {
   Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size in frames; 0 picks the largest that fits the screen
   bool fullscreen = false;
+  // A prop screen: the pointer always hidden, no window keys but Ctrl+Alt+Q, no hints.
+  bool kiosk = false;
   // Done when the display goes away under the window, before the program ends with
   // kExitDisplayLost: display memory still holds what the window last showed.
   std::function<void()> display_lost;
@@ -49,6 +52,7 @@ class WindowHost final : public RealtimeHost {
   HostClock::duration refresh_interval() const override { return refresh_; }
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
+  void stage_changed(ProgramStage stage) override;
 
  private:
   WindowHost(const ScreenView& view, const WindowSettings& settings);
@@ -57,6 +61,8 @@ class WindowHost final : public RealtimeHost {
   void handle(const SDL_Event& event, TypeAhead& keys);
   void obey(WindowCommand command);
   void toggle_fullscreen();
+  void show_title();
+  void first_key_typed();
   void save_screenshot() const;
   void upload_changed_rows();
   void render();
@@ -83,6 +89,7 @@ class WindowHost final : public RealtimeHost {
   struct sigaction interrupt_before_ {};
   bool interrupt_taken_ = false;
   std::optional<DisplayWatch> display_watch_;
+  TitleHint hint_;
 };
 
 }  // namespace panel

@@ -1,0 +1,18 @@
+#include "platform/window/window_title.h"
+
+namespace panel {
+
+std::string window_title(std::string_view program, const TitleHint& hint) {
+  constexpr std::string_view kDash = " \xE2\x80\x94 ";
+  std::string title = std::string(program) + std::string(kDash) + "MP 701-E";
+  if (hint.keys_shown) {
+    title += std::string(kDash) + std::string(stage_keys(hint.stage)) +
+             "; F11 full screen, F12 screenshot, F1 hides this";
+  } else if (hint.first_hint) {
+    title += std::string(kDash) + std::string(stage_keys(ProgramStage::NamingUnit)) +
+             "; F1 shows the keys";
+  }
+  return title;
+}
+
+}  // namespace panel
