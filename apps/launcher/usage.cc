@@ -8,23 +8,26 @@ namespace panel {
 namespace {
 
 constexpr std::string_view kSynopses[] = {
-    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen] [RUN]",
+    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen]\n"
+    "                [--kiosk] [RUN]",
     " --frontend terminal [--color C] [RUN]",
-    " --frontend headless (--keys SCRIPT | --keys-file FILE) [RUN]",
+    " --frontend headless (--keys SCRIPT | --keys-file FILE | --demo) [RUN]",
     " --help | --version",
 };
 constexpr std::string_view kRun =
-    "RUN: [--keys SCRIPT | --keys-file FILE] [--clock-start N] [--dump-memory FILE]\n"
-    "     [--screenshot FILE.png]\n";
+    "RUN: [--keys SCRIPT | --keys-file FILE | --demo] [--loop] [--clock-start N]\n"
+    "     [--dump-memory FILE] [--screenshot FILE.png]\n";
 
 constexpr std::string_view kAbout = R"(
 The MP 701-E control display. Name the unit with a, b, c or d; walk the set-up table with
 ENTER and SPACE until WEAPON STATUS is ARMED; then SPACE starts and stops firing. After the
 last round any two keys end the run.
 
-Frontends (without --frontend: the window on a graphical session, else the terminal):
-  window     a window on the PC's clock: F11 full screen, F12 saves a PNG screenshot in the
-             current folder, closing the window or Ctrl+C ends the program
+Frontends (without --frontend: the window on a graphical session or on a Linux virtual
+console, else the terminal; a window that cannot open there falls back to the terminal):
+  window     a window on the PC's clock: F1 shows the keys the program takes now in the title
+             bar, F11 full screen, F12 saves a PNG screenshot in the current folder, closing
+             the window, Ctrl+Alt+Q or Ctrl+C ends the program
   terminal   the picture in braille characters, in a terminal of at least 256 x 64
   headless   no screen: keys come from a script, the clock moves only while the program
              waits, and the run stops when the program exits or asks for a key the script
@@ -44,6 +47,9 @@ std::string options_text() {
          "  --aspect A            4:3 (default) frames the picture as a PC monitor did, so that\n"
          "                        panel400's pixels are tall; square shows square pixels\n"
          "  --fullscreen          start in full screen\n"
+         "  --kiosk               for a prop screen: full screen, no pointer, the panel alone,\n"
+         "                        no window keys and no hints, the program started again at\n"
+         "                        each exit; only Ctrl+Alt+Q or closing the window ends it\n"
          "  --keys SCRIPT         the keys to press, in order (see below); on the window and the\n"
          "                        terminal they play on the real clock, and the keyboard takes "
          "over\n"
@@ -51,6 +57,12 @@ std::string options_text() {
          "  --keys-file FILE      the same script read from FILE, at most " +
          mib +
          " MiB\n"
+         "  --demo                a built-in script: a whole run at a pace to watch, then the "
+         "exit\n"
+         "  --loop                when the program exits, start it again after a pause, in the "
+         "same\n"
+         "                        window or terminal, until the user ends it (with --demo: an\n"
+         "                        attract mode)\n"
          "  --clock-start N       the tick count at the start, 0 to 65535 (default: 0 headless, "
          "else\n"
          "                        the ticks since midnight, as the PC counted them)\n"
@@ -58,7 +70,8 @@ std::string options_text() {
          "lays\n"
          "                        it out\n"
          "  --screenshot FILE     at the end, the picture as a PNG, lit pixels in the --color on "
-         "black\n"
+         "black;\n"
+         "                        a name with an extension ends in .png\n"
          "  --help, --version\n"
          "\n"
          "Outputs: a regular file is replaced whole, keeping its mode; a link is followed; '-' is\n"
