@@ -292,5 +292,121 @@ TEST(WindowWithoutDisplay, SaysSoInsteadOfOpeningAWindowNowhere) {
   }
 }
 
+// Lit pixels anywhere in the window, whatever its layout: a sign that the picture changed.
+int lit_pixels(const WindowImage& image) {
+  int lit = 0;
+  for (const std::uint32_t c : image.rgb) lit += c != 0;
+  return lit;
+}
+
+class WindowHints : public WindowRun {
+ public:
+  std::string title(Window window) {
+    const testing::Finished got = testing::run_to_end(
+        {"xdotool", "getwindowname", std::to_string(window)}, {"DISPLAY=" + display.name()});
+    std::string name = got.out;
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
+  // Looks until the title ends with end, or the patience runs out; the last title.
+  std::string title_ending(Window window, const std::string& end) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::string now = title(window);
+    while (!now.ends_with(end) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      now = title(window);
+    }
+    return now;
+  }
+};
+
+// The first hint says how to begin and goes at the first key; F1 shows the keys of the moment
+// and follows the run into the firing; none of it touches the picture.
+TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
+  const auto program = start(e2e::kPanel480, {"--scale", "1"});
+  const Window window = window_of(e2e::kPanel480);
+  ASSERT_NE(window, 0u) << program->messages();
+  const std::string first = "a, b, c or d names the unit; F1 shows the keys";
+  EXPECT_TRUE(title_ending(window, first).ends_with(first)) << title(window);
+  type(window, {"b"});
+  EXPECT_TRUE(title_ending(window, "MP 701-E").ends_with("MP 701-E")) << title(window);
+
+  const std::string keys = "; F11 full screen, F12 screenshot, F1 hides this";
+  const std::string walking = "Enter takes a heading or an option, Space shows the next option";
+  type(window, {"F1"});
+  EXPECT_TRUE(title_ending(window, walking + keys).ends_with(walking + keys)) << title(window);
+  type(window, std::vector<std::string>(16, "Return"));
+  const std::string firing = "Space starts and stops firing";
+  EXPECT_TRUE(title_ending(window, firing + keys).ends_with(firing + keys)) << title(window);
+  type(window, {"F1"});
+  EXPECT_TRUE(title_ending(window, "MP 701-E").ends_with("MP 701-E")) << title(window);
+
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, "b ENTER*16").picture;
+  EXPECT_EQ(settle_on(window, want, kWhite, true), 0);
+  display.ask_to_close(window);
+  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+}
+
+// A kiosk fills the screen and keeps it: F11, F12, F1 and Ctrl+C do nothing, the program's keys
+// still work, and only Ctrl+Alt+Q ends it.
+TEST_F(WindowHints, AKioskKeepsTheScreenUntilCtrlAltQ) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  const testing::TempDir folder;
+  const auto program = start(e2e::kPanel480, {"--kiosk"}, folder.file(""));
+  const Window window = window_of(e2e::kPanel480);
+  ASSERT_NE(window, 0u) << program->messages();
+  // A key the program takes, and the picture changing for it: every key before it was handled.
+  const auto keys_then_sign = [&](const std::vector<std::string>& keys, const std::string& sign) {
+    const int before = lit_pixels(display.grab(window));
+    std::vector<std::string> typed = keys;
+    typed.push_back(sign);
+    type(window, typed);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (lit_pixels(display.grab(window)) == before &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return lit_pixels(display.grab(window)) != before;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (display.grab(window).width != 1920 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(display.grab(window).width, 1920);
+  EXPECT_EQ(title(window).find("F1"), std::string::npos) << title(window);  // no hint
+
+  ASSERT_TRUE(keys_then_sign({"F11", "F12", "F1", "ctrl+c"}, "a"));
+  EXPECT_EQ(display.grab(window).width, 1920);
+  EXPECT_FALSE(program->wait_exit(std::chrono::milliseconds(0))) << program->messages();
+  EXPECT_TRUE(folder.entries().empty());
+  EXPECT_EQ(title(window).find("F1"), std::string::npos) << title(window);
+  ASSERT_TRUE(keys_then_sign({}, "Return"));  // the walk goes on
+
+  type(window, {"ctrl+alt+q"});
+  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+}
+
+// The demo as an attract mode: a whole run, the blank screen, the next run, in one window that
+// stays open, until it is closed.
+TEST_F(WindowRun, TheDemoLoopsInTheSameWindow) {
+  const auto program = start(e2e::kPanel400, {"--demo", "--loop", "--scale", "1"});
+  const Window window = window_of(e2e::kPanel400);
+  ASSERT_NE(window, 0u) << program->messages();
+  // Lit, blank, lit, blank, lit: two whole runs and the start of a third.
+  std::vector<bool> seen;
+  const auto deadline = std::chrono::steady_clock::now() + seconds(240);
+  while (seen.size() < 5 && std::chrono::steady_clock::now() < deadline) {
+    const WindowImage image = display.grab(window);
+    ASSERT_EQ(image.width, 640) << "the window went away";
+    const bool lit = lit_pixels(image) > 0;
+    if (seen.empty() ? lit : lit != seen.back()) seen.push_back(lit);
+    ASSERT_FALSE(program->wait_exit(std::chrono::milliseconds(0))) << program->messages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, true}));
+  display.ask_to_close(window);
+  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+}
+
 }  // namespace
 }  // namespace panel
