@@ -242,10 +242,11 @@ std::string_view without_dashes(std::string_view name) {
 
 // The option a mistyped one most likely meant: the nearest in the table, if it is near
 // enough for the guess to help, a slip in every third letter at most; none for a name too
-// short to tell.
+// short to tell or far too long for any.
 std::optional<std::string_view> nearest_option(std::string_view typed) {
   const std::string_view letters = without_dashes(typed);
-  if (letters.size() < 3) return std::nullopt;
+  constexpr std::size_t kLongestSlip = 40;  // longer is no slip, and not worth the work
+  if (letters.size() < 3 || letters.size() > kLongestSlip) return std::nullopt;
   std::optional<std::string_view> best;
   std::size_t best_distance = 0;
   for (const OptionRule& rule : kOptionRules) {

@@ -23,7 +23,13 @@ TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen, Phosphor p
 }
 
 bool TerminalHost::picture_changed() {
-  return !presented_ || terminal_.redraw_wanted() || drawn_.any_changed();
+  return !presented_ || hint_changed_ || terminal_.redraw_wanted() || drawn_.any_changed();
+}
+
+void TerminalHost::stage_changed(ProgramStage stage) {
+  if (stage == stage_) return;
+  stage_ = stage;
+  hint_changed_ = true;
 }
 
 void TerminalHost::take_picture() {
@@ -54,9 +60,15 @@ void TerminalHost::present() {
       append_clear_screen(frame_, phosphor_);
       shown_.fill(0);
     }
-    append_cell_changes(frame_, shown_, cells_, centred_origin(size_.columns, size_.rows));
+    const CellOrigin origin = centred_origin(size_.columns, size_.rows);
+    append_cell_changes(frame_, shown_, cells_, origin);
     shown_ = cells_;
+    const int below = origin.row + kCellRows;
+    if ((whole || hint_changed_) && below < size_.rows) {
+      append_text_line(frame_, stage_keys(stage_), size_.columns, below);
+    }
   }
+  hint_changed_ = false;
   if (!frame_.empty()) terminal_.write_frame(frame_);
 }
 

@@ -28,6 +28,8 @@ class TerminalHost : public RealtimeHost {
   HostClock::duration refresh_interval() const override;
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
+  // The keys of the stage go on the line below the picture, where the terminal has one.
+  void stage_changed(ProgramStage stage) override;
 
  private:
   // Takes the cells of the rows that changed since the last frame into cells_.
@@ -41,6 +43,8 @@ class TerminalHost : public RealtimeHost {
   HostClock::time_point escape_deadline_{};
 
   bool presented_ = false;
+  ProgramStage stage_ = ProgramStage::NamingUnit;
+  bool hint_changed_ = true;
   ShownPicture drawn_;  // the drawing area as the last frame took it
   CellGrid cells_{};    // what the terminal should show
   CellGrid shown_{};    // what it shows
