@@ -413,6 +413,22 @@ TEST(TerminalRun, TheLineBelowThePictureTellsTheKeysOfTheMoment) {
   EXPECT_EQ(run.status(), 130);
 }
 
+// A graphical session whose display is dead, in a terminal: the window cannot open, and the
+// run goes on in the terminal after a one-line notice that stays once the terminal is back.
+TEST(TerminalRun, ADeadDisplayFallsBackToTheTerminal) {
+  const Program shell{kPanel480.name, "sh", kPanel480.height, kPanel480.dump_bytes, false};
+  PaneRun run(shell, {"-c", "DISPLAY=:4093 exec " + quoted(kPanel480.path)});
+  ASSERT_TRUE(run.terminal_taken());
+  run.tmux().send_keys({"b"});
+  const DumpPicture expected = e2e::run_headless(kPanel480, "b").picture;
+  EXPECT_TRUE(eventually([&] { return run.differing_from(expected) == 0; }));
+  run.tmux().send_keys({"C-c"});
+  EXPECT_EQ(run.status(), 130);
+  EXPECT_TRUE(eventually([&] {
+    return pane_says(run.tmux(), {"panel480: no window (", "); running in the terminal instead"});
+  })) << "no notice";
+}
+
 // Started with Ctrl+C, SIGQUIT and Ctrl+Z ignored (as under trap ''), the run keeps them
 // ignored: a SIGQUIT does not end it, and once Ctrl+C is typed the dump is written before the
 // terminal is handed back and the ignored signals are the shell's again.
