@@ -28,7 +28,8 @@ console, else the terminal; a window that cannot open there falls back to the te
   window     a window on the PC's clock: F1 shows the keys the program takes now in the title
              bar, F11 full screen, F12 saves a PNG screenshot in the current folder, closing
              the window, Ctrl+Alt+Q or Ctrl+C ends the program
-  terminal   the picture in braille characters, in a terminal of at least 256 x 64
+  terminal   the picture in braille characters, in a terminal of at least 256 x 64; a row
+             to spare below it shows the keys the program takes now
   headless   no screen: keys come from a script, the clock moves only while the program
              waits, and the run stops when the program exits or asks for a key the script
              does not hold; what display memory then holds is written out
