@@ -120,6 +120,27 @@ TEST_P(Cli, MistakesOnTheCommandLineAreRefusedBeforeTheRun) {
   }
 }
 
+// A keys file with comments and a paced repeat runs as the plain script it spells.
+TEST_P(Cli, AKeysFileWithCommentsAndPaceRunsAsThePlainScript) {
+  std::ofstream(dir.file("keys")) << "; unit A and the shortest walk\n"
+                                  << "a ENTER*16 ; armed\n"
+                                  << "SPACE SPACE*1/10 ; ten rounds, then a stop\n";
+  const Finished commented = run_with({"--frontend", "headless", "--keys-file", dir.file("keys"),
+                                       "--dump-memory", dir.file("commented.bin")});
+  const Finished plain = run_with({"--frontend", "headless", "--keys", "a ENTER*16 SPACE +10 SPACE",
+                                   "--dump-memory", dir.file("plain.bin")});
+  ASSERT_EQ(commented.status, 0) << commented.err;
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::string memory = file_text(dir.file("commented.bin"));
+  EXPECT_EQ(memory.size(), GetParam().memory_bytes);
+  EXPECT_EQ(memory, file_text(dir.file("plain.bin")));
+  // Not the picture of no pace at all: the ten rounds were fired.
+  const Finished unpaced = run_with({"--frontend", "headless", "--keys", "a ENTER*16 SPACE SPACE",
+                                     "--dump-memory", dir.file("unpaced.bin")});
+  ASSERT_EQ(unpaced.status, 0) << unpaced.err;
+  EXPECT_NE(memory, file_text(dir.file("unpaced.bin")));
+}
+
 // The demo runs headless to the program's own end: every key of it taken, the screen blank.
 TEST_P(Cli, TheDemoRunsHeadlessToTheEndOnABlankScreen) {
   const Finished finished =
