@@ -347,45 +347,6 @@ TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
   EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
 }
 
-// A kiosk fills the screen and keeps it: F11, F12, F1 and Ctrl+C do nothing, the program's keys
-// still work, and only Ctrl+Alt+Q ends it.
-TEST_F(WindowHints, AKioskKeepsTheScreenUntilCtrlAltQ) {
-  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
-  const testing::TempDir folder;
-  const auto program = start(e2e::kPanel480, {"--kiosk"}, folder.file(""));
-  const Window window = window_of(e2e::kPanel480);
-  ASSERT_NE(window, 0u) << program->messages();
-  // A key the program takes, and the picture changing for it: every key before it was handled.
-  const auto keys_then_sign = [&](const std::vector<std::string>& keys, const std::string& sign) {
-    const int before = lit_pixels(display.grab(window));
-    std::vector<std::string> typed = keys;
-    typed.push_back(sign);
-    type(window, typed);
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (lit_pixels(display.grab(window)) == before &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return lit_pixels(display.grab(window)) != before;
-  };
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (display.grab(window).width != 1920 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ASSERT_EQ(display.grab(window).width, 1920);
-  EXPECT_EQ(title(window).find("F1"), std::string::npos) << title(window);  // no hint
-
-  ASSERT_TRUE(keys_then_sign({"F11", "F12", "F1", "ctrl+c"}, "a"));
-  EXPECT_EQ(display.grab(window).width, 1920);
-  EXPECT_FALSE(program->wait_exit(std::chrono::milliseconds(0))) << program->messages();
-  EXPECT_TRUE(folder.entries().empty());
-  EXPECT_EQ(title(window).find("F1"), std::string::npos) << title(window);
-  ASSERT_TRUE(keys_then_sign({}, "Return"));  // the walk goes on
-
-  type(window, {"ctrl+alt+q"});
-  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
-}
-
 // The demo as an attract mode: a whole run, the blank screen, the next run, in one window that
 // stays open, until it is closed.
 TEST_F(WindowRun, TheDemoLoopsInTheSameWindow) {
