@@ -1,38 +1,76 @@
-# A thin wrapper around CMake. `make` builds everything into build/ (programs in build/bin/);
-# `make run` and `make test` first install the Debian packages that are missing.
+# A thin wrapper around CMake. `make` builds the two programs into build/bin/; `make run`,
+# `make test`, `make bench`, `make install` and `make package` first install the Debian
+# packages of their layer that are missing (tools/install-deps.sh), and build what they need.
 BUILD ?= build
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DPANEL_WERROR=ON
 endif
 ARGS ?=
+PROGRAMS = panel400 panel480
 
-.PHONY: all build run test deps bench clean
+.PHONY: all configure build run test bench install package clean web serve
 
 all: build
 
-deps:
-	@tools/install-deps.sh
-
-# Ninja when it is there (make deps installs it); a build folder made with another generator
-# is made anew.
-build:
+# Ninja when it is there (the first layer installs it); a build folder made with another
+# generator is made anew.
+configure:
 	@gen=$$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles"); \
 	if [ -f $(BUILD)/CMakeCache.txt ] && ! grep -q "CMAKE_GENERATOR:INTERNAL=$$gen" $(BUILD)/CMakeCache.txt; then \
 	  rm -rf $(BUILD); fi; \
 	echo cmake -S . -B $(BUILD) -G "$$gen" $(CMAKE_FLAGS); \
 	cmake -S . -B $(BUILD) -G "$$gen" $(CMAKE_FLAGS)
-	cmake --build $(BUILD) --parallel
 
-run: deps build
+build: configure
+	cmake --build $(BUILD) --parallel --target $(PROGRAMS)
+
+run:
+	@tools/install-deps.sh run
+	@$(MAKE) --no-print-directory build
 	$(BUILD)/bin/panel480 $(ARGS)
 
-test: deps build
-	ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)
+# Every test; a build that found no test (GoogleTest missing) fails rather than passing empty.
+test:
+	@tools/install-deps.sh test
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) --parallel
+	@$(MAKE) --no-print-directory web
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --parallel $$(nproc)
 
-bench: deps build
+# The page (build/web/): both programs as WebAssembly with Debian's emscripten, offline: its
+# optimiser finds its modules through NODE_PATH, and the prebuilt library cache stays as it is.
+WEB_ENV = NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
+web:
+	@command -v emcmake >/dev/null 2>&1 || { echo "make web needs emscripten: tools/install-deps.sh test"; exit 1; }
+	$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DPANEL_WEB_SITE=$(abspath $(BUILD))/web $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(BUILD)/web-cmake --parallel
+
+serve: web
+	python3 tools/serve-web.py $(BUILD)/web $${PORT:-8000}
+
+bench:
+	@tools/install-deps.sh bench
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) --parallel --target $(PROGRAMS) benchmarks
 	bench/report.sh $(BUILD)
 	bench/whole_run.sh $(BUILD)
+
+# Into PREFIX (/usr/local unless told), under DESTDIR when it is set.
+install:
+	@tools/install-deps.sh install
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) --parallel --target $(PROGRAMS) installed_files
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD)/package/.
+package:
+	@tools/install-deps.sh install
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) --parallel --target $(PROGRAMS) installed_files
+	cd $(BUILD) && cpack -G DEB -B package
 
 clean:
 	rm -rf $(BUILD)

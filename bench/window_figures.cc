@@ -1,18 +1,22 @@
-// Whole-process figures of the window frontend, on an X server of its own: CPU use idle on the
-// set-up screen, idle in the firing loop and while firing, beside the yardstick of presenting
-// 18.2 whole frames a second; how long 500 rounds take, watched on the screen; memory in use.
+// Whole-process figures of the window frontend, on an X server of its own with no window
+// manager: for both programs, both present paths and two window sizes, the time to the first
+// picture (the median of seven starts, with the fastest and the slowest), CPU use idle on the
+// set-up screen, idle in the firing loop and while firing, and the peak memory, beside a yardstick
+// on the same path that presents 18.2 whole frames a second.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "figures/counter_digits.h"
 #include "tests/support/child_process.h"
 #include "tests/window/virtual_display.h"
 
@@ -22,7 +26,8 @@ using panel::testing::ChildProcess;
 using panel::testing::VirtualDisplay;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTickSeconds = 65536.0 / 1193182.0;
+constexpr double kIdleSeconds = 5;
+constexpr double kFiringSeconds = 8;
 
 // utime + stime of a process, in seconds.
 double cpu_seconds(pid_t pid) {
@@ -38,12 +43,19 @@ double cpu_seconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-std::string status_line(pid_t pid, const std::string& key) {
+std::string status_field(pid_t pid, const std::string& key) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind(key, 0) == 0) return line.substr(key.size() + 1);
+    if (line.rfind(key + ":", 0) == 0) {
+      const std::size_t value = line.find_first_not_of(" \t", key.size() + 1);
+      return line.substr(value);
+    }
   }
   return "?";
+}
+
+double megabytes(const std::string& kb) {
+  return kb == "?" ? 0 : std::stod(kb) / 1024;
 }
 
 double cpu_percent_over(pid_t pid, double seconds) {
@@ -59,98 +71,111 @@ void type(const VirtualDisplay& display, Window window, const std::vector<std::s
   panel::testing::run_command(command, {"DISPLAY=" + display.name()});
 }
 
-// The rounds units cell as the window shows it.
-std::vector<std::uint32_t> units_cell(VirtualDisplay& display, Window window, int height) {
-  const panel::testing::WindowImage image = display.grab(window);
-  const panel::Point at = panel::cell_origin(panel::DigitCell::RoundsUnits);
-  std::vector<std::uint32_t> cell;
-  for (int y = at.y; y < at.y + panel::kDigitCellHeight; ++y) {
-    for (int x = at.x; x < at.x + panel::kDigitCellWidth; ++x) {
-      cell.push_back(
-          image.at((2 * x + 1) * image.width / 1280, (2 * y + 1) * image.height / (2 * height)));
-    }
+bool lit_anywhere(const panel::testing::WindowImage& image) {
+  for (const std::uint32_t c : image.rgb) {
+    if (c != 0) return true;
   }
-  return cell;
+  return false;
 }
 
-int measure(VirtualDisplay& display, const std::string& name, const std::string& path,
-            const std::string& baseline, int height) {
-  ChildProcess program({path}, {"DISPLAY=" + display.name()});
-  const auto found = display.find_window(name, std::chrono::seconds(30));
+// From the start of the process to a window that shows something lit, on a bare X server.
+std::optional<double> first_picture_ms(VirtualDisplay& display, const std::string& name,
+                                       const std::vector<std::string>& argv) {
+  const Clock::time_point started = Clock::now();
+  ChildProcess program(argv, {"DISPLAY=" + display.name()});
+  const auto found = display.find_window(name, program.pid(), std::chrono::seconds(30));
+  if (!found) return std::nullopt;
+  while (!lit_anywhere(display.grab(*found))) {
+    if (Clock::now() - started > std::chrono::seconds(30)) return std::nullopt;
+  }
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  program.signal(SIGINT);
+  program.wait_exit(std::chrono::seconds(30));
+  return ms;
+}
+
+constexpr int kStarts = 7;
+
+struct Yardstick {
+  double cpu = 0;
+  double peak_mb = 0;
+};
+
+struct Figures {
+  std::string window;
+  double first_picture_ms = 0;  // the median of kStarts starts
+  double first_fastest = 0;
+  double first_slowest = 0;
+  double idle_setup = 0;
+  double idle_loop = 0;
+  double firing = 0;
+  double peak_mb = 0;
+  std::string threads;
+  std::string said;
+};
+
+// The yardstick's texture on the gpu path is the window's size, as the program's is wherever
+// it cannot scale by whole numbers.
+Yardstick yardstick(VirtualDisplay& display, const std::string& baseline, const std::string& path,
+                    int width, int height) {
+  ChildProcess run({baseline, std::to_string(width), std::to_string(height), std::to_string(width),
+                    std::to_string(height), "10", path},
+                   {"DISPLAY=" + display.name()});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Yardstick y;
+  y.cpu = cpu_percent_over(run.pid(), 8);
+  const std::string hwm = status_field(run.pid(), "VmHWM");
+  y.peak_mb = megabytes(hwm.substr(0, hwm.find(" ")));
+  run.wait_exit(std::chrono::seconds(30));
+  return y;
+}
+
+std::optional<Figures> measure(VirtualDisplay& display, const std::string& name,
+                               const std::string& program_path, const std::string& path,
+                               bool scale_one) {
+  std::vector<std::string> argv{program_path, "--present", path};
+  if (scale_one) argv.insert(argv.end(), {"--scale", "1"});
+  std::vector<double> starts;
+  for (int i = 0; i < kStarts; ++i) {
+    if (const auto ms = first_picture_ms(display, name, argv)) starts.push_back(*ms);
+  }
+  if (starts.empty()) return std::nullopt;
+  std::sort(starts.begin(), starts.end());
+  ChildProcess program(argv, {"DISPLAY=" + display.name(), "PANEL_SAY_PRESENT=1"});
+  const auto found = display.find_window(name, program.pid(), std::chrono::seconds(30));
   if (!found) {
     std::fprintf(stderr, "%s: no window: %s\n", name.c_str(), program.messages().c_str());
-    return 1;
+    return std::nullopt;
   }
   const Window window = *found;
-  const panel::testing::WindowImage first = display.grab(window);
-  std::printf("\n%s, window %d x %d\n", name.c_str(), first.width, first.height);
-
-  // The yardsticks, at the same size, while the program waits for its unit key: a texture of
-  // the picture's size that the screen enlarges, and one of the window's.
-  const auto yardstick = [&](int texture_width, int texture_height) {
-    ChildProcess run({baseline, std::to_string(first.width), std::to_string(first.height),
-                      std::to_string(texture_width), std::to_string(texture_height), "12"},
-                     {"DISPLAY=" + display.name()});
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double cpu = cpu_percent_over(run.pid(), 10);
-    run.wait_exit(std::chrono::seconds(30));
-    return cpu;
-  };
-  const double yardstick_picture = yardstick(640, height);
-  const double yardstick_window = yardstick(first.width, first.height);
+  Figures f;
+  f.first_picture_ms = starts[starts.size() / 2];
+  f.first_fastest = starts.front();
+  f.first_slowest = starts.back();
+  panel::testing::WindowImage image = display.grab(window);
+  f.window = std::to_string(image.width) + " x " + std::to_string(image.height);
 
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  const double idle_setup = cpu_percent_over(program.pid(), 10);
+  f.idle_setup = cpu_percent_over(program.pid(), kIdleSeconds);
   std::vector<std::string> keys{"a"};
   keys.insert(keys.end(), 16, "Return");
   type(display, window, keys);
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  const double idle_firing_loop = cpu_percent_over(program.pid(), 10);
-
-  // Fire all 500 rounds and watch the units digit change, once a round.
-  std::vector<std::uint32_t> shown = units_cell(display, window, height);
+  f.idle_loop = cpu_percent_over(program.pid(), kIdleSeconds);
   type(display, window, {"space"});
-  const double cpu_before = cpu_seconds(program.pid());
-  std::vector<Clock::time_point> changes;
-  const auto give_up = Clock::now() + std::chrono::seconds(40);
-  Clock::time_point last_change = Clock::now();
-  while (Clock::now() < give_up) {
-    std::vector<std::uint32_t> now = units_cell(display, window, height);
-    if (now != shown) {
-      changes.push_back(Clock::now());
-      last_change = changes.back();
-      shown = std::move(now);
-    } else if (!changes.empty() && Clock::now() - last_change > std::chrono::seconds(2)) {
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  const double firing_cpu_seconds = cpu_seconds(program.pid()) - cpu_before;
-  const double firing_seconds =
-      changes.size() < 2 ? 0
-                         : std::chrono::duration<double>(changes.back() - changes.front()).count();
-  const double firing_cpu = 100.0 * firing_cpu_seconds /
-                            std::chrono::duration<double>(
-                                last_change - (changes.empty() ? last_change : changes.front()) +
-                                std::chrono::milliseconds(55))
-                                .count();
-
-  std::printf("  CPU, idle on the set-up screen (10 s):   %.2f %% of one core\n", idle_setup);
-  std::printf("  CPU, idle in the firing loop (10 s):     %.2f %%\n", idle_firing_loop);
-  std::printf("  CPU, firing 500 rounds:                  %.2f %%\n", firing_cpu);
-  std::printf(
-      "  CPU, 18.2 whole frames a second, from a 640 x %d texture: %.2f %%; from a "
-      "%d x %d texture: %.2f %%\n",
-      height, yardstick_picture, first.width, first.height, yardstick_window);
-  std::printf(
-      "  units digit changes seen: %zu; first to last: %.3f s = %.2f ticks "
-      "(499 tick periods from round 1 to round 500: %.3f s)\n",
-      changes.size(), firing_seconds, firing_seconds / kTickSeconds, 499 * kTickSeconds);
-  std::printf("  memory: VmRSS %s, VmHWM %s\n", status_line(program.pid(), "VmRSS:").c_str(),
-              status_line(program.pid(), "VmHWM:").c_str());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  f.firing = cpu_percent_over(program.pid(), kFiringSeconds);
+  const std::string hwm = status_field(program.pid(), "VmHWM");
+  f.peak_mb = megabytes(hwm.substr(0, hwm.find(' ')));
+  f.threads = status_field(program.pid(), "Threads");
   program.signal(SIGINT);
   program.wait_exit(std::chrono::seconds(30));
-  return 0;
+  f.said = program.messages();
+  const std::size_t through = f.said.find("through the ");
+  f.said = through == std::string::npos
+               ? "?"
+               : f.said.substr(through + 12, f.said.find('\n', through) - through - 12);
+  return f;
 }
 
 }  // namespace
@@ -165,10 +190,57 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", display.failure().c_str());
     return 1;
   }
-  ChildProcess probe({argv[3], "640", "480", "640", "480", "1"}, {"DISPLAY=" + display.name()});
+  const std::string baseline = argv[3];
+  for (const char* path : {"gpu", "surface"}) {
+    ChildProcess probe({baseline, "640", "480", "640", "480", "1", path},
+                       {"DISPLAY=" + display.name()});
+    probe.wait_exit(std::chrono::seconds(30));
+    std::printf("SDL on Xvfb 1920 x 1200, %s path: %s", path, probe.messages().c_str());
+  }
+  ChildProcess probe({argv[2], "--scale", "1"},
+                     {"DISPLAY=" + display.name(), "PANEL_SAY_PRESENT=1"});
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  probe.signal(SIGINT);
   probe.wait_exit(std::chrono::seconds(30));
-  std::printf("SDL on Xvfb: %s", probe.messages().c_str());
-  int failed = measure(display, "panel400", argv[1], argv[3], 400);
-  failed += measure(display, "panel480", argv[2], argv[3], 480);
+  std::printf("--present auto here: %s", probe.messages().c_str());
+
+  // Both programs open 640 x 480 at --scale 1 and 1280 x 960 by default on this screen.
+  std::map<std::pair<std::string, int>, Yardstick> yardsticks;
+  for (const char* path : {"gpu", "surface"}) {
+    for (const int width : {640, 1280}) {
+      yardsticks[{path, width}] = yardstick(display, baseline, path, width, width * 3 / 4);
+    }
+  }
+
+  std::printf("\n%-9s %-8s %-11s %19s %9s %9s %8s %10s %8s %8s %8s\n", "program", "path", "window",
+              "first picture", "idle set", "idle loop", "firing", "yardstick", "ratio", "peak MB",
+              "threads");
+  int failed = 0;
+  for (const char* path : {"gpu", "surface"}) {
+    for (const bool scale_one : {true, false}) {
+      for (const auto& [name, file] :
+           {std::pair<std::string, std::string>{"panel400", argv[1]}, {"panel480", argv[2]}}) {
+        const auto f = measure(display, name, file, path, scale_one);
+        if (!f) {
+          ++failed;
+          continue;
+        }
+        const Yardstick& y = yardsticks[{path, scale_one ? 640 : 1280}];
+        std::printf(
+            "%-9s %-8s %-11s %4.0f ms (%3.0f-%3.0f) %7.2f %% %7.2f %% %6.2f %% %8.2f %% %8.2f "
+            "%8.1f "
+            "%8s\n",
+            name.c_str(), f->said.c_str(), f->window.c_str(), f->first_picture_ms, f->first_fastest,
+            f->first_slowest, f->idle_setup, f->idle_loop, f->firing, y.cpu, f->firing / y.cpu,
+            f->peak_mb, f->threads.c_str());
+        std::fflush(stdout);
+      }
+    }
+  }
+  std::printf("\nyardsticks (18.2 whole frames a second): ");
+  for (const auto& [key, y] : yardsticks) {
+    std::printf("%s %d: %.2f %%, %.1f MB; ", key.first.c_str(), key.second, y.cpu, y.peak_mb);
+  }
+  std::printf("\n");
   return failed;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/finding.h"
+#include "tests/support/expected_geometry.h"
 
 namespace fuzz {
 namespace {
@@ -65,29 +66,15 @@ std::size_t first_nonzero(const TopRows& rows, std::size_t from) {
   return from;
 }
 
-// clang-format off
-// The bands of the set-up table: column interior, heading band, option band tops.
-struct GroupBands {
-  int x1, x2, heading_top, heading_rows;
-  std::array<int, 4> option_tops;
-  int options;
-};
-constexpr std::array<GroupBands, 7> kGroups{{
-  {67,  188, 42,  33, {85,  99,  113, 0},   3},  // SYSTEM MODE
-  {192, 275, 42,  33, {85,  99,  0,   0},   2},  // WEAPON STATUS: SAFE, ARMED
-  {279, 420, 42,  33, {85,  99,  113, 127}, 4},  // IFF STATUS
-  {424, 572, 42,  33, {85,  99,  0,   0},   2},  // TEST ROUTINE
-  {67,  225, 149, 26, {183, 197, 211, 0},   3},  // TARGET PROFILE
-  {229, 411, 149, 26, {183, 197, 0,   0},   2},  // SPECTRAL PROFILE
-  {415, 572, 149, 26, {183, 197, 211, 0},   3},  // TARGET SELECT
-}};
-// clang-format on
-constexpr int kOptionRows = 15;
-constexpr std::size_t kWeaponStatus = 1;
-constexpr int kArmed = 1;
-constexpr int kTableTop = 42;  // the first row below the title band's rule
+using panel::test::ExpectedGroup;
+using panel::test::kOptionBandRows;
+using panel::test::kSetupGroups;
 
-void invert(TopRows& rows, const GroupBands& g, int top, int count) {
+constexpr std::size_t kWeaponStatus = 1;
+constexpr std::size_t kArmed = 1;  // SAFE, then ARMED
+constexpr int kTableTop = 42;      // the first row below the title band's rule
+
+void invert(TopRows& rows, const ExpectedGroup& g, int top, int count) {
   for (int y = top; y < top + count; ++y) {
     for (int x = g.x1; x <= g.x2; ++x) flip(rows, x, y);
   }
@@ -95,8 +82,8 @@ void invert(TopRows& rows, const GroupBands& g, int top, int count) {
 
 // The second row of an option band belongs to it alone: neighbouring bands share only the
 // first and the last.
-bool option_inverted(const TopRows& change, const GroupBands& g, int option) {
-  const int y = g.option_tops[static_cast<std::size_t>(option)] + 1;
+bool option_inverted(const TopRows& change, const ExpectedGroup& g, std::size_t option) {
+  const int y = g.options[option].band_top + 1;
   for (int x = g.x1; x <= g.x2; ++x) {
     if (!lit(change, x, y)) return false;
   }
@@ -152,21 +139,22 @@ void check_walk_end(const TopRows& before_keys, const TopRows& at_walk_end) {
   }
 
   TopRows expected{};
-  for (std::size_t group = 0; group < kGroups.size(); ++group) {
-    const GroupBands& g = kGroups[group];
-    int chosen = -1;
+  for (std::size_t group = 0; group < kSetupGroups.size(); ++group) {
+    const ExpectedGroup& g = kSetupGroups[group];
+    std::size_t chosen = kArmed;
     if (group == kWeaponStatus) {
       invert(expected, g, g.heading_top, g.heading_rows);
-      chosen = kArmed;
     } else {
-      for (int option = 0; option < g.options; ++option) {
+      bool found = false;
+      for (std::size_t option = 0; option < g.options.size(); ++option) {
         if (!option_inverted(change, g, option)) continue;
-        if (chosen >= 0) report("two options inverted in group", std::to_string(group + 1));
+        if (found) report("two options inverted in group", std::to_string(group + 1));
         chosen = option;
+        found = true;
       }
-      if (chosen < 0) report("no option inverted in group", std::to_string(group + 1));
+      if (!found) report("no option inverted in group", std::to_string(group + 1));
     }
-    invert(expected, g, g.option_tops[static_cast<std::size_t>(chosen)], kOptionRows);
+    invert(expected, g, g.options[chosen].band_top, kOptionBandRows);
   }
   for (std::size_t i = kTableStart; i < change.size(); ++i) {
     if (change[i] == expected[i]) continue;

@@ -28,7 +28,8 @@ inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
                       "Ctrl+Alt+Q)"},
   {kExitOutputFailed, "an output could not be written (the others still are)"},
   {kExitNothingRan,   "nothing ran: a mistake on the command line or in the key script, a keys "
-                      "file too large, two outputs that are one file, no display, or no memory"},
+                      "file too large, two outputs that are one file, a recording that would "
+                      "write over a file, no display, or no memory"},
   {kExitDisplayLost,  "the window's display went away; the outputs hold what it last showed"},
   {kExitHungUp,       "the terminal hung up"},
   {kExitInterrupted,  "Ctrl+C"},
@@ -38,6 +39,7 @@ inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
 inline constexpr std::uint32_t kMaxScriptKeys = 1'000'000;      // keys in a script, repeats too
 inline constexpr std::uint32_t kMaxPause = 4'294'967'295;       // ticks in one pause, or in a row
 inline constexpr int kLargestScale = 16;                        // --scale
+inline constexpr int kLargestMovieScale = 8;                    // --movie-scale
 // A script of kMaxScriptKeys keys each spelt as long as a key and its pause can be
 // ("+4294967295 #255 ", 17 bytes) is 17 MB; four times that leaves room for comments of
 // blanks and still stops /dev/zero long before memory does.

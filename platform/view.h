@@ -1,4 +1,4 @@
-// How much of display memory a window shows.
+// How much of display memory a frontend shows.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +6,8 @@
 namespace panel {
 
 enum class View : std::uint8_t {
-  Whole,  // all of display memory, as the monitor showed it
-  Panel,  // only the drawing area, x 64 to 575 and rows 0 to 255, filling the screen
+  Whole,  // every row and column, 640 x 400 or 640 x 480, as the monitor showed them
+  Panel,  // the drawing area, x 64 to 575 and rows 0 to 255: all that the program ever lights
 };
 
 }  // namespace panel

@@ -1,26 +1,86 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages one layer of the work needs, when they are missing; each layer
+# takes the ones before it:
+#   run      building and running the two programs (make, make run)
+#   install  make install and the package: the man pages
+#   test     make test: GoogleTest, an X server with a window manager, tmux; for the page,
+#            emscripten, Chromium, and playwright-core from the npm registry at the version
+#            tests/web/package-lock.json pins
+#   bench    make bench: Google Benchmark, hyperfine
+#   ci       .ci/run: clang 14, clang-tidy, clang-format, libc++ 13, the package checks
+# tools/install-deps.sh [LAYER]   (run when none is named)
+# A package marked optional that the archive does not hold is left out with a word; the stage
+# that uses it says it is skipped.
 set -euo pipefail
 
-packages=(
-  make cmake ninja-build g++ clang-14 clang-tidy-14 clang-format-14 libclang-rt-14-dev pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-  libc++-13-dev libc++abi-13-dev
-  libsdl2-dev libx11-dev
-  xvfb xauth xdotool openbox tmux hyperfine
-)
+layer=${1:-run}
+case "$layer" in
+  run | install | test | bench | ci) ;;
+  *) echo "install-deps: no layer '$layer' (run, install, test, bench or ci)" >&2; exit 2 ;;
+esac
+
+# A trailing '?' marks a package whose absence only skips the stage that uses it.
+run=(make cmake ninja-build g++ pkg-config libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev)
+install=(help2man dpkg-dev file)
+# libclang-rt-14-dev holds libFuzzer's data provider, which the fuzz targets' replays include.
+test=(libgtest-dev libgmock-dev libclang-rt-14-dev xvfb xauth xdotool openbox tmux
+  xterm kitty emscripten chromium chromium-driver)
+bench=(libbenchmark-dev python3 'hyperfine?')
+ci=(clang-14 clang-tidy-14 clang-format-14 libc++-13-dev libc++abi-13-dev
+  'lintian?' 'desktop-file-utils?' 'appstream?' 'man-db?')
+
+packages=("${run[@]}")
+with_page=false
+case "$layer" in test | bench | ci) with_page=true ;; esac
+# A Node.js of the machine's own (with its npm) serves the page's tests as well as Debian's.
+if $with_page && ! command -v npm >/dev/null 2>&1; then test+=(nodejs npm); fi
+case "$layer" in
+  install) packages+=("${install[@]}") ;;
+  test) packages+=("${test[@]}") ;;
+  bench) packages+=("${test[@]}" "${bench[@]}") ;;
+  ci) packages+=("${install[@]}" "${test[@]}" "${bench[@]}" "${ci[@]}") ;;
+esac
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
 
 missing=()
+optional=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  name=${p%\?}
+  installed "$name" && continue
+  if [ "$name" != "$p" ]; then optional+=("$name"); else missing+=("$name"); fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The page's browser driver, from the npm registry, pinned by its lock file.
+page_driver() {
+  $with_page || return 0
+  local tests_web
+  tests_web="$(dirname "$0")/../tests/web"
+  if [ ! -d "$tests_web/node_modules/playwright-core" ] ||
+    [ "$tests_web/package-lock.json" -nt "$tests_web/node_modules/.package-lock.json" ]; then
+    (cd "$tests_web" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
 
-echo "installing: ${missing[*]}"
+if [ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ]; then
+  page_driver
+  exit 0
+fi
+
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -q
+for p in "${optional[@]}"; do
+  if apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [^(]'; then
+    missing+=("$p")
+  else
+    echo "install-deps: $p is not in the archive; the stage that needs it will be skipped"
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing ($layer): ${missing[*]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+fi
+page_driver

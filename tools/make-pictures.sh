@@ -11,4 +11,7 @@ program="$build/bin/panel480"
 # 48 rounds left: the warning is up, in its normal state between two flashes.
 "$program" --frontend headless --screenshot docs/status-screen.png \
   --keys "b ENTER*16 SPACE +452"
-echo "wrote docs/setup-screen.png and docs/status-screen.png"
+# A movie of the status screen firing through the CRITICAL warning, stopped at 38 rounds.
+"$program" --frontend headless --movie docs/status-firing.gif --color green \
+  --keys "b ENTER*16 SPACE +462 SPACE +60"
+echo "wrote docs/setup-screen.png, docs/status-screen.png and docs/status-firing.gif"

@@ -1,23 +1,68 @@
 #!/usr/bin/env bash
-# Whole-process figures of the terminal frontend on the real clock, in a tmux pane of 300 × 80:
-# bytes written to the terminal for the first full frame and per firing step, and the CPU
-# used idle on the set-up screen, idle on the status screen and while firing.
-# Usage: tools/measure-terminal.sh [BUILD_DIR] [PROGRAM]   (defaults: build, panel480)
+# Whole-process figures of the terminal frontend on the real clock: bytes written to the
+# terminal for the first full frame and per firing step, and the CPU used idle on the set-up
+# screen, idle on the status screen and while firing.
+# Usage: tools/measure-terminal.sh [BUILD_DIR] [PROGRAM] [GRAPHICS]
+#   (defaults: build, panel480, braille). braille runs in a tmux pane of 300 x 80; symbols in
+#   one of SIZE (default 80x24); sixel in xterm as a VT340 and kitty in kitty, both on an X
+#   server of the script's own (Xvfb), 120 x 40 cells.
 set -euo pipefail
 build=${1:-build}
 program=${2:-panel480}
+graphics=${3:-braille}
 binary=$(realpath "$build/bin/$program")
 window=${WINDOW_SECONDS:-10}
+size=${SIZE:-80x24}
 
 work=$(mktemp -d)
 socket="$work/tmux.socket"
 tmux_() { tmux -u -S "$socket" "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$work"; }
+xserver=""
+terminal=""
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  [ -n "$terminal" ] && kill "$terminal" 2>/dev/null || true
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
-LC_ALL=C.UTF-8 tmux -u -S "$socket" -f /dev/null new-session -d -x 300 -y 80 \
-  sh -c "unset LANG LC_ALL; echo \$\$ > '$work/pid'; exec '$binary' --frontend terminal"
-for _ in $(seq 100); do [ -s "$work/pid" ] && break; sleep 0.05; done
+run="unset LANG LC_ALL; echo \$\$ > '$work/pid'; exec '$binary' --frontend terminal --graphics $graphics"
+case "$graphics" in
+  braille | symbols)
+    if [ "$graphics" = braille ]; then columns=300 rows=80; else columns=${size%x*} rows=${size#*x}; fi
+    place="a tmux pane of $columns x $rows"
+    LC_ALL=C.UTF-8 tmux -u -S "$socket" -f /dev/null new-session -d -x "$columns" -y "$rows" \
+      sh -c "$run"
+    keys() { tmux_ send-keys -t 0 "$@"; }
+    ;;
+  sixel | kitty)
+    exec 3> "$work/display"
+    Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp > /dev/null 2>&1 &
+    xserver=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    export DISPLAY=":$(cat "$work/display")"
+    if [ "$graphics" = sixel ]; then
+      place="xterm -ti vt340, 120 x 40 cells"
+      xterm -ti vt340 -geometry 120x40 -b 0 -title panel-measure -e sh -c "$run" 2> /dev/null &
+    else
+      place="kitty, 120 x 40 cells"
+      LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o shell_integration=disabled \
+        -o remember_window_size=no -o initial_window_width=120c -o initial_window_height=40c \
+        --title panel-measure sh -c "$run" 2> /dev/null &
+    fi
+    terminal=$!
+    keys() {
+      local names=()
+      for k in "$@"; do
+        case "$k" in Enter) names+=(Return) ;; Space) names+=(space) ;; C-c) names+=(ctrl+c) ;; *) names+=("$k") ;; esac
+      done
+      xdotool search --sync --name panel-measure windowfocus --sync key "${names[@]}"
+    }
+    ;;
+  *) echo "unknown graphics: $graphics" >&2; exit 2 ;;
+esac
+for _ in $(seq 200); do [ -s "$work/pid" ] && break; sleep 0.05; done
 pid=$(cat "$work/pid")
 
 written() { awk '/^wchar:/ { print $2 }' "/proc/$pid/io"; }
@@ -36,23 +81,23 @@ measure() {
 
 sleep 2
 first_frame=$(written)
-echo "$program in a 300 x 80 pane, windows of ${window} s"
+echo "$program, $graphics, in $place, windows of ${window} s"
 echo "first full frame (set-up screen, with entering the terminal): $first_frame bytes"
 
 measure
 echo "idle on the set-up screen: CPU $percent % of one core, $bytes bytes written"
 
-tmux_ send-keys -t 0 a
-for _ in $(seq 16); do tmux_ send-keys -t 0 Enter; done
+keys a
+for _ in $(seq 16); do keys Enter; done
 sleep 2
 measure
 echo "idle on the status screen: CPU $percent % of one core, $bytes bytes written"
 
-tmux_ send-keys -t 0 Space
+keys Space
 sleep 0.5
 measure
 steps=$(awk -v s="$seconds" 'BEGIN { printf "%.0f", s * 1193182 / 65536 }')
 echo "firing: CPU $percent % of one core, $bytes bytes in $seconds s, about $steps steps:" \
   "$((bytes / steps)) bytes a step on average"
 
-tmux_ send-keys -t 0 C-c
+keys C-c

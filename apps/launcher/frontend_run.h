@@ -8,6 +8,7 @@
 #include "apps/launcher/options.h"
 #include "display/framebuffer.h"
 #include "platform/run_ended.h"
+#include "platform/run_observer.h"
 
 namespace panel {
 
@@ -26,8 +27,11 @@ using AtRunEnd = std::function<void()>;
 // display_lost is called there and then (the picture it showed is intact), and the program
 // ends with kExitDisplayLost.
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
-                          const AtRunEnd& display_lost);
+                          const AtRunEnd& display_lost, const RunObservers& observers);
 // The run in the terminal the program was started from.
-FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end);
+FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
+                            const RunObservers& observers);
+// What the terminal frontend would choose for the terminal the program runs in, and why.
+std::string terminal_graphics_info();
 
 }  // namespace panel

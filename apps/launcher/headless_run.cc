@@ -6,8 +6,9 @@
 
 namespace panel {
 
-RunEnded run_headless(KeyScript script, std::uint16_t clock_start, Framebuffer& fb) {
-  HeadlessServices pc(std::move(script), clock_start);
+RunEnded run_headless(KeyScript script, std::uint16_t clock_start, Framebuffer& fb,
+                      const RunObservers& observers) {
+  HeadlessServices pc(std::move(script), clock_start, observers);
   try {
     run_program(pc, fb);
   } catch (const RunEnded& ended) {

@@ -5,11 +5,13 @@
 #include "display/framebuffer.h"
 #include "platform/headless/headless_services.h"
 #include "platform/run_ended.h"
+#include "platform/run_observer.h"
 
 namespace panel {
 
 // The whole program on the headless stand-in, until it exits or its script runs out; the
 // picture it leaves is in fb.
-RunEnded run_headless(KeyScript script, std::uint16_t clock_start, Framebuffer& fb);
+RunEnded run_headless(KeyScript script, std::uint16_t clock_start, Framebuffer& fb,
+                      const RunObservers& observers = {});
 
 }  // namespace panel

@@ -20,7 +20,11 @@
 #include "apps/launcher/usage.h"
 #include "display/display_variant.h"
 #include "platform/exit_status.h"
+#include "platform/key_script/key_recorder.h"
+#include "platform/movie/movie_recorder.h"
+#include "platform/phosphor.h"
 #include "platform/realtime/realtime_services.h"
+#include "platform/realtime/tick_clock.h"
 #include "platform/snapshot/ending_signals_held.h"
 
 namespace panel {
@@ -50,12 +54,45 @@ void report(const std::vector<std::string>& failures) {
   }
 }
 
+std::string_view frontend_name(Frontend frontend) {
+  switch (frontend) {
+    case Frontend::Window:
+      return "the window";
+    case Frontend::Terminal:
+      return "the terminal";
+    case Frontend::Headless:
+      break;
+  }
+  return "a headless run";
+}
+
 int run(RunOptions options) {
-  if (auto overlap = outputs_overlap(options.outputs)) return refuse(*overlap, false);
+  if (auto overlap = outputs_overlap(options.outputs, options.recording.path)) {
+    return refuse(*overlap, false);
+  }
   if (options.keys_file) {
     auto read = read_keys_file(*options.keys_file);
     if (const auto* error = std::get_if<std::string>(&read)) return refuse(*error, false);
     options.keys = std::move(std::get<KeyScript>(read));
+    if (options.keys.clock_start && options.clock_start) {
+      return refuse(
+          "--clock-start and CLOCK= in " + *options.keys_file + " cannot be used together", false);
+    }
+  }
+  // Headless runs start at 0; real clocks, like the BIOS, at the ticks since midnight.
+  if (!options.clock_start) options.clock_start = options.keys.clock_start;
+  if (!options.clock_start) {
+    options.clock_start = options.frontend == Frontend::Headless ? 0 : ticks_since_midnight();
+  }
+
+  std::unique_ptr<KeyRecorder> recorder;
+  if (options.recording.path) {
+    const std::string about = std::string(kProgram) + " " + PANEL_VERSION + ", recorded in " +
+                              std::string(frontend_name(options.frontend));
+    auto made = KeyRecorder::create(*options.recording.path, options.recording.overwrite, about,
+                                    *options.clock_start);
+    if (const auto* error = std::get_if<std::string>(&made)) return refuse(*error, false);
+    recorder = std::move(std::get<std::unique_ptr<KeyRecorder>>(made));
   }
   if (options.demo) {
     auto demo = parse_key_script(demo_script(kTicksPerCooledRow));
@@ -67,6 +104,15 @@ int run(RunOptions options) {
 
   // The whole 64 KiB segment is backed; it lives on the heap, not on the stack.
   const auto fb = std::make_unique<Framebuffer>();
+  std::optional<MovieRecorder> movie;
+  if (options.outputs.movie) {
+    movie.emplace(framebuffer_view(*fb), options.outputs.movie_scale,
+                  lit_color(options.display.phosphor));
+  }
+  std::vector<RunObserver*> watching;
+  if (recorder) watching.push_back(recorder.get());
+  if (movie) watching.push_back(&*movie);
+  const RunObservers observers(std::move(watching));
   // From the end of the run until the outputs are in place and reported.
   std::optional<EndingSignalsHeld> held;
   std::vector<std::string> failures;
@@ -74,10 +120,14 @@ int run(RunOptions options) {
     if (held) return;  // once, should the display go away as the window closes
     held.emplace();
     failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor);
+    if (movie) {
+      if (auto failed = write_movie(*movie, *options.outputs.movie)) failures.push_back(*failed);
+    }
+    if (recorder && !recorder->failure().empty()) failures.push_back(recorder->failure());
   };
   RunEnded ended{};
   if (options.frontend == Frontend::Headless) {
-    ended = run_headless(std::move(options.keys), options.clock_start.value_or(0), *fb);
+    ended = run_headless(std::move(options.keys), *options.clock_start, *fb, observers);
     write_at_end();
   } else {
     const AtRunEnd display_lost = [&] {
@@ -85,14 +135,15 @@ int run(RunOptions options) {
       report(failures);
     };
     FrontendRun frontend = options.frontend == Frontend::Window
-                               ? run_in_window(options, *fb, write_at_end, display_lost)
-                               : run_in_terminal(options, *fb, write_at_end);
+                               ? run_in_window(options, *fb, write_at_end, display_lost, observers)
+                               : run_in_terminal(options, *fb, write_at_end, observers);
     if (!frontend.ended && options.fallback == Frontend::Terminal) {
       std::fprintf(stderr, "%s: no window (%s); running in the terminal instead\n", kProgram,
                    frontend.cause.c_str());
-      frontend = run_in_terminal(options, *fb, write_at_end);
+      frontend = run_in_terminal(options, *fb, write_at_end, observers);
     }
     if (!frontend.ended) {
+      if (recorder) recorder->discard();
       std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
       return kExitNothingRan;
     }
@@ -120,6 +171,9 @@ int launch_or_throw(int argc, char** argv) {
       return kExitDone;
     case Request::Version:
       std::printf("%s %s\n", kProgram, PANEL_VERSION);
+      return kExitDone;
+    case Request::GraphicsInfo:
+      std::fputs(terminal_graphics_info().c_str(), stdout);
       return kExitDone;
     case Request::Run:
       break;

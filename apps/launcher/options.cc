@@ -35,6 +35,22 @@ constexpr std::array<Named<Aspect>, 2> kAspects{{
   {"4:3",    Aspect::Monitor},
   {"square", Aspect::Square},
 }};
+constexpr std::array<Named<Graphics>, 5> kGraphics{{
+  {"auto",    Graphics::Auto},
+  {"braille", Graphics::Braille},
+  {"symbols", Graphics::Symbols},
+  {"kitty",   Graphics::Kitty},
+  {"sixel",   Graphics::Sixel},
+}};
+constexpr std::array<Named<Present>, 3> kPresents{{
+  {"auto",    Present::Auto},
+  {"gpu",     Present::Gpu},
+  {"surface", Present::Surface},
+}};
+constexpr std::array<Named<View>, 2> kViews{{
+  {"whole", View::Whole},
+  {"panel", View::Panel},
+}};
 // clang-format on
 
 template <typename Value, std::size_t N>
@@ -61,6 +77,9 @@ struct Given {
   bool demo = false;
   // Options that only a window or a screen of any kind makes sense of.
   std::optional<std::string_view> window_option;
+  std::optional<std::string_view> display_option;
+  bool movie_scale = false;
+  std::optional<std::string_view> terminal_option;  // only the terminal makes sense of it
 };
 
 using Refusal = std::optional<std::string>;
@@ -104,6 +123,48 @@ Refusal set_aspect(Given& given, std::string_view value) {
   }
   given.options.run.display.aspect = found->value;
   given.window_option = "--aspect";
+  return std::nullopt;
+}
+
+Refusal ask_graphics_info(Given& given, std::string_view) {
+  given.options.request = Request::GraphicsInfo;
+  return std::nullopt;
+}
+
+Refusal set_graphics(Given& given, std::string_view value) {
+  const auto* found = find_named(kGraphics, value);
+  if (found == nullptr) {
+    return "--graphics: '" + std::string(value) + "' is not one of " + names_of(kGraphics);
+  }
+  given.options.run.terminal.graphics = found->value;
+  given.terminal_option = "--graphics";
+  return std::nullopt;
+}
+
+Refusal set_symbols(Given& given, std::string_view value) {
+  if (value.empty()) return std::string("--symbols needs chafa's selectors, such as block+braille");
+  given.options.run.terminal.symbols = std::string(value);
+  given.terminal_option = "--symbols";
+  return std::nullopt;
+}
+
+Refusal set_present(Given& given, std::string_view value) {
+  const auto* found = find_named(kPresents, value);
+  if (found == nullptr) {
+    return "--present: '" + std::string(value) + "' is not one of " + names_of(kPresents);
+  }
+  given.options.run.display.present = found->value;
+  given.window_option = "--present";
+  return std::nullopt;
+}
+
+Refusal set_view(Given& given, std::string_view value) {
+  const auto* found = find_named(kViews, value);
+  if (found == nullptr) {
+    return "--view: '" + std::string(value) + "' is not one of " + names_of(kViews);
+  }
+  given.options.run.display.view = found->value;
+  given.display_option = "--view";
   return std::nullopt;
 }
 
@@ -185,9 +246,33 @@ Refusal set_kiosk(Given& given, std::string_view) {
   RunOptions& run = given.options.run;
   run.display.kiosk = true;
   run.display.fullscreen = true;
-  run.display.view = View::Panel;
+  if (!run.display.view) run.display.view = View::Panel;  // unless --view says otherwise
   run.loop = true;  // a visitor who plays to the end leaves the screen as it was found
   given.window_option = "--kiosk";
+  return std::nullopt;
+}
+
+Refusal set_record(Given& given, std::string_view value) {
+  return set_file(given.options.run.recording.path, "--record", value);
+}
+
+Refusal set_record_force(Given& given, std::string_view) {
+  given.options.run.recording.overwrite = true;
+  return std::nullopt;
+}
+
+Refusal set_movie(Given& given, std::string_view value) {
+  return set_file(given.options.run.outputs.movie, "--movie", value);
+}
+
+Refusal set_movie_scale(Given& given, std::string_view value) {
+  const Decimal scale = parse_decimal(value, kLargestMovieScale);
+  if (scale.status != Decimal::Ok || scale.value == 0) {
+    return "--movie-scale: '" + std::string(value) + "' is not a whole number from 1 to " +
+           std::to_string(kLargestMovieScale);
+  }
+  given.options.run.outputs.movie_scale = static_cast<int>(scale.value);
+  given.movie_scale = true;
   return std::nullopt;
 }
 
@@ -198,7 +283,7 @@ struct OptionRule {
 };
 
 // clang-format off
-constexpr std::array<OptionRule, 16> kOptionRules{{
+constexpr std::array<OptionRule, 25> kOptionRules{{
   {"--help",        false, ask_help},
   {"-h",            false, ask_help},
   {"--version",     false, ask_version},
@@ -215,6 +300,15 @@ constexpr std::array<OptionRule, 16> kOptionRules{{
   {"--demo",        false, set_demo},
   {"--loop",        false, set_loop},
   {"--kiosk",       false, set_kiosk},
+  {"--record",      true,  set_record},
+  {"--record-force", false, set_record_force},
+  {"--movie",       true,  set_movie},
+  {"--movie-scale", true,  set_movie_scale},
+  {"--graphics",    true,  set_graphics},
+  {"--symbols",     true,  set_symbols},
+  {"--view",        true,  set_view},
+  {"--graphics-info", false, ask_graphics_info},
+  {"--present",     true,  set_present},
 }};
 // clang-format on
 
@@ -280,6 +374,26 @@ Refusal check_together(const Given& given) {
              "keys)";
     }
     if (run.loop) return "--loop needs a screen: a headless run ends when its script does";
+    // A movie shows the phosphor's colour too.
+    if (given.display_option && !run.outputs.movie) {
+      return std::string(*given.display_option) + " needs a display or --movie";
+    }
+  }
+  if (run.loop && (run.recording.path || run.outputs.movie)) {
+    return std::string("--record and --movie keep a single run; they cannot be used with ") +
+           (run.display.kiosk ? "--kiosk" : "--loop");
+  }
+  if (run.clock_start && run.keys.clock_start) {
+    return "--clock-start and CLOCK= in the key script cannot be used together";
+  }
+  if (run.recording.overwrite && !run.recording.path) return "--record-force goes with --record";
+  if (given.movie_scale && !run.outputs.movie) return "--movie-scale goes with --movie";
+  if (run.frontend != Frontend::Terminal && given.terminal_option) {
+    return std::string(*given.terminal_option) + " is for the terminal frontend";
+  }
+  if (run.terminal.symbols && run.terminal.graphics != Graphics::Auto &&
+      run.terminal.graphics != Graphics::Symbols) {
+    return "--symbols is for --graphics symbols or auto";
   }
   if (run.frontend != Frontend::Window && given.window_option) {
     return std::string(*given.window_option) + " is for the window frontend";

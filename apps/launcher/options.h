@@ -12,7 +12,9 @@
 #include "platform/aspect.h"
 #include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
+#include "platform/terminal/graphics_choice.h"
 #include "platform/view.h"
+#include "platform/window/window_settings.h"
 
 namespace panel {
 
@@ -28,16 +30,33 @@ struct DisplayOptions {
   Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size as a multiple of the picture; 0 fits the screen
   bool fullscreen = false;
-  View view = View::Whole;
+  Present present = Present::Auto;  // how the window puts the picture on the screen
+  // How much of display memory is shown; when not given, the window shows it whole and the
+  // terminal its drawing area.
+  std::optional<View> view = std::nullopt;
   // A prop screen: full screen, no pointer, the panel alone, no window keys and no hints;
   // only Ctrl+Alt+Q or closing the window ends it.
   bool kiosk = false;
+};
+
+// How the terminal shows the picture.
+struct TerminalOptions {
+  Graphics graphics = Graphics::Auto;
+  std::optional<std::string> symbols;  // --symbols, chafa's selectors, read by the terminal
 };
 
 // What is written when the run has ended.
 struct Outputs {
   std::optional<std::string> dump_memory;
   std::optional<std::string> screenshot;
+  std::optional<std::string> movie = std::nullopt;  // made as the run goes, written at its end
+  int movie_scale = 1;
+};
+
+// The run kept as a key script, written as it goes.
+struct Recording {
+  std::optional<std::string> path;
+  bool overwrite = false;  // --record-force
 };
 
 struct RunOptions {
@@ -50,12 +69,14 @@ struct RunOptions {
   // Headless runs start at 0; real clocks, like the BIOS, at the ticks since midnight.
   std::optional<std::uint16_t> clock_start;
   DisplayOptions display;
+  TerminalOptions terminal;
   Outputs outputs;
+  Recording recording;
   bool demo = false;  // the built-in demo is the key script
   bool loop = false;  // the program starts again each time it exits, until the user ends it
 };
 
-enum class Request : std::uint8_t { Run, Help, Version };
+enum class Request : std::uint8_t { Run, Help, Version, GraphicsInfo };
 
 struct LaunchOptions {
   Request request = Request::Run;

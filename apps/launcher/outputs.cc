@@ -1,6 +1,9 @@
 #include "apps/launcher/outputs.h"
 
+#include <array>
 #include <new>
+#include <utility>
+#include <variant>
 
 #include "platform/snapshot/memory_dump.h"
 #include "platform/snapshot/output_file.h"
@@ -40,11 +43,40 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
   return failures;
 }
 
-std::optional<std::string> outputs_overlap(const Outputs& outputs) {
-  if (!outputs.dump_memory || !outputs.screenshot) return std::nullopt;
-  if (!same_output(*outputs.dump_memory, *outputs.screenshot)) return std::nullopt;
-  return "--dump-memory " + *outputs.dump_memory + " and --screenshot " + *outputs.screenshot +
-         " are the same file";
+std::optional<std::string> outputs_overlap(const Outputs& outputs,
+                                           const std::optional<std::string>& recording) {
+  struct Named {
+    const char* option;
+    const std::optional<std::string>& path;
+  };
+  const std::array<Named, 4> named{{{"--dump-memory", outputs.dump_memory},
+                                    {"--screenshot", outputs.screenshot},
+                                    {"--movie", outputs.movie},
+                                    {"--record", recording}}};
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    for (std::size_t j = i + 1; j < named.size(); ++j) {
+      const Named& a = named[i];
+      const Named& b = named[j];
+      if (!a.path || !b.path || !same_output(*a.path, *b.path)) continue;
+      return std::string(a.option) + " " + *a.path + " and " + b.option + " " + *b.path +
+             " are the same file";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> write_movie(MovieRecorder& movie, const std::string& path) {
+  try {
+    auto made = movie.finish();
+    if (const auto* error = std::get_if<std::string>(&made)) {
+      return "cannot write " + path + ": " + *error;
+    }
+    WriteOutcome outcome = write_output(path, std::get<std::vector<std::uint8_t>>(made));
+    if (outcome.ok()) return std::nullopt;
+    return std::move(outcome.error);
+  } catch (const std::bad_alloc&) {
+    return "cannot write " + path + ": out of memory";
+  }
 }
 
 }  // namespace panel

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/launcher/options.h"
+#include "platform/movie/movie_recorder.h"
 #include "platform/phosphor.h"
 #include "platform/screen_view.h"
 
@@ -19,6 +20,12 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
 
 // The refusal of two outputs that are one file, whatever their spelling; nothing when they are
 // apart.
-std::optional<std::string> outputs_overlap(const Outputs& outputs);
+// recording: the --record file, which must be apart from the outputs too.
+std::optional<std::string> outputs_overlap(const Outputs& outputs,
+                                           const std::optional<std::string>& recording = {});
+
+// Writes the movie that movie made of the run, which has ended, to path; nothing when it is in
+// place, else why not.
+std::optional<std::string> write_movie(MovieRecorder& movie, const std::string& path);
 
 }  // namespace panel

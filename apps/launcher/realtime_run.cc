@@ -8,11 +8,12 @@
 
 namespace panel {
 
-RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb) {
+RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb,
+                      const RunObservers& observers) {
   for (;;) {
     // Each run plays the script from its start; the last needs no copy.
     RealtimeServices pc(host, options.loop ? options.keys : std::move(options.keys),
-                        options.clock_start.value_or(ticks_since_midnight()));
+                        options.clock_start.value_or(ticks_since_midnight()), observers);
     try {
       run_program(pc, fb);
     } catch (const RunEnded& ended) {

@@ -4,6 +4,7 @@
 #include "display/framebuffer.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/run_ended.h"
+#include "platform/run_observer.h"
 
 namespace panel {
 
@@ -13,6 +14,7 @@ inline constexpr HostClock::duration kPauseBetweenRuns = std::chrono::seconds(3)
 // The whole program on the real clock, shown and typed on through host, until it exits or the
 // user ends it there; with --loop, again and again after each exit until the user ends it. The
 // options' key script is played (each run from its start) and taken from them.
-RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb);
+RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb,
+                      const RunObservers& observers);
 
 }  // namespace panel

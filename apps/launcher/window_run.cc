@@ -1,28 +1,51 @@
-#include <memory>
-
+#include "apps/icon/unit_icon.h"
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
 #include "apps/launcher/realtime_run.h"
-#include "platform/window/window_host.h"
+#include "apps/launcher/window_module.h"
 
 namespace panel {
+namespace {
+
+constexpr int kIconSize = 48;
+
+// The window takes its icon as words of 0xAARRGGBB.
+ArgbImage window_icon(Rgb lit) {
+  const IconImage icon = unit_icon(UnitLetter::A, kIconSize, lit);
+  ArgbImage image{icon.size, icon.size, {}};
+  image.pixels.reserve(icon.rgba.size() / 4);
+  for (std::size_t i = 0; i + 3 < icon.rgba.size(); i += 4) {
+    image.pixels.push_back(std::uint32_t{icon.rgba[i + 3]} << 24 |
+                           std::uint32_t{icon.rgba[i]} << 16 |
+                           std::uint32_t{icon.rgba[i + 1]} << 8 | icon.rgba[i + 2]);
+  }
+  return image;
+}
+
+}  // namespace
 
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
-                          const AtRunEnd& display_lost) {
-  const WindowSettings settings{
-      PANEL_PROGRAM,         options.display.phosphor,   options.display.aspect,
-      options.display.scale, options.display.fullscreen, options.display.kiosk,
-      display_lost};
-  auto opened = WindowHost::open(framebuffer_view(fb), settings);
-  if (auto* failure = std::get_if<std::string>(&opened)) {
+                          const AtRunEnd& display_lost, const RunObservers& observers) {
+  const DisplayOptions& display = options.display;
+  const WindowSettings settings{PANEL_PROGRAM,
+                                display.phosphor,
+                                display.aspect,
+                                display.scale,
+                                display.fullscreen,
+                                display.present,
+                                display.view.value_or(View::Whole),
+                                display.kiosk,
+                                window_icon(lit_color(display.phosphor)),
+                                display_lost};
+  WindowOpening opened = open_window(framebuffer_view(fb), settings);
+  if (!opened.host) {
     return {std::nullopt,
-            "no display is available: " + *failure +
-                "; in a terminal use --frontend terminal, or run without a display with "
-                "--frontend headless --keys SCRIPT (see --help)",
-            *failure};
+            "no display is available: " + opened.failure +
+                "; in a terminal use --frontend terminal, or run without a display "
+                "with --frontend headless --keys SCRIPT (see --help)",
+            opened.failure};
   }
-  WindowHost& host = *std::get<std::unique_ptr<WindowHost>>(opened);
-  const RunEnded ended = run_realtime(host, options, fb);
+  const RunEnded ended = run_realtime(*opened.host, options, fb, observers);
   at_end();
   return {ended, {}, {}};
 }

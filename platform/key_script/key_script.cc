@@ -32,8 +32,6 @@ bool is_printable(char c) {
   return c > ' ' && c < 0x7F;
 }
 
-constexpr char kCommentMark = ';';
-
 // What a token means, or why it means nothing.
 struct Key {
   std::uint8_t code;
@@ -46,10 +44,15 @@ struct Repeat {
 struct Pause {
   std::uint32_t ticks;
 };
+struct ClockStart {
+  std::uint16_t count;
+};
 struct Rejected {
   std::string reason;
 };
-using Token = std::variant<Key, Repeat, Pause, Rejected>;
+using Token = std::variant<Key, Repeat, Pause, ClockStart, Rejected>;
+
+constexpr std::string_view kClockDirective = "CLOCK=";
 
 std::variant<std::uint8_t, Rejected> parse_key(std::string_view text) {
   for (const NamedKey& named : kNamedKeys) {
@@ -81,8 +84,15 @@ Token parse_pause(std::string_view text) {
   return Rejected{"a pause is + and a decimal number of ticks"};
 }
 
+Token parse_clock_start(std::string_view text) {
+  const Decimal count = parse_decimal(text.substr(kClockDirective.size()), 0xFFFF);
+  if (count.status == Decimal::Ok) return ClockStart{static_cast<std::uint16_t>(count.value)};
+  return Rejected{"the clock start is CLOCK= and a tick count from 0 to 65535"};
+}
+
 Token parse_token(std::string_view text) {
   if (text.front() == '+') return parse_pause(text);
+  if (text.starts_with(kClockDirective)) return parse_clock_start(text);
 
   // The last * splits off the count; a * in front is the key 42 itself, so * and **3 work.
   const std::size_t star = text.rfind('*');
@@ -122,6 +132,11 @@ Token parse_token(std::string_view text) {
 class ScriptBuilder {
  public:
   std::optional<std::string> add(const Token& token) {
+    if (const auto* clock = std::get_if<ClockStart>(&token)) {
+      if (script_.clock_start) return "the clock start is given twice";
+      script_.clock_start = clock->count;
+      return std::nullopt;
+    }
     if (const auto* pause = std::get_if<Pause>(&token)) {
       if (pending_pause_ + pause->ticks > kMaxPause) {
         return "pauses in a row add up to more than " + std::to_string(kMaxPause) + " ticks";
@@ -172,6 +187,16 @@ std::string printable(std::string_view token) {
 
 }  // namespace
 
+std::string spell_key(std::uint8_t code) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (code == named.code) return std::string(named.name);
+  }
+  const char c = static_cast<char>(code);
+  // # and + would start a code or a pause, ; a comment.
+  if (is_printable(c) && c != '#' && c != '+' && c != ';') return std::string(1, c);
+  return "#" + std::to_string(code);
+}
+
 std::string describe(const KeyScriptError& error) {
   std::string quoted = printable(error.token);
   if (error.token_length > error.token.size()) {
@@ -182,20 +207,24 @@ std::string describe(const KeyScriptError& error) {
   return "token " + std::to_string(error.token_number) + " '" + quoted + ": " + error.reason;
 }
 
+// Moves at past blanks and comments: a ; that starts a token comments out the rest of its line.
+void skip_blanks_and_comments(std::string_view text, std::size_t& at) {
+  for (;;) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at == text.size() || text[at] != ';') return;
+    while (at < text.size() && text[at] != '\n') ++at;
+  }
+}
+
 std::variant<KeyScript, KeyScriptError> parse_key_script(std::string_view text) {
   ScriptBuilder builder;
   std::size_t token_number = 0;
   std::size_t at = 0;
   for (;;) {
-    while (at < text.size() && is_blank(text[at])) ++at;
+    skip_blanks_and_comments(text, at);
     if (at == text.size()) break;
-    if (text[at] == kCommentMark) {
-      at = text.find('\n', at);
-      if (at == std::string_view::npos) break;
-      continue;
-    }
     std::size_t end = at;
-    while (end < text.size() && !is_blank(text[end]) && text[end] != kCommentMark) ++end;
+    while (end < text.size() && !is_blank(text[end])) ++end;
     const std::string_view word = text.substr(at, end - at);
     at = end;
     ++token_number;

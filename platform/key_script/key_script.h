@@ -11,16 +11,16 @@
 //   +N                    a pause of N ticks before the next key, counted from the tick the
 //                         key before it was taken (the first key: from the start of the run);
 //                         after the last key, how long the run goes on; pauses in a row add up
-//   ; ...                 a comment, from the ; to the end of the line
+//   CLOCK=N               the tick count the run starts at, 0 to 65535; once, anywhere
+//   ; ...                 a ; that starts a token comments out the rest of the line
 //
 // A token that starts with # or + is always a code or a pause, so # and + alone are errors; *
-// alone is the key 42, and **3 is that key three times. A ; wherever it stands starts a
-// comment, so the key ; itself is written #59 (before comments, ; alone was that key; no
-// other token holding a ; meant anything).
+// alone is the key 42, and **3 is that key three times.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -41,6 +41,8 @@ struct KeyScript {
   std::vector<ScriptedKey> keys;
   // Ticks the run goes on after the last key was taken, before a poll ends it.
   std::uint32_t trailing_pause = 0;
+  // CLOCK=N: the tick count the run starts at, as a recording states it.
+  std::optional<std::uint16_t> clock_start = std::nullopt;
 };
 
 // A whole script holds at most kMaxScriptKeys keys, repeats included; it keeps a mistyped
@@ -60,5 +62,8 @@ inline constexpr std::size_t kShownTokenChars = 32;
 std::string describe(const KeyScriptError& error);
 
 std::variant<KeyScript, KeyScriptError> parse_key_script(std::string_view text);
+
+// The token that parse_key_script reads back as the key code: ENTER, a, #35.
+std::string spell_key(std::uint8_t code);
 
 }  // namespace panel

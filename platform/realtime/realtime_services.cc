@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/run_ended.h"
-
 namespace panel {
 
-RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start)
-    : host_(host), script_(std::move(script)), clock_(host.now(), clock_start) {
+RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start,
+                                   RunObservers observers)
+    : host_(host),
+      script_(std::move(script)),
+      clock_start_(clock_start),
+      clock_(host.now(), clock_start),
+      observers_(std::move(observers)) {
   host_.stage_changed(stage_.stage());  // a new run, perhaps after another in the same host
 }
 
@@ -16,14 +19,10 @@ bool RealtimeServices::script_playing() const {
   return script_.playing(clock_.ticks_at(host_.now()));
 }
 
-HostClock::time_point RealtimeServices::script_due() const {
-  return clock_.time_of(script_.due_tick());
-}
-
 bool RealtimeServices::key_ready() {
   if (script_.has_key()) {
     keys_.clear();
-    return host_.now() >= script_due();
+    return elapsed_ >= script_.due_tick();
   }
   if (script_playing()) {
     keys_.clear();
@@ -33,8 +32,14 @@ bool RealtimeServices::key_ready() {
 }
 
 std::uint8_t RealtimeServices::take_key() {
-  if (script_.has_key()) return script_.take(clock_.ticks_at(host_.now()));
-  return keys_.take();
+  const std::uint8_t code = script_.has_key() ? script_.take(elapsed_) : keys_.take();
+  observers_.key_taken(code, elapsed_);
+  return code;
+}
+
+void RealtimeServices::end(const RunEnded& ended) {
+  observers_.run_ended(elapsed_);
+  throw ended;
 }
 
 void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key) {
@@ -50,10 +55,17 @@ void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key)
         wake = std::min(wake, slot);  // the change goes up at the next refresh
       }
     }
-    if (now >= deadline || (for_key && key_ready())) return;
-    if (for_key && script_.has_key()) wake = std::min(wake, script_due());
-    if (for_key && !script_.has_key() && script_playing()) {
-      wake = std::min(wake, clock_.time_of(script_.end_tick()));
+    if (now >= deadline) return;
+    if (for_key) {
+      if (script_.has_key()) {
+        // A script's key waited for moves the clock on to its tick.
+        elapsed_ = std::max(elapsed_, clock_.ticks_at(now));
+        if (key_ready()) return;
+        wake = std::min(wake, clock_.time_of(script_.due_tick()));
+      } else {
+        if (key_ready()) return;
+        if (script_playing()) wake = std::min(wake, clock_.time_of(script_.end_tick()));
+      }
     }
     host_.wait_input(wake, keys_);
   }
@@ -66,27 +78,57 @@ void RealtimeServices::follow_stage(Step step) {
   if (stage_.stage() != before) host_.stage_changed(stage_.stage());
 }
 
+// Sleeps until deadline; an end that comes meanwhile (a closed window, Ctrl+C) is held for the
+// next read of the keyboard, and the clock runs on without sleeping until then.
+void RealtimeServices::pass_time_until(HostClock::time_point deadline) {
+  if (held_end_) return;
+  try {
+    sleep_until(deadline, false);
+  } catch (const RunEnded& ended) {
+    held_end_ = ended;
+  }
+}
+
 std::uint8_t RealtimeServices::read_key_wait() {
+  observers_.picture_at(elapsed_);
+  if (held_end_) end(*held_end_);
   follow_stage([](StageGuess& stage) { stage.reading(); });
-  host_.poll_input(keys_);
-  sleep_until(HostClock::time_point::max(), true);
+  try {
+    host_.poll_input(keys_);
+    sleep_until(HostClock::time_point::max(), true);
+  } catch (const RunEnded& ended) {
+    end(ended);
+  }
+  elapsed_ = std::max(elapsed_, clock_.ticks_at(host_.now()));
+  tick_moved_ = true;
   const std::uint8_t code = take_key();
   follow_stage([code](StageGuess& stage) { stage.took(code); });
   return code;
 }
 
 std::uint8_t RealtimeServices::poll_key() {
+  if (held_end_) end(*held_end_);
   follow_stage([](StageGuess& stage) { stage.polling(); });
-  host_.poll_input(keys_);
+  // Only the first look after the clock moved may take a key, as a headless replay takes it.
+  if (!tick_moved_) return 0;
+  tick_moved_ = false;
+  try {
+    host_.poll_input(keys_);
+  } catch (const RunEnded& ended) {
+    end(ended);
+  }
   return key_ready() ? take_key() : 0;
 }
 
 void RealtimeServices::await_next_tick() {
-  sleep_until(clock_.time_of(clock_.ticks_at(host_.now()) + 1), false);
+  observers_.picture_at(elapsed_);
+  pass_time_until(clock_.time_of(elapsed_ + 1));
+  ++elapsed_;
+  tick_moved_ = true;
 }
 
 void RealtimeServices::delay_pause() {
-  sleep_until(host_.now() + kDelayPause, false);
+  pass_time_until(host_.now() + kDelayPause);
 }
 
 void RealtimeServices::rest(HostClock::duration length) {
@@ -95,7 +137,7 @@ void RealtimeServices::rest(HostClock::duration length) {
 }
 
 void RealtimeServices::end_run(std::uint8_t code) {
-  throw RunEnded{true, code};
+  end(RunEnded{true, code});
 }
 
 }  // namespace panel

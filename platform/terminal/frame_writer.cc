@@ -8,13 +8,6 @@
 namespace panel {
 namespace {
 
-// Cursor to a cell counted from 0.
-void append_move_to(std::string& out, int column, int row) {
-  std::array<char, 24> text{};
-  const int n = std::snprintf(text.data(), text.size(), "\x1b[%d;%dH", row + 1, column + 1);
-  out.append(text.data(), static_cast<std::size_t>(n));
-}
-
 std::size_t forward_bytes(int n) {
   return n == 1 ? 3 : n < 10 ? 4 : n < 100 ? 5 : 6;
 }
@@ -33,7 +26,63 @@ void append_colors(std::string& out, Phosphor phosphor) {
   out.append(text.data(), static_cast<std::size_t>(n));
 }
 
+std::size_t utf8_bytes(char32_t c) {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
 }  // namespace
+
+void append_move_to(std::string& out, int column, int row) {
+  std::array<char, 24> text{};
+  const int n = std::snprintf(text.data(), text.size(), "\x1b[%d;%dH", row + 1, column + 1);
+  out.append(text.data(), static_cast<std::size_t>(n));
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  if (c < 0x80) {
+    out += byte(c);
+  } else if (c < 0x800) {
+    out += byte(0xC0 | c >> 6);
+    out += byte(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += byte(0xE0 | c >> 12);
+    out += byte(0x80 | (c >> 6 & 0x3F));
+    out += byte(0x80 | (c & 0x3F));
+  } else {
+    out += byte(0xF0 | c >> 18);
+    out += byte(0x80 | (c >> 12 & 0x3F));
+    out += byte(0x80 | (c >> 6 & 0x3F));
+    out += byte(0x80 | (c & 0x3F));
+  }
+}
+
+void append_symbol_changes(std::string& out, std::span<const char32_t> shown,
+                           std::span<const char32_t> next, int columns, CellOrigin origin) {
+  const int rows = columns > 0 ? static_cast<int>(next.size()) / columns : 0;
+  for (int row = 0; row < rows; ++row) {
+    const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    int cursor = -1;  // as in append_cell_changes
+    for (int column = 0; column < columns; ++column) {
+      const std::size_t i = first + static_cast<std::size_t>(column);
+      if (shown[i] == next[i]) continue;
+      if (cursor < 0) {
+        append_move_to(out, origin.column + column, origin.row + row);
+      } else if (column > cursor) {
+        std::size_t again = 0;
+        for (int c = cursor; c < column; ++c) again += utf8_bytes(next[first + std::size_t(c)]);
+        const int gap = column - cursor;
+        if (again <= forward_bytes(gap)) {
+          for (int c = cursor; c < column; ++c) append_utf8(out, next[first + std::size_t(c)]);
+        } else {
+          append_forward(out, gap);
+        }
+      }
+      append_utf8(out, next[i]);
+      cursor = column + 1;
+    }
+  }
+}
 
 void append_cell_changes(std::string& out, const CellGrid& shown, const CellGrid& next,
                          CellOrigin origin) {

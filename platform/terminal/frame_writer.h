@@ -2,6 +2,7 @@
 // whole picture after the screen was cleared, or the message of a terminal too small for it.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,16 @@ struct CellOrigin {
 // between two changes in a row are written again when that is shorter than moving past them.
 void append_cell_changes(std::string& out, const CellGrid& shown, const CellGrid& next,
                          CellOrigin origin);
+
+// The same for cells of any characters, columns a row, the top-left one at origin.
+void append_symbol_changes(std::string& out, std::span<const char32_t> shown,
+                           std::span<const char32_t> next, int columns, CellOrigin origin);
+
+// Cursor to a cell counted from 0.
+void append_move_to(std::string& out, int column, int row);
+
+// A character as UTF-8.
+void append_utf8(std::string& out, char32_t c);
 
 // Lit dots in the phosphor's colour on black, then a cleared screen in those colours.
 void append_clear_screen(std::string& out, Phosphor phosphor);

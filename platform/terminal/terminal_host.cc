@@ -1,25 +1,31 @@
 #include "platform/terminal/terminal_host.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 #include "platform/exit_status.h"
 #include "platform/run_ended.h"
+#include "platform/terminal/braille_canvas.h"
 #include "platform/terminal/frame_writer.h"
 
 namespace panel {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
-// The drawing area's bytes in each of its rows.
-constexpr WatchedBytes kArea{kAreaLeft / 8, kCellColumns* kCellWidth / 8, kCellRows* kCellHeight};
 
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen, Phosphor phosphor)
-    : terminal_(terminal), screen_(std::move(screen)), phosphor_(phosphor), drawn_(screen_, kArea) {
-  assert(screen_.width >= kAreaLeft + kCellColumns * kCellWidth);
+TerminalHost::TerminalHost(TerminalPort& terminal, const ScreenView& screen, Phosphor phosphor)
+    : TerminalHost(terminal, screen, std::make_unique<BrailleCanvas>(screen, phosphor)) {}
+
+TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen,
+                           std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input)
+    : terminal_(terminal),
+      screen_(std::move(screen)),
+      canvas_(std::move(canvas)),
+      drawn_(screen_, canvas_->watched()),
+      early_input_(early_input) {
+  terminal_.set_farewell(canvas_->farewell());
 }
 
 bool TerminalHost::picture_changed() {
@@ -32,40 +38,17 @@ void TerminalHost::stage_changed(ProgramStage stage) {
   hint_changed_ = true;
 }
 
-void TerminalHost::take_picture() {
-  int done = -1;  // the last cell row worked out
-  for (const int y : drawn_.take_changed()) {
-    const int cell_row = y / kCellHeight;
-    if (cell_row == done) continue;
-    for (int column = 0; column < kCellColumns; ++column) {
-      cells_[static_cast<std::size_t>(cell_row) * kCellColumns + static_cast<std::size_t>(column)] =
-          cell_dots(screen_, column, cell_row);
-    }
-    done = cell_row;
-  }
-}
-
 void TerminalHost::present() {
   const bool whole = terminal_.take_redraw() || !presented_;
   if (whole) size_ = terminal_.size();
-  take_picture();
+  const std::vector<int> changed = drawn_.take_changed();
   presented_ = true;
 
   frame_.clear();
-  if (!picture_fits(size_.columns, size_.rows)) {
-    // The run goes on underneath; the picture comes back whole once the terminal is larger.
-    if (whole) append_size_message(frame_, phosphor_, size_.columns, size_.rows);
-  } else {
-    if (whole) {
-      append_clear_screen(frame_, phosphor_);
-      shown_.fill(0);
-    }
-    const CellOrigin origin = centred_origin(size_.columns, size_.rows);
-    append_cell_changes(frame_, shown_, cells_, origin);
-    shown_ = cells_;
-    const int below = origin.row + kCellRows;
-    if ((whole || hint_changed_) && below < size_.rows) {
-      append_text_line(frame_, stage_keys(stage_), size_.columns, below);
+  canvas_->draw(frame_, whole, size_, changed);
+  if (whole || hint_changed_) {
+    if (const std::optional<int> below = canvas_->row_below(size_)) {
+      append_text_line(frame_, stage_keys(stage_), size_.columns, *below);
     }
   }
   hint_changed_ = false;
@@ -78,7 +61,8 @@ HostClock::duration TerminalHost::refresh_interval() const {
 }
 
 void TerminalHost::read_keys(TypeAhead& keys) {
-  input_.clear();
+  input_.swap(early_input_);
+  early_input_.clear();
   const bool connected = terminal_.read_input(input_);
   const HostClock::time_point at = now();
   decoded_.clear();

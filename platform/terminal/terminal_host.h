@@ -1,16 +1,19 @@
-// The run shown and typed on in a terminal: display memory as braille cells, centred, only
-// the changed cells written each frame; the keyboard's bytes decoded into the PC's codes.
+// The run shown and typed on in a terminal: display memory through one canvas (braille cells,
+// libchafa's symbols, an image), only what changed written each frame; the keyboard's bytes
+// decoded into the PC's codes.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/realtime/shown_picture.h"
 #include "platform/screen_view.h"
-#include "platform/terminal/braille_cells.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_canvas.h"
 #include "platform/terminal/terminal_port.h"
 
 namespace panel {
@@ -20,8 +23,12 @@ inline constexpr HostClock::duration kEscapeWait = std::chrono::milliseconds(50)
 
 class TerminalHost : public RealtimeHost {
  public:
-  // screen: display memory, read at every frame; it covers the drawing area.
-  TerminalHost(TerminalPort& terminal, ScreenView screen, Phosphor phosphor);
+  // screen: display memory, read at every frame; it covers the drawing area. In braille.
+  TerminalHost(TerminalPort& terminal, const ScreenView& screen, Phosphor phosphor);
+  // early_input: bytes the keyboard sent before the run, such as while the terminal was asked
+  // what it can show.
+  TerminalHost(TerminalPort& terminal, ScreenView screen, std::unique_ptr<TerminalCanvas> canvas,
+               std::string_view early_input = {});
 
   bool picture_changed() override;
   void present() override;
@@ -32,23 +39,20 @@ class TerminalHost : public RealtimeHost {
   void stage_changed(ProgramStage stage) override;
 
  private:
-  // Takes the cells of the rows that changed since the last frame into cells_.
-  void take_picture();
   void read_keys(TypeAhead& keys);
 
   TerminalPort& terminal_;
   ScreenView screen_;
-  Phosphor phosphor_;
+  std::unique_ptr<TerminalCanvas> canvas_;
   KeyDecoder decoder_;
   HostClock::time_point escape_deadline_{};
 
   bool presented_ = false;
   ProgramStage stage_ = ProgramStage::NamingUnit;
   bool hint_changed_ = true;
-  ShownPicture drawn_;  // the drawing area as the last frame took it
-  CellGrid cells_{};    // what the terminal should show
-  CellGrid shown_{};    // what it shows
+  ShownPicture drawn_;  // what the canvas shows, as the last frame took it
   TerminalSize size_{};
+  std::string early_input_;
   std::string frame_;
   std::string input_;
   std::vector<TerminalKey> decoded_;

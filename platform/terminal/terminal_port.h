@@ -2,6 +2,7 @@
 // and a sleep until one of them wants attention. The session on the real terminal serves it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace panel {
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
+  // The text area in pixels, where the terminal tells it; 0 where it does not.
+  int width_px = 0;
+  int height_px = 0;
 };
 
 class TerminalPort {
@@ -32,6 +36,11 @@ class TerminalPort {
   virtual bool redraw_wanted() const = 0;
   // Ctrl+Z: the terminal as it was found while the program is stopped, taken again after.
   virtual void suspend() = 0;
+  // Bytes written before the terminal is handed back, on every way out: what ends and wipes
+  // an image protocol's leftovers. At most kFarewellBytes.
+  virtual void set_farewell(std::string_view) {}
 };
+
+inline constexpr std::size_t kFarewellBytes = 64;
 
 }  // namespace panel

@@ -44,6 +44,9 @@ struct Terminal {
   volatile sig_atomic_t open = 0;   // a session holds the terminal
   volatile sig_atomic_t taken = 0;  // raw mode and the alternate screen are in force
   volatile sig_atomic_t redraw = 0;
+  // What the canvas needs written before kRestore; set before any frame goes out.
+  std::array<char, kFarewellBytes> farewell{};
+  volatile sig_atomic_t farewell_bytes = 0;
 };
 Terminal g_terminal;
 
@@ -71,6 +74,8 @@ void take_terminal() {
 void give_back_terminal() {
   if (!g_terminal.taken) return;
   g_terminal.taken = 0;
+  write_fully(g_terminal.out,
+              {g_terminal.farewell.data(), static_cast<std::size_t>(g_terminal.farewell_bytes)});
   write_fully(g_terminal.out, kRestore);
   // Keys typed but not read are dropped, so that they never reach the shell.
   ::tcsetattr(g_terminal.in, TCSAFLUSH, &g_terminal.found);
@@ -201,6 +206,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure) {
   g_terminal.raw.c_cc[VTIME] = 0;
 
   g_terminal.redraw = 0;
+  g_terminal.farewell_bytes = 0;
   g_terminal.open = 1;
   for (const int signal : kEndingSignals) g_saved.take(signal, on_ending_signal, true);
   g_saved.take(SIGTSTP, on_stop, true);
@@ -220,7 +226,14 @@ TerminalSession::~TerminalSession() {
 TerminalSize TerminalSession::size() const {
   winsize ws{};
   if (::ioctl(g_terminal.out, TIOCGWINSZ, &ws) != 0) return {};
-  return {ws.ws_col, ws.ws_row};
+  return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+}
+
+void TerminalSession::set_farewell(std::string_view bytes) {
+  g_terminal.farewell_bytes = 0;  // never half of one, should a signal come meanwhile
+  const std::size_t n = std::min(bytes.size(), g_terminal.farewell.size());
+  std::copy_n(bytes.begin(), n, g_terminal.farewell.begin());
+  g_terminal.farewell_bytes = static_cast<sig_atomic_t>(n);
 }
 
 void TerminalSession::write_frame(std::string_view bytes) {

@@ -29,6 +29,7 @@ class TerminalSession final : public TerminalPort {
   bool take_redraw() override;
   bool redraw_wanted() const override;
   void suspend() override;
+  void set_farewell(std::string_view bytes) override;
 
  private:
   TerminalSession() = default;

@@ -35,6 +35,22 @@ FrameLayout layout_frame(Size picture, Size frame, Size output) {
   return layout;
 }
 
+ScreenView shown_part(const ScreenView& whole, View view) {
+  if (view == View::Whole) return whole;
+  ScreenView part{whole.memory, kDrawingArea.w, kDrawingArea.h, {}};
+  const auto skipped = static_cast<std::size_t>(kDrawingArea.x / 8);
+  for (int y = kDrawingArea.y; y < kDrawingArea.y + kDrawingArea.h; ++y) {
+    part.row_offsets.push_back(whole.row_offsets[static_cast<std::size_t>(y)] + skipped);
+  }
+  return part;
+}
+
+Size shown_frame(Size whole, Aspect aspect, View view) {
+  const Size frame = frame_size(whole, aspect);
+  if (view == View::Whole) return frame;
+  return {frame.w * kDrawingArea.w / whole.w, frame.h * kDrawingArea.h / whole.h};
+}
+
 int fitting_scale(Size frame, Size usable) {
   return std::max(1, std::min(usable.w / frame.w, usable.h / frame.h));
 }

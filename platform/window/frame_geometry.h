@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/aspect.h"
+#include "platform/screen_view.h"
+#include "platform/window/window_settings.h"
 
 namespace panel {
 
@@ -34,6 +36,16 @@ struct FrameLayout {
 };
 
 FrameLayout layout_frame(Size picture, Size frame, Size output);
+
+// The drawing area, x 64 to 575 and rows 0 to 255: what --view panel shows.
+inline constexpr Rect kDrawingArea{64, 0, 512, 256};
+
+// The part of whole that the window shows: all of it, or the drawing area (its left edge
+// falls on a byte, so the view is the same memory with other row offsets).
+ScreenView shown_part(const ScreenView& whole, View view);
+// The frame's proportions for that part: the drawing area keeps the shape it has inside the
+// whole frame on the monitor.
+Size shown_frame(Size whole, Aspect aspect, View view);
 
 // The largest whole scale at which the frame fits in usable, at least 1.
 int fitting_scale(Size frame, Size usable);

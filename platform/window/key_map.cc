@@ -20,10 +20,18 @@ constexpr std::array<KeyCode, 5> kControlKeys{{
 }};
 // clang-format on
 
+bool is_enter(SDL_Keycode key) {
+  return key == SDLK_RETURN || key == SDLK_KP_ENTER;
+}
+
 }  // namespace
 
 KeyAction key_down_action(SDL_Keycode key, std::uint16_t modifiers) {
-  if (key == SDLK_F11) return {std::nullopt, WindowCommand::ToggleFullscreen};
+  // Alt+Enter is full screen in every emulator the user has met; it is never the PC's Enter.
+  if (key == SDLK_F11 || (is_enter(key) && (modifiers & KMOD_ALT) != 0))
+    return {std::nullopt, WindowCommand::ToggleFullscreen};
+  // Ctrl+Enter is the line feed on the PC's keyboard, Enter alone the carriage return.
+  if (is_enter(key) && (modifiers & KMOD_CTRL) != 0) return {10, WindowCommand::None};
   if (key == SDLK_F12) return {std::nullopt, WindowCommand::SaveScreenshot};
   if (key == SDLK_F1) return {std::nullopt, WindowCommand::ShowKeys};
   if (key == SDLK_q && (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) != 0)

@@ -12,7 +12,7 @@ namespace panel {
 
 enum class WindowCommand : std::uint8_t {
   None,
-  ToggleFullscreen,  // F11
+  ToggleFullscreen,  // F11, Alt+Enter
   SaveScreenshot,    // F12
   Interrupt,         // Ctrl+C
   Quit,              // Ctrl+Alt+Q: ends the program as closing the window does

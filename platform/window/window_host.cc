@@ -1,7 +1,10 @@
 #include "platform/window/window_host.h"
 
+#include <SDL_opengl.h>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -10,8 +13,11 @@
 #include "platform/exit_status.h"
 #include "platform/run_ended.h"
 #include "platform/snapshot/png_screenshot.h"
-#include "platform/window/display_watch.h"
-#include "platform/window/key_map.h"
+#include "platform/window/frame_geometry.h"
+#include "platform/window/gpu_presenter.h"
+#include "platform/window/picture_rows.h"
+#include "platform/window/surface_presenter.h"
+#include "platform/window/x_session.h"
 
 namespace panel {
 namespace {
@@ -34,23 +40,60 @@ std::string sdl_failure(std::string_view what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
+// A GL renderer that SDL would draw with, if it is a software rasteriser in disguise.
+bool renderer_draws_in_software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (SDL_GL_GetCurrentContext() == nullptr) return false;
+  using GetString = const GLubyte* (*)(GLenum);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(get_string(GL_RENDERER));
+  if (name == nullptr) return false;
+  const std::string_view renderer_name(name);
+  for (const std::string_view software : {"llvmpipe", "softpipe", "swrast"}) {
+    if (renderer_name.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
-    : view_(view),
+    : whole_(view),
+      view_(shown_part(view, settings.view)),
       settings_(settings),
       lit_(argb(lit_color(settings.phosphor))),
-      shown_(view),
+      shown_(view_),
       refresh_(kDefaultRefresh) {
   hint_.first_hint = !settings.kiosk;
 }
 
-std::variant<std::unique_ptr<WindowHost>, std::string> WindowHost::open(
-    const ScreenView& view, const WindowSettings& settings) {
+WindowOpening WindowHost::open(const ScreenView& view, const WindowSettings& settings) {
   std::unique_ptr<WindowHost> host(new WindowHost(view, settings));
   std::string failure = host->create();
-  if (!failure.empty()) return failure;
-  return host;
+  if (!failure.empty()) return {nullptr, std::move(failure)};
+  return {std::move(host), {}};
+}
+
+// --scale as given while the window fits the usable screen, else the largest that does; by
+// default the largest that leaves a margin for the window's frame and the desktop's panels.
+int WindowHost::window_scale() {
+  const Size frame = shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view);
+  SDL_Rect usable{0, 0, frame.w, frame.h};
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  if (settings_.scale == 0) {
+    return fitting_scale(frame, {usable.w * 9 / 10, usable.h * 9 / 10});
+  }
+  const int fits = fitting_scale(frame, {usable.w, usable.h});
+  if (!known || settings_.scale <= fits) return settings_.scale;
+  std::fprintf(stderr,
+               "%s: --scale %d makes a %d x %d window, larger than the screen's %d x %d; "
+               "using --scale %d\n",
+               settings_.program.c_str(), settings_.scale, frame.w * settings_.scale,
+               frame.h * settings_.scale, usable.w, usable.h, fits);
+  return fits;
 }
 
 std::string WindowHost::create() {
@@ -62,7 +105,9 @@ std::string WindowHost::create() {
   if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure("no video");
+  // Before SDL, which keeps the handler it finds and puts it back before it closes the display.
+  wakeups_forgiven_.emplace();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return describe_unreachable_display();
   video_started_ = true;
   // Without a display SDL may settle for a driver that draws nowhere.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -82,25 +127,26 @@ std::string WindowHost::create() {
     interrupt_taken_ = true;
   }
 
-  const Size frame = frame_size({view_.width, view_.height}, settings_.aspect);
-  int scale = settings_.scale;
-  if (scale == 0) {
-    SDL_Rect usable{0, 0, frame.w, frame.h};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    scale = fitting_scale(frame, {usable.w * 9 / 10, usable.h * 9 / 10});
-  }
+  const Size frame = shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view);
+  const int scale = window_scale();
   const std::string title = window_title(settings_.program, hint_);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until it is drawn in: SDL's GL renderer may make the X window anew, and what
+  // watched the first one (a window manager, a test) must only ever see the last.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              frame.w * scale, frame.h * scale, flags);
   if (window_ == nullptr) return sdl_failure("the window cannot be opened");
+  std::string failure = start_presenter();
+  if (!failure.empty()) return failure;
+  show_title();
+  set_icon();
+  SDL_ShowWindow(window_);
   SDL_ShowCursor(settings_.fullscreen || settings_.kiosk ? SDL_DISABLE : SDL_ENABLE);
-
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return sdl_failure("nothing can draw in the window");
-  if (!fit_output()) return sdl_failure("no texture for the picture");
+  if (std::getenv("PANEL_SAY_PRESENT") != nullptr) {
+    std::fprintf(stderr, "%s: presenting through the %s\n", settings_.program.c_str(),
+                 std::string(presenter_->name()).c_str());
+  }
 
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
@@ -111,11 +157,54 @@ std::string WindowHost::create() {
   return {};
 }
 
+// Auto takes the surface where GL would be a software rasteriser: that draws the same picture
+// with one thread and a fraction of the memory. It asks the X server first, which costs no GL;
+// only where direct rendering is offered does it bring GL up and ask for its renderer.
+std::string WindowHost::start_presenter() {
+  const Size frame = shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view);
+  bool surface = settings_.present == Present::Surface ||
+                 (settings_.present == Present::Auto && x_gl_is_software(window_));
+  if (!surface) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr && settings_.present == Present::Auto &&
+        renderer_draws_in_software(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
+    if (renderer == nullptr && settings_.present == Present::Gpu) {
+      renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (renderer == nullptr) return sdl_failure("nothing can draw in the window");
+    }
+    if (renderer != nullptr) {
+      presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, lit_);
+    } else {
+      surface = true;
+    }
+  }
+  if (surface) {
+    // Else SDL would put its own GL renderer under the surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, lit_);
+  }
+  if (!presenter_->fit(shown_)) return sdl_failure("the window cannot be drawn in");
+  return {};
+}
+
+void WindowHost::set_icon() {
+  ArgbImage& icon = settings_.icon;
+  if (icon.pixels.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;  // a window without its icon is still the window
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 WindowHost::~WindowHost() {
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  wakeups_forgiven_.reset();
   display_watch_.reset();
   if (interrupt_taken_) sigaction(SIGINT, &interrupt_before_, nullptr);
 }
@@ -124,80 +213,9 @@ bool WindowHost::picture_changed() {
   return needs_render_ || shown_.any_changed();
 }
 
-void WindowHost::upload_changed_rows() {
-  const std::vector<int> changed = shown_.take_changed();
-  if (changed.empty()) return;
-  // The texture rows to work out again: the picture's own, or the frame rows that blend them.
-  std::vector<int> rows;
-  if (scaler_) {
-    std::vector<bool> marked(static_cast<std::size_t>(layout_.dest.h), false);
-    for (const int y : changed) {
-      for (int r = scaler_->first_row_of(y); r <= scaler_->last_row_of(y); ++r) {
-        marked[static_cast<std::size_t>(r)] = true;
-      }
-    }
-    for (int r = 0; r < layout_.dest.h; ++r) {
-      if (marked[static_cast<std::size_t>(r)]) rows.push_back(r);
-    }
-  } else {
-    rows = changed;
-  }
-  const int width = scaler_ ? layout_.dest.w : view_.width;
-  const auto across = static_cast<std::size_t>(width);
-  // Runs of neighbouring rows go up in one update each.
-  for (std::size_t i = 0; i < rows.size();) {
-    std::size_t end = i + 1;
-    while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
-    texels_.resize((end - i) * across);
-    for (std::size_t k = i; k < end; ++k) {
-      const std::span<std::uint32_t> line(texels_.data() + (k - i) * across, across);
-      if (scaler_) {
-        scaler_->scale_row(view_, rows[k], lit_, line);
-      } else {
-        decode_row(view_, rows[k], lit_, line);
-      }
-    }
-    const SDL_Rect rect{0, rows[i], width, static_cast<int>(end - i)};
-    SDL_UpdateTexture(picture_, &rect, texels_.data(), width * 4);
-    i = end;
-  }
-}
-
-// Follows the drawable size, which on a HiDPI screen is larger than the window's.
-bool WindowHost::fit_output() {
-  Size output;
-  if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return false;
-  if (output == output_ && picture_ != nullptr) return true;
-  output_ = output;
-  const Size picture{view_.width, view_.height};
-  layout_ = layout_frame(picture, frame_size(picture, settings_.aspect), output);
-  scaler_.reset();
-  Size texture = picture;
-  if (layout_.linear_final) {
-    scaler_.emplace(picture, layout_);
-    texture = {layout_.dest.w, layout_.dest.h};
-  }
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               texture.w, texture.h);
-  if (picture_ == nullptr) return false;
-  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  shown_.forget();  // a new texture holds nothing yet
-  return true;
-}
-
-void WindowHost::render() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect dest{layout_.dest.x, layout_.dest.y, layout_.dest.w, layout_.dest.h};
-  SDL_RenderCopy(renderer_, picture_, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
-}
-
 void WindowHost::present() {
-  if (!fit_output()) return;
-  upload_changed_rows();
-  render();
+  if (!presenter_->fit(shown_)) return;
+  presenter_->present(shown_.take_changed(), needs_render_);
   needs_render_ = false;
 }
 
@@ -219,7 +237,7 @@ void WindowHost::save_screenshot() const {
   std::string name = base + ".png";
   for (int n = 2; std::filesystem::exists(name); ++n)
     name = base + "-" + std::to_string(n) + ".png";
-  const WriteOutcome outcome = write_png_screenshot(view_, name, settings_.phosphor);
+  const WriteOutcome outcome = write_png_screenshot(whole_, name, settings_.phosphor);
   if (outcome.ok()) {
     std::fprintf(stderr, "%s: screenshot saved as %s\n", settings_.program.c_str(), name.c_str());
   } else {
@@ -235,7 +253,11 @@ void WindowHost::first_key_typed() {
 }
 
 void WindowHost::show_title() {
-  SDL_SetWindowTitle(window_, window_title(settings_.program, hint_).c_str());
+  const std::string title = window_title(settings_.program, hint_);
+  SDL_SetWindowTitle(window_, title.c_str());
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    name_x_window(window_, title, ascii_title(title));
+  }
 }
 
 void WindowHost::stage_changed(ProgramStage stage) {
@@ -272,6 +294,7 @@ void WindowHost::handle(const SDL_Event& event, TypeAhead& keys) {
       throw RunEnded{false, 0};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw RunEnded{false, 0};
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presenter_->lost();
       needs_render_ = true;  // shown, exposed, resized, moved to another screen
       return;
     case SDL_RENDER_TARGETS_RESET:
@@ -332,3 +355,9 @@ void WindowHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
 }
 
 }  // namespace panel
+
+extern "C" void panel_open_window_v1(const panel::ScreenView* view,
+                                     const panel::WindowSettings* settings,
+                                     panel::WindowOpening* opening) {
+  *opening = panel::WindowHost::open(*view, *settings);
+}

@@ -17,4 +17,7 @@ struct TitleHint {
 
 std::string window_title(std::string_view program, const TitleHint& hint);
 
+// The title for window managers that read only Latin-1: its dashes as plain hyphens.
+std::string ascii_title(std::string_view title);
+
 }  // namespace panel

@@ -72,7 +72,7 @@ TEST(LoopRun, TheDemoRunsWholeAgainInTheSameHostUntilTheUserEndsIt) {
   ASSERT_TRUE(std::holds_alternative<KeyScript>(demo));
   options.keys = std::get<KeyScript>(std::move(demo));
 
-  const RunEnded ended = run_realtime(host, options, *fb);
+  const RunEnded ended = run_realtime(host, options, *fb, RunObservers{});
   EXPECT_FALSE(ended.by_program);  // the user's ending, not the program's exit
   EXPECT_EQ(ended.exit_code, 0);
 

@@ -82,7 +82,7 @@ TEST_P(Cli, WithoutAnyDisplaySaysSoAndHowToRunHeadless) {
 TEST_P(Cli, HelpGoesToStandardOutput) {
   const Finished finished = run_with({"--help"});
   EXPECT_EQ(finished.status, 0);
-  EXPECT_EQ(finished.out.rfind("usage: " + name + " ", 0), 0u) << finished.out;
+  EXPECT_EQ(finished.out.rfind("Usage: " + name + " ", 0), 0u) << finished.out;
   EXPECT_EQ(finished.err, "");
 }
 
@@ -222,6 +222,12 @@ TEST_P(Cli, EachOutputTargetEndsWithItsStatusAndLeavesNoTemporary) {
      "--dump-memory old and --screenshot link are the same file", {"link", "old"}},
     {"a missing folder",          false, dump("none/memory.bin"), 1,
      "cannot write none/memory.bin: No such file or directory", {}},
+    {"the movie on the full device", true, {"--movie", "full"}, 1,
+     "cannot write full: No space left on device", {"full", "null"}},
+    {"the movie and the screenshot", false, {"--movie", "x", "--screenshot", "./x"}, 2,
+     "--screenshot ./x and --movie x are the same file", {}},
+    {"the movie in a missing folder", false, {"--movie", "none/run.gif"}, 1,
+     "cannot write none/run.gif: No such file or directory", {}},
   };
   // clang-format on
   for (const Target& t : targets) {
@@ -286,7 +292,7 @@ TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
   int ran_out = 0;
   // From too little for the loader to map the libraries, through just enough to start, to room
   // for the whole script: a step of 1 MB finds the narrow band in between.
-  for (int kib = 20'000; kib <= 60'000; kib += 1'000) {
+  for (int kib = 4'000; kib <= 60'000; kib += 1'000) {
     SCOPED_TRACE(kib);
     const std::string command = "ulimit -v " + std::to_string(kib) + "; exec '" +
                                 std::string(GetParam().path) +

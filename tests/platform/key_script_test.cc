@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,25 +65,6 @@ TEST(KeyScript, ReadsEveryFormOfKeyAndPause) {
   expect_read(cases);
 }
 
-// A ; starts a comment wherever it stands, and the comment runs to the end of the line; the
-// line's end, as any blank, also ends the token before it.
-TEST(KeyScript, CommentsRunFromTheMarkToTheEndOfTheLine) {
-  // clang-format off
-  const GoodScript cases[] = {
-    {";",                                   {},                           0},  // once the key 59
-    {";*3",                                 {},                           0},
-    {"; a b\nc",                            {{99, 0}},                    0},
-    {"a ; b\n; c\nd",                       {{97, 0}, {100, 0}},          0},
-    {"a;b c",                               {{97, 0}},                    0},  // no key after ;
-    {"+5; pause\nENTER*2;x\r\nSPACE",        {{13, 5}, {13, 0}, {32, 0}},  0},
-    {"a ;; ;\t#59 ENTER\n\n+3",              {{97, 0}},                    3},
-    {"ENTER ; \xC3\xA9 \x01 not keys\nTAB",   {{13, 0}, {9, 0}},            0},
-    {"a ; ends the script without a newline", {{97, 0}},                  0},
-  };
-  // clang-format on
-  expect_read(cases);
-}
-
 // KEY*K/P is the same as +P KEY written K times over.
 TEST(KeyScript, PacedRepeatsSpaceEveryKeyFromTheOneBefore) {
   // clang-format off
@@ -96,9 +78,55 @@ TEST(KeyScript, PacedRepeatsSpaceEveryKeyFromTheOneBefore) {
     {"#13*2/007",              {{13, 7}, {13, 7}},                 0},
     {"x*2/4294967295",         {{120, 4294967295u}, {120, 4294967295u}}, 0},
     {"+4294967294 y*1/1",      {{121, 4294967295u}},               0},
+    {"a*2/3 ; paced\nb*1/2",   {{97, 3}, {97, 3}, {98, 2}},        0},  // a comment ends it
   };
   // clang-format on
   expect_read(cases);
+}
+
+struct ScriptWithClock {
+  const char* text;
+  Keys keys;
+  std::optional<std::uint16_t> clock_start;
+};
+
+TEST(KeyScript, ReadsTheClockStartAndSkipsComments) {
+  // clang-format off
+  const ScriptWithClock cases[] = {
+    {"CLOCK=0",                          {},                  0},
+    {"CLOCK=65535 a",                    {{97, 0}},           65535},
+    {"a +3 CLOCK=00017 b",               {{97, 0}, {98, 3}},  17},  // anywhere, once
+    {"; panel480 recording\nCLOCK=5 a",  {{97, 0}},           5},
+    {"a ; b c\nd",                       {{97, 0}, {100, 0}}, std::nullopt},
+    {";",                                {},                  std::nullopt},
+    {"; CLOCK=3\r\n#59 ;;\n",            {{59, 0}},           std::nullopt},
+  };
+  // clang-format on
+  for (const ScriptWithClock& c : cases) {
+    const auto parsed = parse_key_script(c.text);
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed))
+        << "'" << c.text << "': " << describe(std::get<KeyScriptError>(parsed));
+    const KeyScript& script = std::get<KeyScript>(parsed);
+    EXPECT_EQ(keys_of(script), c.keys) << "'" << c.text << "'";
+    EXPECT_EQ(script.clock_start, c.clock_start) << "'" << c.text << "'";
+  }
+}
+
+TEST(KeyScript, EveryCodeIsSpeltAsATokenThatReadsBackAsIt) {
+  std::string text;
+  for (int code = 0; code < 256; ++code) text += spell_key(static_cast<std::uint8_t>(code)) + " ";
+  const auto parsed = parse_key_script(text);
+  ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed))
+      << describe(std::get<KeyScriptError>(parsed));
+  const KeyScript& script = std::get<KeyScript>(parsed);
+  ASSERT_EQ(script.keys.size(), 256u);
+  for (int code = 0; code < 256; ++code) {
+    EXPECT_EQ(script.keys[static_cast<std::size_t>(code)].code, code)
+        << spell_key(static_cast<std::uint8_t>(code));
+  }
+  EXPECT_EQ(spell_key(13), "ENTER");
+  EXPECT_EQ(spell_key('a'), "a");
+  EXPECT_EQ(spell_key(';'), "#59");
 }
 
 struct BadScript {
@@ -115,6 +143,7 @@ constexpr const char* kBadCode = "a code is # and a decimal number from 0 to 255
 constexpr const char* kBadPause = "a pause is + and a decimal number of ticks";
 constexpr const char* kBadRepeat = "a repeat is KEY*K with K a decimal number from 1";
 constexpr const char* kBadPace = "a paced repeat is KEY*K/P with P a decimal number of ticks";
+constexpr const char* kBadClock = "the clock start is CLOCK= and a tick count from 0 to 65535";
 constexpr const char* kRepeatRange = "repeat count out of range: 1 to 1000000";
 
 TEST(KeyScript, NamesTheFirstBadTokenAndItsNumber) {
@@ -150,13 +179,20 @@ TEST(KeyScript, NamesTheFirstBadTokenAndItsNumber) {
     {"a*2/x",                 1, "a*2/x",        kBadPace},
     {"a*2/1/1",               1, "a*2/1/1",      kBadPace},
     {"a*2/-1",                1, "a*2/-1",       kBadPace},
+    {"a*2/5;x",               1, "a*2/5;x",      kBadPace},  // a ; inside a token is no comment
     {"a*/5",                  1, "a*/5",         kBadRepeat},
     {"a*0/5",                 1, "a*0/5",        kRepeatRange},
     {"a/5",                   1, "a/5",          kNotAKey},  // a pace needs a count
     {"+5/2",                  1, "+5/2",         kBadPause},
     {"a*2/4294967296",        1, "a*2/4294967296", "pace out of range: 0 to 4294967295"},
     {"+4294967295 a*2/1",     2, "a*2/1",        "the pause before it and its pace add up to more than 4294967295 ticks"},
-    {"; a\nb c;d\nENTERX",    3, "ENTERX",       kNotAKey},  // comments are no tokens
+    {"; a\nb c ;d\nENTERX",   3, "ENTERX",       kNotAKey},  // comments are no tokens
+    {"CLOCK=65536",           1, "CLOCK=65536",  kBadClock},
+    {"CLOCK=",                1, "CLOCK=",       kBadClock},
+    {"CLOCK=1*2",             1, "CLOCK=1*2",    kBadClock},
+    {"CLOCK=1 a CLOCK=1",     3, "CLOCK=1",      "the clock start is given twice"},
+    {"CLOCK",                 1, "CLOCK",        kNotAKey},
+    {"a;b",                   1, "a;b",          kNotAKey},  // a ; inside a token is no comment
   };
   // clang-format on
   for (const BadScript& c : cases) {

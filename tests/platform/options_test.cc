@@ -78,6 +78,21 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   }
 }
 
+TEST(Options, ReadsTheRecordingAndTheMovie) {
+  const Args args{"--frontend", "headless",       "--keys",  "a",     "--record",
+                  "r.keys",     "--record-force", "--movie", "m.gif", "--movie-scale",
+                  "3",          "--color",        "amber"};
+  const auto parsed = parse_options(args, false);
+  ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+      << std::get<OptionError>(parsed).message;
+  const RunOptions& run = std::get<LaunchOptions>(parsed).run;
+  EXPECT_EQ(run.recording.path, "r.keys");
+  EXPECT_TRUE(run.recording.overwrite);
+  EXPECT_EQ(run.outputs.movie, "m.gif");
+  EXPECT_EQ(run.outputs.movie_scale, 3);
+  EXPECT_EQ(run.display.phosphor, Phosphor::Amber);  // the movie's colour, headless too
+}
+
 struct BadCommand {
   Args args;
   std::string message;
@@ -101,6 +116,11 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--aspect", "square"},                "--aspect is for the window frontend", false},
     {{"--color", "blue"},                   "--color: 'blue' is not one of white, green, amber", false},
     {{"--aspect", "16:9"},                  "--aspect: '16:9' is not one of 4:3, square", false},
+    {{"--present", "fast"},                 "--present: 'fast' is not one of auto, gpu, surface", false},
+    {{"--view", "drawing"},                 "--view: 'drawing' is not one of whole, panel", false},
+    {{"--frontend", "headless", "--keys", "", "--view", "panel"}, "--view needs a display or --movie", false},
+    {{"--frontend", "headless", "--keys", "a", "--present", "gpu"},
+      "--present is for the window frontend", false},
     {{"--scale", "0"},                      "--scale: '0' is not a whole number from 1 to 16", false},
     {{"--scale", "17"},                     "--scale: '17' is not a whole number from 1 to 16", false},
     {{"--scale", "1.5"},                    "--scale: '1.5' is not a whole number from 1 to 16", false},
@@ -116,6 +136,10 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--frontend", "headless", "--demo", "--loop"},
       "--loop needs a screen: a headless run ends when its script does", false},
     {{"--frontend", "terminal", "--kiosk"}, "--kiosk is for the window frontend", false},
+    {{"--loop", "--record", "k"},
+      "--record and --movie keep a single run; they cannot be used with --loop", false},
+    {{"--kiosk", "--movie", "m.gif"},
+      "--record and --movie keep a single run; they cannot be used with --kiosk", false},
     {{"--demo=yes"},                        "--demo takes no value", false},
     {{"--loop", "--loop"},                  "--loop is given twice", false},
     {{"--frontend", "headless", "--keys", "a", "--keys-file", "k"},
@@ -160,6 +184,13 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--dump-memory", ""},                 "--dump-memory needs a file name", false},
     {{"--screenshot="},                     "--screenshot needs a file name", false},
     {{"--keys-file", ""},                   "--keys-file needs a file name", false},
+    {{"--record", ""},                      "--record needs a file name", false},
+    {{"--record-force"},                    "--record-force goes with --record", false},
+    {{"--movie-scale", "2"},                "--movie-scale goes with --movie", false},
+    {{"--movie", "m.gif", "--movie-scale", "9"},
+      "--movie-scale: '9' is not a whole number from 1 to 8", false},
+    {{"--keys", "CLOCK=4 a", "--clock-start", "4"},
+      "--clock-start and CLOCK= in the key script cannot be used together", false},
   };
   // clang-format on
   for (const BadCommand& c : cases) {
@@ -193,6 +224,10 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
       {Phosphor::Amber, Aspect::Monitor, 0, false}, false},
     {{"--color", "green", "--scale", "3", "--aspect", "square", "--fullscreen"}, true, F::Window,
       {Phosphor::Green, Aspect::Square, 3, true}, false},
+    {{"--present", "surface", "--view", "panel"}, true, F::Window,
+      {Phosphor::White, Aspect::Monitor, 0, false, Present::Surface, View::Panel}, false},
+    {{"--present=gpu"}, true, F::Window,
+      {Phosphor::White, Aspect::Monitor, 0, false, Present::Gpu, std::nullopt}, false},
     {{"--frontend", "terminal", "--color", "white", "--keys", "b"}, true, F::Terminal,
       plain, true},
     // The screenshot of a headless run is in the phosphor's colour too.
@@ -210,6 +245,8 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
     EXPECT_EQ(run.display.aspect, c.display.aspect) << shown(c.args);
     EXPECT_EQ(run.display.scale, c.display.scale) << shown(c.args);
     EXPECT_EQ(run.display.fullscreen, c.display.fullscreen) << shown(c.args);
+    EXPECT_EQ(run.display.present, c.display.present) << shown(c.args);
+    EXPECT_EQ(run.display.view, c.display.view) << shown(c.args);
     EXPECT_EQ(run.keys.keys.empty(), !c.keys) << shown(c.args);
     EXPECT_FALSE(run.clock_start) << shown(c.args);
   }
@@ -225,20 +262,22 @@ TEST(Options, ReadsTheDemoTheLoopAndTheKiosk) {
     bool loop;
     bool kiosk;
     bool fullscreen;
-    View view;
+    std::optional<View> view;
     bool frontend_given;
   };
   using F = Frontend;
   // clang-format off
   const Case cases[] = {
-    {{},                                    F::Window,   false, false, false, false, View::Whole, false},
-    {{"--demo"},                            F::Window,   true,  false, false, false, View::Whole, false},
-    {{"--demo", "--loop"},                  F::Window,   true,  true,  false, false, View::Whole, false},
+    {{},                                    F::Window,   false, false, false, false, std::nullopt, false},
+    {{"--demo"},                            F::Window,   true,  false, false, false, std::nullopt, false},
+    {{"--demo", "--loop"},                  F::Window,   true,  true,  false, false, std::nullopt, false},
     {{"--kiosk"},                           F::Window,   false, true,  true,  true,  View::Panel, false},
     {{"--kiosk", "--demo", "--frontend", "window"},
                                             F::Window,   true,  true,  true,  true,  View::Panel, true},
-    {{"--frontend", "terminal", "--loop"},  F::Terminal, false, true,  false, false, View::Whole, true},
-    {{"--frontend", "headless", "--demo"},  F::Headless, true,  false, false, false, View::Whole, true},
+    {{"--frontend", "terminal", "--loop"},  F::Terminal, false, true,  false, false, std::nullopt, true},
+    {{"--kiosk", "--view", "whole"},        F::Window,   false, true,  true,  true,  View::Whole, false},
+    {{"--view", "whole", "--kiosk"},        F::Window,   false, true,  true,  true,  View::Whole, false},
+    {{"--frontend", "headless", "--demo"},  F::Headless, true,  false, false, false, std::nullopt, true},
   };
   // clang-format on
   for (const Case& c : cases) {

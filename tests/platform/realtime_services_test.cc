@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/run_ended.h"
+#include "platform/run_observer.h"
 #include "tests/support/virtual_host.h"
 
 namespace panel {
@@ -128,10 +131,56 @@ TEST(RealtimeServices, PlaysAScriptOnRealTicksAndThenTakesTheKeyboard) {
   EXPECT_EQ(
       TickClock(HostClock::time_point{}, 0).ticks_at(HostClock::time_point{} + host.since_start()),
       18u);
-  host.advance(10 * kTick);  // late: the next key is due at once
+  host.advance(10 * kTick);  // late: the clock catches up without sleeping
+  EXPECT_EQ(pc.poll_key(), 0);
+  const int sleeps = host.sleeps;
+  pc.await_next_tick();
+  pc.await_next_tick();
+  EXPECT_EQ(host.sleeps, sleeps);
+  EXPECT_EQ(pc.tick_count(), 20);
   EXPECT_EQ(pc.poll_key(), 32);
   EXPECT_EQ(pc.read_key_wait(), 'y');
   EXPECT_EQ(host.since_start(), milliseconds{5000});
+}
+
+// What the services tell an observer, as "code@tick" and "end@tick".
+class Told final : public RunObserver {
+ public:
+  void key_taken(std::uint8_t code, std::uint64_t tick) override {
+    said.push_back(std::to_string(code) + "@" + std::to_string(tick));
+  }
+  void run_ended(std::uint64_t tick) override { said.push_back("end@" + std::to_string(tick)); }
+  std::vector<std::string> said;
+};
+
+TEST(RealtimeServices, AKeyIsTakenOnlyByTheFirstLookAfterTheClockMoved) {
+  FakeHost host({{milliseconds{10}, 'x'}});
+  Told told;
+  RealtimeServices pc(host, {}, 0, RunObservers({&told}));
+  EXPECT_EQ(pc.poll_key(), 0);  // nothing typed yet
+  host.advance(milliseconds{20});
+  EXPECT_EQ(pc.poll_key(), 0);  // typed, but the clock has not moved since the last look
+  pc.await_next_tick();
+  EXPECT_EQ(pc.poll_key(), 'x');
+  EXPECT_EQ(told.said, std::vector<std::string>{"120@1"});
+}
+
+TEST(RealtimeServices, AnEndWhileWaitingForTheClockIsActedOnAtTheNextLook) {
+  FakeHost host;
+  host.closes_at = milliseconds{100};
+  Told told;
+  RealtimeServices pc(host, {}, 0, RunObservers({&told}));
+  wait_ticks(pc, 4);  // closed on the way to tick 2: the rest of the wait passes at once
+  EXPECT_EQ(pc.tick_count(), 4);
+  EXPECT_EQ(host.sleeps, 2);
+  EXPECT_LT(host.since_start(), 3 * kTick);
+  try {
+    pc.poll_key();
+    ADD_FAILURE() << "the run went on";
+  } catch (const RunEnded& ended) {
+    EXPECT_FALSE(ended.by_program);
+  }
+  EXPECT_EQ(told.said, std::vector<std::string>{"end@4"});
 }
 
 TEST(RealtimeServices, TheProgramsExitUnwindsWithItsCode) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,6 +90,7 @@ std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds within) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       return status_;
     }
     if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
@@ -115,6 +117,17 @@ std::string ChildProcess::output() const {
 
 std::string ChildProcess::messages() const {
   return file_text(stderr_path_);
+}
+
+std::string ChildProcess::account() {
+  if (!started()) return "never started";
+  const std::optional<int> status = wait_exit(std::chrono::milliseconds(0));
+  std::string said = !status            ? "still running"
+                     : end_signal_ != 0 ? "ended by signal " + std::to_string(end_signal_) + " (" +
+                                              strsignal(end_signal_) + ")"
+                                        : "exited with status " + std::to_string(*status);
+  const std::string err = messages();
+  return said + (err.empty() ? "; nothing on stderr" : "; stderr:\n" + err);
 }
 
 Finished run_to_end(const std::vector<std::string>& argv, const std::vector<std::string>& env,

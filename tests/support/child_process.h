@@ -30,10 +30,14 @@ class ChildProcess {
   void signal(int sig) const;
   std::string output() const;    // what it wrote to standard output
   std::string messages() const;  // what it wrote to standard error
+  // What a failed test says of it: still running, its exit status or the signal that ended
+  // it, and what it wrote to standard error.
+  std::string account();
 
  private:
   pid_t pid_ = -1;
   std::optional<int> status_;
+  int end_signal_ = 0;
   std::string stdout_path_;
   std::string stderr_path_;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ class VirtualHost : public RealtimeHost {
     if (next_typed_ < typed_.size()) wake = std::min(wake, start_ + typed_[next_typed_].at);
     if (wake == HostClock::time_point::max()) throw RunEnded{false, 0};  // would sleep forever
     now_ = std::max(now_, wake);
+    if (closes_at && now_ >= start_ + *closes_at) throw RunEnded{false, 0};
     deliver(keys);
   }
   HostClock::time_point now() const override { return now_; }
@@ -48,6 +50,7 @@ class VirtualHost : public RealtimeHost {
 
   int sleeps = 0;
   std::vector<std::chrono::microseconds> presents;
+  std::optional<std::chrono::microseconds> closes_at;  // the window is closed while the run sleeps
 
  private:
   void deliver(TypeAhead& keys) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -87,6 +88,14 @@ class PaneRun {
                   std::vector<std::string>{"sh", dir_.file("run.sh")});
   }
 
+  // A failed test says what was there: the program's state and the pane, kept in a file
+  // beside the test's other failure pictures.
+  ~PaneRun() {
+    if (::testing::Test::HasFailure()) ADD_FAILURE() << what_was_there();
+  }
+  PaneRun(const PaneRun&) = delete;
+  PaneRun& operator=(const PaneRun&) = delete;
+
   static constexpr const char* kMark = "the-shell-before-the-run";
 
   TmuxSession& tmux() { return *tmux_; }
@@ -135,6 +144,25 @@ class PaneRun {
                              : std::to_string(differing) + " pixels differ")
            << "; the pane, braille as #:\n"
            << pane;
+  }
+
+  std::string what_was_there() {
+    const int shell = std::atoi(tmux_->format("#{pane_pid}").c_str());
+    const int program = pid_ != 0 ? pid_ : test::child_process(shell, program_.name);
+    std::string said = std::string(program_.name) + ": ";
+    if (exists("status")) {
+      said += "ended, the shell says status " + file_text(file("status"));
+    } else if (program != 0 && test::process_state(program) != '?') {
+      said += std::string("running, state ") + test::process_state(program);
+    } else {
+      said += "not running, and the shell has not said how it ended";
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name) c = c == '/' ? '-' : c;
+    const std::string path = ::testing::TempDir() + name + ".pane.txt";
+    std::ofstream(path) << tmux_->text();
+    return "what was there when the test failed:\n" + said + "\nthe pane: " + path;
   }
 
   // Until the program has read everything sent to it.
@@ -282,20 +310,39 @@ TEST_P(EscapeSequences, TypedInEveryStateChangeNothing) {
                           << script << "'";
 }
 
-TEST(TerminalRun, AtTheEndEachSequenceIsOneKeyAndTheExitRestoresTheTerminal) {
-  // The shorter cool-down of the 400-row display; the firing runs out by itself.
-  PaneRun run(kPanel400, {"--keys", "a ENTER*16 SPACE"});
-  // 500 rounds at one a tick, then the cool-down; the headless run goes on as long.
+// The one whole run on the real clock, on the shorter cool-down of the 400-row display. The
+// first round comes at the first tick after SPACE, which may be cut short, and each further
+// one a whole tick later: the firing cannot be over sooner than 499 ticks after SPACE is sent.
+TEST(TerminalRun, AWholeRunTakesItsTicksAndEndsAsTheHeadlessRunDoes) {
+  constexpr auto kTick = std::chrono::nanoseconds(65536LL * 1'000'000'000 / 1193182);
+  const testing::TempDir out;
+  PaneRun run(kPanel400, {"--keys", "a ENTER*16", "--dump-memory", out.file("memory.bin")});
+  ASSERT_TRUE(run.shows("a ENTER*16"));
+  const std::string tty = run.tmux().format("#{pane_tty}");
+  const auto space_sent = std::chrono::steady_clock::now();
+  run.tmux().send_keys({"Space"});
+  // 500 rounds, then the cool-down; the headless run goes on as long.
   ASSERT_TRUE(run.shows("a ENTER*16 SPACE +600", std::chrono::seconds(120)));
+  const auto firing = std::chrono::steady_clock::now() - space_sent;
+  EXPECT_GE(firing, 499 * kTick) << "the firing seen over "
+                                 << std::chrono::duration<double>(firing).count()
+                                 << " s after SPACE";
+
+  // Two keys end the run. Had the sequence been two keys or more, the run would have ended
+  // without reading the Return typed after it, which would wait in the terminal unread.
   run.tmux().send_bytes("\x1b[1;5A");
   ASSERT_TRUE(run.input_read());
-  // Had the sequence been two keys or more, the run would end at once.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(run.exists("status")) << "one escape sequence ended the run";
-  EXPECT_TRUE(run.terminal_taken());
-  run.tmux().send_bytes("\x1b[[B");
+  run.tmux().send_keys({"Enter"});
   EXPECT_EQ(run.status(), 0);
+  EXPECT_EQ(test::unread_input(tty), 0) << "one escape sequence ended the run";
   EXPECT_TRUE(run.terminal_as_found("after"));
+  const std::vector<std::uint8_t> expected =
+      e2e::run_headless(kPanel400, "a ENTER*16 SPACE +600 x ENTER").picture.memory();
+  const std::string memory = file_text(out.file("memory.bin"));
+  EXPECT_TRUE(memory.size() == expected.size() &&
+              std::equal(expected.begin(), expected.end(), memory.begin(),
+                         [](std::uint8_t e, char m) { return e == std::uint8_t(m); }))
+      << "display memory at the exit is not the headless run's";
 }
 
 struct WayOut {
@@ -365,7 +412,8 @@ bool pane_says(TmuxSession& tmux, const std::vector<std::string>& lines) {
 }
 
 TEST(TerminalRun, SmallPaneShowsTheSizesAndThePictureComesBackWhenLargeEnough) {
-  PaneRun run(kPanel480, {}, 200, 50);
+  // Braille asked for: left to choose, a small pane gets symbols.
+  PaneRun run(kPanel480, {"--graphics", "braille"}, 200, 50);
   EXPECT_TRUE(eventually([&] {
     return pane_says(run.tmux(), {"The display needs 256 \u00d7 64 characters;",
                                   "this terminal has 200 \u00d7 50.",

@@ -74,6 +74,12 @@ std::vector<std::u32string> TmuxSession::lines() const {
   return lines;
 }
 
+std::string TmuxSession::text() const {
+  std::string text;
+  for (const std::string& line : tmux({"capture-pane", "-p", "-t", "0"})) text += line + "\n";
+  return text;
+}
+
 std::string TmuxSession::text_with_colors() const {
   std::string text;
   for (const std::string& line : tmux({"capture-pane", "-p", "-e", "-t", "0"})) text += line + "\n";
@@ -98,6 +104,22 @@ int unread_input(const std::string& tty) {
   return waiting;
 }
 
+namespace {
+
+// /proc/PID/stat, or nothing once the process is gone: read with plain read(), since a process
+// that exits between open and read makes the read fail, and a stream would throw.
+std::string proc_stat(int pid) {
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text(4096, '\0');
+  const ssize_t n = read(fd, text.data(), text.size());
+  close(fd);
+  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
+}  // namespace
+
 int child_process(int parent, const std::string& name) {
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return 0;
@@ -105,8 +127,7 @@ int child_process(int parent, const std::string& name) {
   while (dirent* entry = readdir(proc)) {
     const int pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = proc_stat(pid);
     const std::size_t open_paren = text.find('('), close_paren = text.rfind(')');
     if (open_paren == std::string::npos || close_paren == std::string::npos) continue;
     const std::string comm = text.substr(open_paren + 1, close_paren - open_paren - 1);
@@ -121,8 +142,7 @@ int child_process(int parent, const std::string& name) {
 }
 
 char process_state(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string text = proc_stat(pid);
   const std::size_t close_paren = text.rfind(')');
   return close_paren == std::string::npos || close_paren + 2 >= text.size() ? '?'
                                                                             : text[close_paren + 2];

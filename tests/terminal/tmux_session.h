@@ -32,6 +32,8 @@ class TmuxSession {
   void send_bytes(const std::string& bytes) const;
   // The pane's lines as characters, trailing blanks cut.
   std::vector<std::u32string> lines() const;
+  // The pane's text as it shows it, UTF-8.
+  std::string text() const;
   // The pane's text with its colours as escape sequences.
   std::string text_with_colors() const;
   // A tmux format of the pane, as display-message -p shows it.

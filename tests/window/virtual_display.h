@@ -37,12 +37,22 @@ class VirtualDisplay {
   const std::string& name() const { return name_; }  // for DISPLAY
   std::string failure() const { return failure_; }
 
-  // Starts a window manager, which full screen needs; true once it has taken the screen.
+  // Starts a window manager, which full screen needs; true once it has framed a window of
+  // ours, and so handles the windows that programs map from then on.
   bool start_window_manager();
 
-  // The top-level window whose title starts with prefix, once it is mapped.
-  std::optional<Window> find_window(const std::string& prefix, std::chrono::milliseconds within);
+  // The window of process pid whose title starts with prefix, once it is shown, at any depth
+  // (a window manager puts each window into a frame of its own).
+  std::optional<Window> find_window(const std::string& prefix, pid_t pid,
+                                    std::chrono::milliseconds within);
   WindowImage grab(Window window);
+  // Every window of the screen, a line each with its names, map state, place and size, its
+  // children indented under it; what a failed test saw.
+  std::string window_tree();
+  // The whole screen as a PNG file; the path, or why there is none.
+  std::string save_screen(const std::string& path);
+  // What became of the X server and of the window manager, if one was started.
+  std::string servers_account();
   // WM_DELETE_WINDOW, which a window manager sends when the close button is pressed.
   void ask_to_close(Window window);
   // The X server dies under its clients, as when a session crashes; the test's own connection

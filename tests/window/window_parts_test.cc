@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window/frame_geometry.h"
+#include "platform/window/frame_painter.h"
 #include "platform/window/key_map.h"
 #include "platform/window/picture_rows.h"
 #include "platform/window/sharp_scaler.h"
@@ -62,6 +63,94 @@ TEST(FrameGeometry, TheLargestWholeScaleThatFits) {
   EXPECT_EQ(fitting_scale({640, 480}, {600, 400}), 1);  // too small still opens at 1
 }
 
+// The drawing area keeps the shape it has inside the whole frame on the monitor.
+TEST(FrameGeometry, ThePanelViewIsTheDrawingAreaInItsShape) {
+  struct Case {
+    Size picture;
+    Aspect aspect;
+    Size frame;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {{640, 480}, Aspect::Monitor, {512, 256}},
+    {{640, 400}, Aspect::Monitor, {512, 307}},  // 256 of 400 rows of a 480-row frame
+    {{640, 400}, Aspect::Square,  {512, 256}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(shown_frame(c.picture, c.aspect, View::Panel), c.frame) << c.picture.h;
+    EXPECT_EQ(shown_frame(c.picture, c.aspect, View::Whole), frame_size(c.picture, c.aspect));
+  }
+
+  // Interleaved rows, as panel400 keeps them: the part reads the same pixels, 64 to the left.
+  std::vector<std::uint8_t> memory(32768);
+  ScreenView whole{memory, 640, 400, {}};
+  for (int y = 0; y < 400; ++y) {
+    whole.row_offsets.push_back(static_cast<std::size_t>((y & 3) * 0x2000 + (y >> 2) * 80));
+  }
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i * 37);
+  const ScreenView part = shown_part(whole, View::Panel);
+  ASSERT_EQ(part.width, 512);
+  ASSERT_EQ(part.height, 256);
+  int differing = 0;
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 512; ++x) differing += part.pixel(x, y) != whole.pixel(x + 64, y);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// The surface path draws only the rows under changed picture rows: every screen row that
+// differs between two pictures must lie under the picture rows that differ.
+TEST(FramePainter, ChangedRowsCoverEveryScreenRowThatChanges) {
+  struct Case {
+    Size picture, frame, output;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {{640, 480}, {640, 480}, {1280, 960}},   // doubled
+    {{640, 400}, {640, 480}, {640, 480}},    // tall pixels, blended
+    {{640, 400}, {640, 480}, {1280, 960}},
+    {{640, 480}, {640, 480}, {1920, 1080}},  // bars at the sides
+    {{512, 256}, {512, 307}, {1600, 1200}},  // the panel view of panel400, bars above and below
+  };
+  // clang-format on
+  const std::uint32_t lit = argb(lit_color(Phosphor::Green));
+  for (const Case& c : cases) {
+    const std::size_t bytes = static_cast<std::size_t>(c.picture.w / 8);
+    std::vector<std::uint8_t> before(bytes * static_cast<std::size_t>(c.picture.h));
+    for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<std::uint8_t>(i % 7);
+    ScreenView view{before, c.picture.w, c.picture.h, {}};
+    for (int y = 0; y < c.picture.h; ++y)
+      view.row_offsets.push_back(bytes * static_cast<std::size_t>(y));
+    for (const int changed : {0, 1, c.picture.h / 3, c.picture.h - 1}) {
+      SCOPED_TRACE(std::to_string(c.output.h) + " row " + std::to_string(changed));
+      std::vector<std::uint8_t> after = before;
+      for (std::size_t x = 0; x < bytes; ++x)
+        after[static_cast<std::size_t>(changed) * bytes + x] ^= 0x5A;
+      ScreenView view_after = view;
+      view_after.memory = after;
+      const FramePainter was(view, c.frame, c.output);
+      const FramePainter now(view_after, c.frame, c.output);
+      const std::vector<int> under = now.rows_under({changed});
+      ASSERT_FALSE(under.empty());
+      const auto width = static_cast<std::size_t>(now.layout().dest.w);
+      std::vector<std::uint32_t> a(width), b(width);
+      for (int r = 0; r < now.layout().dest.h; ++r) {
+        was.paint_row(r, lit, a);
+        now.paint_row(r, lit, b);
+        if (a != b) {
+          EXPECT_NE(std::find(under.begin(), under.end(), r), under.end()) << "screen row " << r;
+        }
+      }
+    }
+    // Rows asked for together come top first, each once.
+    const FramePainter painter(view, c.frame, c.output);
+    const std::vector<int> rows = painter.rows_under({0, 1, 2, c.picture.h - 1});
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end());
+  }
+}
+
 TEST(KeyMap, OnlyThePcsCodesReachTheProgram) {
   struct Case {
     SDL_Keycode key;
@@ -87,6 +176,12 @@ TEST(KeyMap, OnlyThePcsCodesReachTheProgram) {
     {SDLK_q,         KMOD_RCTRL | KMOD_RALT, none, W::Quit},
     {SDLK_q,         KMOD_LCTRL,  none, W::None},  // not without Alt
     {SDLK_q,         KMOD_LALT,   none, W::None},
+    // Alt+Enter is the window's full screen; Ctrl+Enter the PC's line feed.
+    {SDLK_RETURN,    KMOD_LALT,   none, W::ToggleFullscreen},
+    {SDLK_KP_ENTER,  KMOD_RALT,   none, W::ToggleFullscreen},
+    {SDLK_RETURN,    KMOD_LCTRL,  10,   W::None},
+    {SDLK_KP_ENTER,  KMOD_RCTRL,  10,   W::None},
+    {SDLK_RETURN,    KMOD_LSHIFT, 13,   W::None},
     // Printable keys come as text, so their key-down gives nothing.
     {SDLK_c,         KMOD_NONE,   none, W::None},
     {SDLK_SPACE,     KMOD_NONE,   none, W::None},

@@ -109,10 +109,28 @@ class WindowRun : public ::testing::Test {
  public:
   void SetUp() override { ASSERT_TRUE(display.ready()) << display.failure(); }
 
-  std::unique_ptr<ChildProcess> start(const Program& program, std::vector<std::string> options,
-                                      const std::string& folder = ".") {
+  // A failed test says what was there: every program it started, the servers, the windows,
+  // and a picture of the whole screen beside the test's other failure pictures.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string said;
+    for (const auto& program : programs_)
+      said += program.first + ": " + program.second->account() + "\n";
+    ADD_FAILURE() << "what was there when the test failed:\n"
+                  << said << display.servers_account() << "\nwindows:\n"
+                  << display.window_tree() << "the screen: "
+                  << display.save_screen(::testing::TempDir() + test->test_suite_name() + "." +
+                                         test->name() + ".screen.png");
+  }
+
+  // The program runs until the test is over, so that a failure can still say what it did.
+  ChildProcess& start(const Program& program, std::vector<std::string> options,
+                      const std::string& folder = ".") {
     options.insert(options.begin(), program.path);
-    return std::make_unique<ChildProcess>(options, program_environment(), folder);
+    programs_.emplace_back(program.name,
+                           std::make_unique<ChildProcess>(options, program_environment(), folder));
+    return *programs_.back().second;
   }
 
   // The session's display. Under the address sanitizer, leak checks are off for the program:
@@ -126,8 +144,8 @@ class WindowRun : public ::testing::Test {
     return env;
   }
 
-  Window window_of(const Program& program) {
-    const auto window = display.find_window(program.name, kPatience);
+  Window window_of(const Program& program, const ChildProcess& process) {
+    const auto window = display.find_window(program.name, process.pid(), kPatience);
     EXPECT_TRUE(window) << "no window of " << program.name << " appeared";
     return window.value_or(0);
   }
@@ -154,19 +172,22 @@ class WindowRun : public ::testing::Test {
   }
 
   VirtualDisplay display;
+
+ private:
+  std::vector<std::pair<std::string, std::unique_ptr<ChildProcess>>> programs_;
 };
 
 TEST_F(WindowRun, ShowsTheHeadlessPictureOfTheSameKeys) {
   for (const Scene& scene : kScenes) {
     SCOPED_TRACE(std::string(scene.program->name) + " " + scene.script);
     const DumpPicture want = e2e::run_headless(*scene.program, scene.script).picture;
-    const auto program = start(*scene.program, scene.options);
-    const Window window = window_of(*scene.program);
-    ASSERT_NE(window, 0u) << program->messages();
+    ChildProcess& program = start(*scene.program, scene.options);
+    const Window window = window_of(*scene.program, program);
+    ASSERT_NE(window, 0u) << program.messages();
     type(window, scene.typed);
     EXPECT_EQ(settle_on(window, want, scene.phosphor, scene.whole_scale), 0);
     display.ask_to_close(window);
-    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+    EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
   }
 }
 
@@ -186,20 +207,20 @@ TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     // Without --frontend, a graphical session gets the window.
-    const auto program = start(e2e::kPanel480, {});
-    const Window window = window_of(e2e::kPanel480);
-    ASSERT_NE(window, 0u) << program->messages();
+    ChildProcess& program = start(e2e::kPanel480, {});
+    const Window window = window_of(e2e::kPanel480, program);
+    ASSERT_NE(window, 0u) << program.messages();
     type(window, {"a", "Return"});
-    way.end(*this, window, *program);
-    EXPECT_EQ(program->wait_exit(kPatience), way.status) << program->messages();
+    way.end(*this, window, program);
+    EXPECT_EQ(program.wait_exit(kPatience), way.status) << program.messages();
   }
 }
 
 TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
   const testing::TempDir folder;
-  const auto program = start(e2e::kPanel400, {"--scale", "1"}, folder.file(""));
-  const Window window = window_of(e2e::kPanel400);
-  ASSERT_NE(window, 0u) << program->messages();
+  ChildProcess& program = start(e2e::kPanel400, {"--scale", "1"}, folder.file(""));
+  const Window window = window_of(e2e::kPanel400, program);
+  ASSERT_NE(window, 0u) << program.messages();
   const DumpPicture want = e2e::run_headless(e2e::kPanel400, kWalk).picture;
   std::vector<std::string> keys = kWalkTyped;
   keys.insert(keys.begin() + 3, "F12");  // in the middle of the walk: the walk goes on unharmed
@@ -207,7 +228,7 @@ TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
   EXPECT_EQ(settle_on(window, want, kWhite, false), 0);
   type(window, {"F12"});
   display.ask_to_close(window);
-  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 
   // Named by the second; a second one within the same second is not written over the first.
   const std::vector<std::string> saved = folder.entries();
@@ -227,9 +248,9 @@ TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
 // window back; the picture holds through both.
 TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
-  const auto program = start(e2e::kPanel480, {"--scale", "1", "--color", "green"});
-  const Window window = window_of(e2e::kPanel480);
-  ASSERT_NE(window, 0u) << program->messages();
+  ChildProcess& program = start(e2e::kPanel480, {"--scale", "1", "--color", "green"});
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
   const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
   type(window, kWalkTyped);
   EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
@@ -241,16 +262,21 @@ TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
   EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
   EXPECT_EQ(display.grab(window).width, 640);
   display.ask_to_close(window);
-  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 }
 
-// A key script on the real clock runs the whole program, firing included, to its own exit.
-TEST_F(WindowRun, AKeyScriptRunsTheWholeProgramUnattended) {
-  const auto program =
-      start(e2e::kPanel400, {"--keys", "a ENTER*16 SPACE +560 x y", "--scale", "1"});
-  const Window window = window_of(e2e::kPanel400);
-  ASSERT_NE(window, 0u) << program->messages();
-  EXPECT_EQ(program->wait_exit(seconds(90)), 0) << program->messages();
+// A key script plays on the real clock, then the keyboard takes over.
+TEST_F(WindowRun, AKeyScriptPlaysThenTheKeyboardTakesOver) {
+  ChildProcess& program = start(e2e::kPanel400, {"--keys", "c +3 ENTER SPACE", "--scale", "1"});
+  const Window window = window_of(e2e::kPanel400, program);
+  ASSERT_NE(window, 0u);
+  const DumpPicture scripted = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE").picture;
+  ASSERT_EQ(settle_on(window, scripted, kWhite, false), 0);
+  type(window, {"space", "Return"});
+  const DumpPicture typed = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE SPACE ENTER").picture;
+  EXPECT_EQ(settle_on(window, typed, kWhite, false), 0);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0);
 }
 
 // The X server dies under the window: the program says so, writes what the window showed,
@@ -258,16 +284,16 @@ TEST_F(WindowRun, AKeyScriptRunsTheWholeProgramUnattended) {
 TEST_F(WindowRun, ALostDisplayEndsWithItsStatusAndWritesWhatWasShown) {
   const testing::TempDir folder;
   const std::string dump = folder.file("memory.bin");
-  const auto program = start(e2e::kPanel480, {"--scale", "1", "--dump-memory", dump});
-  const Window window = window_of(e2e::kPanel480);
-  ASSERT_NE(window, 0u) << program->messages();
+  ChildProcess& program = start(e2e::kPanel480, {"--scale", "1", "--dump-memory", dump});
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u);
   const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
   type(window, kWalkTyped);
   ASSERT_EQ(settle_on(window, want, kWhite, true), 0);
 
   display.kill_server();
-  EXPECT_EQ(program->wait_exit(kPatience), 3) << program->messages();
-  EXPECT_EQ(program->messages(),
+  EXPECT_EQ(program.wait_exit(kPatience), 3) << program.messages();
+  EXPECT_EQ(program.messages(),
             "panel480: the display went away: its X server closed the connection\n");
   std::ifstream in(dump, std::ios::binary);
   const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
@@ -290,13 +316,6 @@ TEST(WindowWithoutDisplay, SaysSoInsteadOfOpeningAWindowNowhere) {
     EXPECT_EQ(said.rfind("panel480: no display is available", 0), 0u) << said;
     EXPECT_NE(said.find("--frontend headless"), std::string::npos) << said;
   }
-}
-
-// Lit pixels anywhere in the window, whatever its layout: a sign that the picture changed.
-int lit_pixels(const WindowImage& image) {
-  int lit = 0;
-  for (const std::uint32_t c : image.rgb) lit += c != 0;
-  return lit;
 }
 
 class WindowHints : public WindowRun {
@@ -323,9 +342,9 @@ class WindowHints : public WindowRun {
 // The first hint says how to begin and goes at the first key; F1 shows the keys of the moment
 // and follows the run into the firing; none of it touches the picture.
 TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
-  const auto program = start(e2e::kPanel480, {"--scale", "1"});
-  const Window window = window_of(e2e::kPanel480);
-  ASSERT_NE(window, 0u) << program->messages();
+  ChildProcess& program = start(e2e::kPanel480, {"--scale", "1"});
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
   const std::string first = "a, b, c or d names the unit; F1 shows the keys";
   EXPECT_TRUE(title_ending(window, first).ends_with(first)) << title(window);
   type(window, {"b"});
@@ -344,29 +363,174 @@ TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
   const DumpPicture want = e2e::run_headless(e2e::kPanel480, "b ENTER*16").picture;
   EXPECT_EQ(settle_on(window, want, kWhite, true), 0);
   display.ask_to_close(window);
-  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 }
 
-// The demo as an attract mode: a whole run, the blank screen, the next run, in one window that
-// stays open, until it is closed.
-TEST_F(WindowRun, TheDemoLoopsInTheSameWindow) {
-  const auto program = start(e2e::kPanel400, {"--demo", "--loop", "--scale", "1"});
-  const Window window = window_of(e2e::kPanel400);
-  ASSERT_NE(window, 0u) << program->messages();
-  // Lit, blank, lit, blank, lit: two whole runs and the start of a third.
-  std::vector<bool> seen;
-  const auto deadline = std::chrono::steady_clock::now() + seconds(240);
-  while (seen.size() < 5 && std::chrono::steady_clock::now() < deadline) {
-    const WindowImage image = display.grab(window);
-    ASSERT_EQ(image.width, 640) << "the window went away";
-    const bool lit = lit_pixels(image) > 0;
-    if (seen.empty() ? lit : lit != seen.back()) seen.push_back(lit);
-    ASSERT_FALSE(program->wait_exit(std::chrono::milliseconds(0))) << program->messages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// Both present paths keep the window's promises; each run says which one it drew with.
+const char* const kPresentPaths[] = {"gpu", "surface"};
+
+std::vector<std::string> with_present(std::vector<std::string> options, const char* path) {
+  options.insert(options.end(), {"--present", path});
+  return options;
+}
+
+std::vector<std::string> saying_present(std::vector<std::string> env) {
+  env.push_back("PANEL_SAY_PRESENT=1");
+  return env;
+}
+
+// The drawing area alone (x 64 to 575, rows 0 to 255) read back in frame, black around it.
+int differing_in_drawing_area(const WindowImage& image, const DumpPicture& want,
+                              std::uint32_t phosphor, Frame frame) {
+  if (image.width < frame.x + frame.width || image.height < frame.y + frame.height) return -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const bool inside =
+          x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
+      if (!inside && image.at(x, y) != 0) return -1;
+    }
   }
-  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, true}));
-  display.ask_to_close(window);
-  EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  int differing = 0;
+  for (int y = 0; y < 256; ++y) {
+    const int wy = frame.y + (2 * y + 1) * frame.height / (2 * 256);
+    for (int x = 0; x < 512; ++x) {
+      const int wx = frame.x + (2 * x + 1) * frame.width / (2 * 512);
+      const std::uint32_t c = image.at(wx, wy);
+      differing += (distance(c, phosphor) < distance(c, 0)) != want.pixel(64 + x, y);
+    }
+  }
+  return differing;
+}
+
+class WindowPaths : public WindowRun {
+ public:
+  std::unique_ptr<ChildProcess> start_on(const char* path, const Program& program,
+                                         const std::vector<std::string>& options) {
+    std::vector<std::string> argv = with_present(options, path);
+    argv.insert(argv.begin(), program.path);
+    return std::make_unique<ChildProcess>(argv, saying_present(program_environment()));
+  }
+
+  int settle_on_area(Window window, const DumpPicture& want, std::uint32_t phosphor, Frame frame) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int differing = -1;
+    while (std::chrono::steady_clock::now() < deadline) {
+      differing = differing_in_drawing_area(display.grab(window), want, phosphor, frame);
+      if (differing == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return differing;
+  }
+};
+
+TEST_F(WindowPaths, EachPathShowsTheHeadlessPictureOfTheSameKeys) {
+  for (const char* path : kPresentPaths) {
+    for (const Scene& scene : kScenes) {
+      SCOPED_TRACE(std::string(path) + " " + scene.program->name + " " + scene.script);
+      const DumpPicture want = e2e::run_headless(*scene.program, scene.script).picture;
+      const auto program = start_on(path, *scene.program, scene.options);
+      const Window window = window_of(*scene.program, *program);
+      ASSERT_NE(window, 0u) << program->messages();
+      type(window, scene.typed);
+      EXPECT_EQ(settle_on(window, want, scene.phosphor, scene.whole_scale), 0);
+      display.ask_to_close(window);
+      EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+      EXPECT_NE(program->messages().find(std::string("presenting through the ") + path),
+                std::string::npos)
+          << program->messages();
+    }
+  }
+}
+
+// Alt+Enter is full screen like F11 and never reaches the program; Ctrl+Enter is the PC's
+// 10, which the walk does not take for ENTER.
+TEST_F(WindowPaths, AltEnterIsFullScreenAndCtrlEnterIsNoEnter) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program = start_on(path, e2e::kPanel480, {"--scale", "1", "--color", "green"});
+    const Window window = window_of(e2e::kPanel480, *program);
+    ASSERT_NE(window, 0u) << program->messages();
+    std::vector<std::string> keys = kWalkTyped;
+    keys.insert(keys.begin() + 2, "ctrl+Return");
+    type(window, keys);
+    EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
+    type(window, {"alt+Return"});
+    EXPECT_EQ(settle_on(window, want, kGreen, false, {160, 0, 1600, 1200}), 0);
+    EXPECT_EQ(display.grab(window).width, 1920);
+    type(window, {"alt+Return"});
+    EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
+    EXPECT_EQ(display.grab(window).width, 640);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  }
+}
+
+// --view panel in full screen: the drawing area alone, in its shape on a 4:3 monitor, as
+// large as the 1920 x 1200 screen allows.
+TEST_F(WindowPaths, ThePanelViewFillsTheScreenWithTheDrawingArea) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  struct Case {
+    const Program* program;
+    Frame frame;  // 512 x 256 on panel480 (2:1); 512 x 307 of panel400's taller rows
+  };
+  const Case cases[] = {{&e2e::kPanel480, {0, 120, 1920, 960}},
+                        {&e2e::kPanel400, {0, 24, 1920, 1151}}};
+  for (const char* path : kPresentPaths) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(path) + " " + c.program->name);
+      const DumpPicture want = e2e::run_headless(*c.program, kWalk).picture;
+      const auto program = start_on(path, *c.program, {"--view", "panel", "--fullscreen"});
+      const Window window = window_of(*c.program, *program);
+      ASSERT_NE(window, 0u) << program->messages();
+      type(window, kWalkTyped);
+      EXPECT_EQ(settle_on_area(window, want, kWhite, c.frame), 0);
+      display.ask_to_close(window);
+      EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+    }
+  }
+}
+
+// The title in UTF-8 for window managers that read _NET_WM_NAME, in ASCII for the others;
+// a --scale larger than the screen opens the largest window that fits and says so.
+TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program = start_on(path, e2e::kPanel480, {"--scale", "3"});
+    const Window window = window_of(e2e::kPanel480, *program);
+    ASSERT_NE(window, 0u) << program->messages();
+    const testing::Finished names =
+        testing::run_to_end({"xprop", "-id", std::to_string(window), "_NET_WM_NAME", "WM_NAME"},
+                            {"DISPLAY=" + display.name()});
+    EXPECT_EQ(names.out,
+              "_NET_WM_NAME(UTF8_STRING) = \"panel480 \xE2\x80\x94 MP 701-E \xE2\x80\x94 a, b, c "
+              "or d names the unit; F1 shows the keys\"\n"
+              "WM_NAME(STRING) = \"panel480 - MP 701-E - a, b, c or d names the unit; F1 shows "
+              "the keys\"\n");
+    const WindowImage image = display.grab(window);
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 960);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+    EXPECT_EQ(program->messages(),
+              "panel480: --scale 3 makes a 1920 x 1440 window, larger than the screen's 1920 x "
+              "1200; using --scale 2\npanel480: presenting through the " +
+                  std::string(path) + "\n");
+  }
+}
+
+TEST(WindowWithoutDisplay, NamesTheDisplayThatCannotBeReached) {
+  std::vector<std::string> env{"DISPLAY=:4093", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+    env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+  }
+  ChildProcess program({PANEL480_PATH, "--frontend", "window"}, env);
+  EXPECT_EQ(program.wait_exit(kPatience), 2);
+  EXPECT_NE(program.messages().find("the X display :4093 (DISPLAY) does not exist: no X server "
+                                    "runs there; "),
+            std::string::npos)
+      << program.messages();
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// A run kept as a key script that replays it: a comment saying what recorded it, the clock
+// start, every key the program took with the pause before it in the run's own ticks, and a
+// pause to the tick the run ended. Each key reaches the file as it is taken, so a run that is
+// killed or crashes leaves every key up to its last.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "platform/run_observer.h"
+
+namespace panel {
+
+class KeyRecorder final : public RunObserver {
+ public:
+  // Makes the file at path, or says why not; a file already there is kept and refused unless
+  // overwrite. about is the comment's text.
+  static std::variant<std::unique_ptr<KeyRecorder>, std::string> create(const std::string& path,
+                                                                        bool overwrite,
+                                                                        std::string_view about,
+                                                                        std::uint16_t clock_start);
+  ~KeyRecorder() override;
+  KeyRecorder(const KeyRecorder&) = delete;
+  KeyRecorder& operator=(const KeyRecorder&) = delete;
+
+  void key_taken(std::uint8_t code, std::uint64_t tick) override;
+  void run_ended(std::uint64_t tick) override;
+
+  // Takes the file away again, when the run never started.
+  void discard();
+
+  // The first write that failed, "cannot write PATH: REASON"; empty when all went in.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  KeyRecorder(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  void write(const std::string& line);
+  std::string pause_to(std::uint64_t tick);
+
+  std::string path_;
+  int fd_;
+  std::uint64_t last_tick_ = 0;
+  bool ended_ = false;
+  std::string failure_;
+};
+
+}  // namespace panel

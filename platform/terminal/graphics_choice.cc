@@ -1,0 +1,91 @@
+#include "platform/terminal/graphics_choice.h"
+
+#include <cstdlib>
+
+#include "platform/terminal/braille_cells.h"
+
+namespace panel {
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool pixels_known(const TerminalAnswers& answers, TerminalSize size) {
+  return (size.width_px > 0 && size.height_px > 0) ||
+         (answers.cell.width > 0 && answers.cell.height > 0);
+}
+
+// Without images: the exact picture where it fits, symbols fitted to the cells elsewhere.
+GraphicsChoice in_cells(TerminalSize size, const std::string& why) {
+  if (size.columns >= kCellColumns && size.rows >= kCellRows) {
+    return {Graphics::Braille, why + "; the terminal holds the 256 x 64 braille picture"};
+  }
+  return {Graphics::Symbols, why + "; " + std::to_string(size.columns) + " x " +
+                                 std::to_string(size.rows) +
+                                 " is smaller than the 256 x 64 braille picture"};
+}
+
+}  // namespace
+
+std::string_view graphics_name(Graphics graphics) {
+  switch (graphics) {
+    case Graphics::Auto:
+      return "auto";
+    case Graphics::Braille:
+      return "braille";
+    case Graphics::Symbols:
+      return "symbols";
+    case Graphics::Kitty:
+      return "kitty";
+    case Graphics::Sixel:
+      return "sixel";
+  }
+  return "";
+}
+
+TerminalHints hints_from_environment() {
+  TerminalHints hints;
+  hints.term = environment("TERM");
+  hints.term_program = environment("TERM_PROGRAM");
+  hints.kitty_window = !environment("KITTY_WINDOW_ID").empty();
+  hints.multiplexer = !environment("TMUX").empty() || !environment("STY").empty() ||
+                      hints.term.starts_with("screen") || hints.term.starts_with("tmux");
+  return hints;
+}
+
+bool draws_sextants(const TerminalHints& hints) {
+  if (hints.multiplexer) return false;  // the terminal outside is unknown
+  return hints.kitty_window || hints.term == "xterm-kitty" || hints.term == "foot" ||
+         hints.term_program == "WezTerm";
+}
+
+GraphicsChoice choose_graphics(const TerminalAnswers& answers, TerminalSize size,
+                               const TerminalHints& hints) {
+  if (hints.multiplexer) {
+    return in_cells(size, "inside tmux or screen, which keep images from the terminal");
+  }
+  const bool pixels = pixels_known(answers, size);
+  const std::string no_pixels = " but tells no pixel size for its cells";
+  if (answers.kitty) {
+    if (pixels) return {Graphics::Kitty, "the terminal answered the kitty graphics query"};
+    return in_cells(size, "the terminal answered the kitty graphics query" + no_pixels);
+  }
+  if (answers.sixel) {
+    if (pixels) return {Graphics::Sixel, "the terminal's device attributes include sixel"};
+    return in_cells(size, "the terminal's device attributes include sixel" + no_pixels);
+  }
+  if (answers.attributes) {
+    return in_cells(size, "the terminal answered, with neither kitty graphics nor sixel");
+  }
+  // No answer in time: only the environment is left to go by.
+  const bool kitty_named =
+      hints.kitty_window || hints.term == "xterm-kitty" || hints.term_program == "kitty";
+  if (kitty_named && pixels) {
+    return {Graphics::Kitty, "the terminal did not answer, and the environment names kitty"};
+  }
+  return in_cells(size, "the terminal did not answer its queries");
+}
+
+}  // namespace panel

@@ -1,0 +1,157 @@
+#include "platform/terminal/pixel_canvas.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/terminal/frame_writer.h"
+
+namespace panel {
+namespace {
+
+// Kitty: ST ends a transmission cut short; then every image and placement goes.
+constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A\x1b\\";
+constexpr std::string_view kKittyFarewell = "\x1b\\\x1b_Ga=d,d=A\x1b\\";
+// How libchafa begins the transmission of an image, which the image's number joins.
+constexpr std::string_view kKittyTransmit = "\x1b_G";
+// Sixel: ST ends the DCS; erasing the screen takes the pixels with it.
+constexpr std::string_view kSixelFarewell = "\x1b\\\x1b[2J";
+
+// A terminal that tells no pixel sizes at all: a common 8 × 16 font.
+constexpr CellPixels kUsualCell{8, 16};
+
+std::uint32_t packed(Rgb c) {
+  return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
+
+}  // namespace
+
+ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region, TerminalSize size,
+                             CellPixels known) {
+  const CellPixels cell =
+      cell_pixels(size, known.width > 0 && known.height > 0 ? known : kUsualCell);
+  // A sixel image reaching the last row would scroll the screen.
+  const int rows = protocol == ImageProtocol::Sixel ? size.rows - 1 : size.rows;
+  const CellFit fit = fit_cells(region, size.columns, rows, cell);
+  if (protocol == ImageProtocol::Sixel) {
+    return {fit, cell, fit.columns * cell.width, fit.rows * cell.height / 6 * 6};
+  }
+  return {fit, cell, fit.columns * cell.width, fit.rows * cell.height};
+}
+
+// One libchafa canvas for each band of the image that is sent on its own.
+struct PixelCanvas::Chafa {
+  std::vector<ChafaCanvas*> bands;
+  ChafaTermInfo* term = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  ~Chafa() {
+    for (ChafaCanvas* band : bands) chafa_canvas_unref(band);
+    chafa_term_info_unref(term);
+  }
+};
+
+PixelCanvas::PixelCanvas(ImageProtocol protocol, ScreenView screen, View view, Phosphor phosphor,
+                         CellPixels cell)
+    : protocol_(protocol),
+      screen_(std::move(screen)),
+      region_(region_of(view, screen_.width, screen_.height)),
+      phosphor_(phosphor),
+      cell_(cell) {}
+
+PixelCanvas::~PixelCanvas() = default;
+
+WatchedBytes PixelCanvas::watched() const {
+  const auto left = static_cast<std::size_t>(region_.left / 8);
+  const auto right = static_cast<std::size_t>((region_.left + region_.width + 7) / 8);
+  return {left, right - left, region_.top + region_.height};
+}
+
+std::string_view PixelCanvas::farewell() const {
+  return protocol_ == ImageProtocol::Kitty ? kKittyFarewell : kSixelFarewell;
+}
+
+void PixelCanvas::start(TerminalSize size, std::string& out) {
+  const ImageGeometry geometry = image_geometry(protocol_, region_, size, cell_);
+  fit_ = geometry.fit;
+  width_ = geometry.width;
+  height_ = geometry.height;
+  const bool kitty = protocol_ == ImageProtocol::Kitty;
+  // Kitty takes a band a cell high at a time, so that a step of the firing sends only the
+  // rows it changed; a sixel band must be a whole number of six-pixel rows, so sixel takes
+  // the image in one.
+  band_cells_ = kitty ? 1 : fit_.rows;
+  band_pixels_ = kitty ? geometry.image_cell.height : height_;
+  const int bands = kitty ? fit_.rows : 1;
+  chafa_ = std::make_unique<Chafa>();
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, fit_.columns, band_cells_);
+  chafa_canvas_config_set_cell_geometry(config, geometry.image_cell.width,
+                                        geometry.image_cell.height);
+  chafa_canvas_config_set_pixel_mode(config,
+                                     kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
+  // Sixel in two colours, the phosphor's and black, so that no edge turns into a palette.
+  chafa_canvas_config_set_canvas_mode(config,
+                                      kitty ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_FGBG);
+  chafa_canvas_config_set_fg_color(config, packed(lit_color(phosphor_)));
+  chafa_canvas_config_set_bg_color(config, 0);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  for (int b = 0; b < bands; ++b) chafa_->bands.push_back(chafa_canvas_new(config));
+  chafa_canvas_config_unref(config);
+  kitty_images_.assign(static_cast<std::size_t>(bands), 0);
+  shown_.clear();
+  if (kitty) out += kKittyDeleteAll;
+  append_clear_screen(out, phosphor_);
+}
+
+void PixelCanvas::append_band(std::string& out, std::size_t band) {
+  const std::size_t band_bytes =
+      std::size_t{4} * static_cast<std::size_t>(width_) * static_cast<std::size_t>(band_pixels_);
+  ChafaCanvas* canvas = chafa_->bands[band];
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                               rgba_.data() + band * band_bytes, width_, band_pixels_, width_ * 4);
+  GString* image = chafa_canvas_print(canvas, chafa_->term);
+  append_move_to(out, fit_.origin.column, fit_.origin.row + static_cast<int>(band) * band_cells_);
+  const std::string_view printed(image->str, image->len);
+  if (protocol_ == ImageProtocol::Kitty && printed.starts_with(kKittyTransmit)) {
+    // Two image numbers a band in turn: the new image lies over the last one before that
+    // goes, so that kitty never shows the cells without a picture.
+    int& number = kitty_images_[band];
+    const int last = number;
+    const int first = 2 * static_cast<int>(band) + 1;
+    number = number == first ? first + 1 : first;
+    out += kKittyTransmit;
+    out += "i=" + std::to_string(number) + ",q=2,";  // numbered images are answered; not these
+    out += printed.substr(kKittyTransmit.size());
+    if (last != 0) out += "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(last) + "\x1b\\";
+  } else {
+    out += printed;
+  }
+  g_string_free(image, TRUE);
+}
+
+void PixelCanvas::draw(std::string& out, bool whole, TerminalSize size,
+                       std::span<const int> changed_rows) {
+  if (whole) {
+    start(size, out);
+  } else if (changed_rows.empty()) {
+    return;
+  }
+  // Scaled here, pixel by pixel, to the very size libchafa makes, so that its own smoothing
+  // has nothing to do and no edge is blurred.
+  region_rgba_lit_wins(screen_, region_, lit_color(phosphor_), width_, height_, rgba_);
+  const std::size_t band_bytes =
+      std::size_t{4} * static_cast<std::size_t>(width_) * static_cast<std::size_t>(band_pixels_);
+  for (std::size_t band = 0; band < chafa_->bands.size(); ++band) {
+    const auto from = static_cast<std::ptrdiff_t>(band * band_bytes);
+    const auto to = static_cast<std::ptrdiff_t>((band + 1) * band_bytes);
+    if (!shown_.empty() &&
+        std::equal(rgba_.begin() + from, rgba_.begin() + to, shown_.begin() + from)) {
+      continue;
+    }
+    append_band(out, band);
+  }
+  shown_ = rgba_;
+}
+
+}  // namespace panel

@@ -1,0 +1,45 @@
+#include "platform/terminal/symbols_canvas.h"
+
+#include <utility>
+
+#include "platform/terminal/frame_writer.h"
+
+namespace panel {
+
+SymbolsCanvas::SymbolsCanvas(ScreenView screen, View view, Phosphor phosphor, std::string selectors,
+                             CellPixels cell)
+    : screen_(std::move(screen)),
+      region_(region_of(view, screen_.width, screen_.height)),
+      phosphor_(phosphor),
+      selectors_(std::move(selectors)),
+      cell_(cell) {}
+
+SymbolsCanvas::~SymbolsCanvas() = default;
+
+WatchedBytes SymbolsCanvas::watched() const {
+  const auto left = static_cast<std::size_t>(region_.left / 8);
+  const auto right = static_cast<std::size_t>((region_.left + region_.width + 7) / 8);
+  return {left, right - left, region_.top + region_.height};
+}
+
+void SymbolsCanvas::draw(std::string& out, bool whole, TerminalSize size,
+                         std::span<const int> changed_rows) {
+  if (whole) {
+    const CellFit fit = fit_cells(region_, size.columns, size.rows, cell_pixels(size, cell_));
+    if (!picture_ || !(fit == fit_)) {
+      fit_ = fit;
+      picture_ =
+          std::make_unique<SymbolPicture>(region_, phosphor_, selectors_, fit.columns, fit.rows);
+    }
+    append_clear_screen(out, phosphor_);
+    shown_.assign(static_cast<std::size_t>(fit_.columns) * static_cast<std::size_t>(fit_.rows),
+                  U' ');
+  } else if (changed_rows.empty()) {
+    return;
+  }
+  const std::vector<char32_t>& next = picture_->draw(screen_);
+  append_symbol_changes(out, shown_, next, fit_.columns, fit_.origin);
+  shown_ = next;
+}
+
+}  // namespace panel

@@ -1,0 +1,39 @@
+// The picture fitted to whatever cells the terminal has, in libchafa's symbols, centred and
+// fitted again on every resize; only the cells that changed are written.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/phosphor.h"
+#include "platform/screen_view.h"
+#include "platform/terminal/symbol_picture.h"
+#include "platform/terminal/terminal_canvas.h"
+
+namespace panel {
+
+class SymbolsCanvas final : public TerminalCanvas {
+ public:
+  // selectors: readable (see symbols_problem); cell: the cell's pixels where the terminal
+  // answered a query for them.
+  SymbolsCanvas(ScreenView screen, View view, Phosphor phosphor, std::string selectors,
+                CellPixels cell = {});
+  ~SymbolsCanvas() override;
+
+  WatchedBytes watched() const override;
+  void draw(std::string& out, bool whole, TerminalSize size,
+            std::span<const int> changed_rows) override;
+
+ private:
+  ScreenView screen_;
+  PictureRegion region_;
+  Phosphor phosphor_;
+  std::string selectors_;
+  CellPixels cell_;
+  CellFit fit_{};
+  std::unique_ptr<SymbolPicture> picture_;
+  std::vector<char32_t> shown_;
+};
+
+}  // namespace panel

@@ -1,0 +1,77 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstring>
+
+// The page (apps/web/page/page.js) sets Module.panelPage before the run starts.
+
+// clang-format off
+EM_JS(void, page_show_rows, (const std::uint8_t* rows, int bytes_per_row, int first, int last), {
+  Module.panelPage.showRows(HEAPU8.subarray(rows, rows + bytes_per_row * (last + 1)),
+                            bytes_per_row, first, last);
+});
+EM_JS(int, page_take_key, (), {
+  return Module.panelPage.takeKey();
+});
+// Resolves at the deadline, or earlier when a key comes or the tab comes back into view.
+EM_ASYNC_JS(void, page_sleep, (double milliseconds), {
+  await Module.panelPage.sleep(milliseconds);
+});
+// clang-format on
+
+namespace panel {
+namespace {
+
+std::size_t bytes_per_row(const ScreenView& view) {
+  return static_cast<std::size_t>(view.width + 7) / 8;
+}
+
+// Longer than this is for ever: the browser's timers fire at once past 2^31 ms.
+constexpr double kLongestSleepMs = 1e9;
+
+}  // namespace
+
+WebHost::WebHost(const ScreenView& view)
+    : view_(view),
+      shown_(view),
+      rows_(bytes_per_row(view) * static_cast<std::size_t>(view.height)) {}
+
+void WebHost::present() {
+  const std::vector<int> changed = shown_.take_changed();
+  if (changed.empty()) return;
+  const std::size_t bytes = bytes_per_row(view_);
+  for (const int y : changed) {
+    std::memcpy(rows_.data() + static_cast<std::size_t>(y) * bytes,
+                view_.memory.data() + view_.row_offsets[static_cast<std::size_t>(y)], bytes);
+  }
+  page_show_rows(rows_.data(), static_cast<int>(bytes), changed.front(), changed.back());
+}
+
+HostClock::duration WebHost::refresh_interval() const {
+  return std::chrono::duration_cast<HostClock::duration>(std::chrono::microseconds(16667));
+}
+
+HostClock::time_point WebHost::now() const {
+  const std::chrono::duration<double, std::milli> since_load(emscripten_get_now());
+  return HostClock::time_point(std::chrono::duration_cast<HostClock::duration>(since_load));
+}
+
+void WebHost::poll_input(TypeAhead& keys) {
+  // Keys wait in the page until taken here; as on the PC, a full buffer loses the key.
+  for (int code = page_take_key(); code >= 0; code = page_take_key()) {
+    keys.push(static_cast<std::uint8_t>(code));
+  }
+}
+
+void WebHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
+  const HostClock::time_point now = this->now();
+  if (deadline > now) {
+    const double ms = std::chrono::duration<double, std::milli>(deadline - now).count();
+    page_sleep(ms > kLongestSleepMs ? -1.0 : ms);
+  }
+  poll_input(keys);
+}
+
+}  // namespace panel

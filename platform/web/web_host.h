@@ -1,0 +1,35 @@
+// The page stand-in: display memory drawn on the page's canvas, keys from the page's key
+// events, and every wait spent asleep in the browser's event loop (the run is suspended under
+// ASYNCIFY until the deadline or a key), so that the tab is idle between ticks.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/realtime/realtime_host.h"
+#include "platform/realtime/shown_picture.h"
+#include "platform/screen_view.h"
+
+namespace panel {
+
+class WebHost final : public RealtimeHost {
+ public:
+  explicit WebHost(const ScreenView& view);
+
+  bool picture_changed() override { return shown_.any_changed(); }
+  // Hands the page the rows that changed, from the first to the last, one row after another.
+  void present() override;
+  // The page draws at most once a frame of the browser's.
+  HostClock::duration refresh_interval() const override;
+  void poll_input(TypeAhead& keys) override;
+  void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
+  // The browser's monotonic clock (performance.now), which goes on in a tab out of view.
+  HostClock::time_point now() const override;
+
+ private:
+  ScreenView view_;
+  ShownPicture shown_;
+  std::vector<std::uint8_t> rows_;  // the picture linear, a row after another
+};
+
+}  // namespace panel

@@ -1,0 +1,77 @@
+// Reads an animated GIF back with giflib's own reader, as a viewer plays it: every frame drawn
+// over the one before (no frame is taken away), each with its delay.
+#pragma once
+
+#include <gif_lib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace panel::testing {
+
+struct GifColor {
+  std::uint8_t r, g, b;
+  bool operator==(const GifColor&) const = default;
+};
+
+struct GifFrame {
+  std::vector<GifColor> pixels;  // the whole screen after this frame, row after row
+  int delay = 0;                 // hundredths of a second
+  int disposal = 0;
+};
+
+struct GifMovieRead {
+  bool read = false;
+  std::string error;
+  int width = 0;
+  int height = 0;
+  bool loops = false;  // carries the application block that plays it over and over
+  std::vector<GifFrame> frames;
+};
+
+inline GifMovieRead read_gif(const std::string& path) {
+  GifMovieRead result;
+  int code = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+  if (gif == nullptr) {
+    result.error = GifErrorString(code);
+    return result;
+  }
+  if (DGifSlurp(gif) == GIF_ERROR) {
+    result.error = GifErrorString(gif->Error);
+    DGifCloseFile(gif, &code);
+    return result;
+  }
+  result.width = gif->SWidth;
+  result.height = gif->SHeight;
+  std::vector<GifColor> screen(static_cast<std::size_t>(result.width * result.height));
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& block = image.ExtensionBlocks[e];
+      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+          std::string(reinterpret_cast<const char*>(block.Bytes), 11) == "NETSCAPE2.0") {
+        result.loops = true;
+      }
+    }
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, i, &control);
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
+    const GifImageDesc& at = image.ImageDesc;
+    for (int y = 0; y < at.Height; ++y) {
+      for (int x = 0; x < at.Width; ++x) {
+        const GifColorType& c = map->Colors[image.RasterBits[y * at.Width + x]];
+        screen[static_cast<std::size_t>((at.Top + y) * result.width + at.Left + x)] = {
+            c.Red, c.Green, c.Blue};
+      }
+    }
+    result.frames.push_back({screen, control.DelayTime, control.DisposalMode});
+  }
+  DGifCloseFile(gif, &code);
+  result.read = true;
+  return result;
+}
+
+}  // namespace panel::testing

@@ -1,0 +1,41 @@
+// What a terminal makes of libchafa's images, done again in the test: kitty's APC chunks
+// decoded to RGBA, a sixel DCS painted into pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace panel::test {
+
+struct DecodedImage {
+  std::string problem;  // empty when the bytes held one whole image
+  int width = 0;
+  int height = 0;
+  int columns = 0;  // kitty: the cells the image is placed over
+  int rows = 0;
+  std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row after row
+  int colours = 0;                 // sixel: the palette entries defined
+
+  std::uint32_t at(int x, int y) const {
+    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)];
+  }
+};
+
+// The first kitty image transmitted in bytes (a=T, f=32, in chunks of m=1 ending with m=0).
+DecodedImage decode_kitty(std::string_view bytes);
+
+// Every kitty image transmitted in bytes, with the cell each was placed at (the cursor
+// position last set before it, counted from 0).
+struct PlacedImage {
+  DecodedImage image;
+  int column = 0;
+  int row = 0;
+};
+std::vector<PlacedImage> decode_kitty_all(std::string_view bytes);
+// The first sixel image in bytes; pixels never painted read as 0x000000.
+DecodedImage decode_sixel(std::string_view bytes);
+
+}  // namespace panel::test

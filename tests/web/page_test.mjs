@@ -1,0 +1,279 @@
+// The page in Debian's Chromium, served by tools/serve-web.py as make serve does: real keys
+// pressed, the canvas read back and undone of scale and colour, and compared with the native
+// program's headless run of the same keys (the page's own replay of its run).
+//
+//   node page_test.mjs SITE PANEL400 PANEL480
+//
+// Exits 77 with a plain message when the page is not built or no Chromium is there.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [site, panel400, panel480] = process.argv.slice(2);
+const programs = { 400: panel400, 480: panel480 };
+
+const skip = (why) => {
+  console.log(`skipped: ${why}`);
+  process.exit(77);
+};
+const chromiumPath = process.env.PANEL_CHROMIUM ||
+  ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
+if (!site || !existsSync(path.join(site, 'panel480.wasm'))) skip(`the page is not built in ${site} (make web)`);
+if (!chromiumPath) skip('no Chromium (apt-get install chromium, or set PANEL_CHROMIUM)');
+if (!existsSync(path.join(here, 'node_modules', 'playwright-core'))) {
+  skip('playwright-core is not installed (tools/install-deps.sh --web)');
+}
+const { chromium } = await import('playwright-core');
+
+// The picture's geometry, as each display keeps its rows.
+const heights = { 400: 400, 480: 480 };
+const rowOffset = (program, y) =>
+  program === '400' ? (y & 3) * 0x2000 + (y >> 2) * 80 : y * 80;
+const lit = { white: [0xff, 0xff, 0xff], green: [0x33, 0xff, 0x33], amber: [0xff, 0xb0, 0x00] };
+
+// One byte a pixel, 1 lit, row after row, from display memory as the program left it.
+function memoryPixels(program, memory) {
+  const h = heights[program];
+  const out = new Uint8Array(640 * h);
+  for (let y = 0; y < h; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      out[y * 640 + x] = (memory[rowOffset(program, y) + (x >> 3)] >> (7 - (x & 7))) & 1;
+    }
+  }
+  return out;
+}
+
+const scratch = mkdtempSync(path.join(tmpdir(), 'panel-page-'));
+process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+let dumps = 0;
+// Display memory after the native headless run of script.
+function headless(program, script) {
+  const dump = path.join(scratch, `dump${++dumps}`);
+  const run = spawnSync(programs[program],
+    ['--frontend', 'headless', '--keys', script, '--dump-memory', dump], { encoding: 'utf8' });
+  assert.equal(run.status, 0, `headless ${program} '${script}': ${run.stderr}`);
+  return readFileSync(dump);
+}
+
+// The page's canvas undone of scale and colour: the centre of each picture pixel's place on
+// the canvas, 1 where it glows in the phosphor, 0 where it is black, 2 where it is neither.
+// The frame must be at least twice the picture, or the centres blend with their neighbours.
+async function canvasPixels(page, color) {
+  return Uint8Array.from(await page.evaluate(([h, rgb]) => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const out = new Array(640 * h);
+    for (let y = 0; y < h; ++y) {
+      const cy = Math.floor((y + 0.5) * canvas.height / h);
+      for (let x = 0; x < 640; ++x) {
+        const cx = Math.floor((x + 0.5) * canvas.width / 640);
+        const i = (cy * canvas.width + cx) * 4;
+        const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+        out[y * 640 + x] = r === 0 && g === 0 && b === 0 ? 0
+          : r === rgb[0] && g === rgb[1] && b === rgb[2] ? 1 : 2;
+      }
+    }
+    return out;
+  }, [heights[page.program], lit[color]]));
+}
+
+function difference(program, got, want) {
+  let count = 0;
+  let first = null;
+  for (let i = 0; i < want.length; ++i) {
+    if (got[i] !== want[i]) {
+      ++count;
+      if (first === null) first = `x ${i % 640} y ${Math.floor(i / 640)}: ${got[i]} for ${want[i]}`;
+    }
+  }
+  return count === 0 ? null : `${count} pixels differ on ${program}, first at ${first}`;
+}
+
+// The page's display memory and the headless run's, byte for byte, told briefly.
+function sameMemory(got, want, what) {
+  const a = Buffer.from(got);
+  if (a.equals(want)) return;
+  let count = 0;
+  let first = -1;
+  for (let i = 0; i < Math.max(a.length, want.length); ++i) {
+    if (a[i] === want[i]) continue;
+    ++count;
+    if (first < 0) first = i;
+  }
+  assert.fail(`${what}: ${count} of ${want.length} bytes differ (the page's ${a.length}), ` +
+    `first at offset ${first}`);
+}
+
+// Waits for the canvas to show the picture of memory, and says how it differs if it never does.
+async function expectPicture(page, memory, color = 'white', timeout = 20000) {
+  const want = memoryPixels(page.program, memory);
+  const until = Date.now() + timeout;
+  let diff;
+  do {
+    diff = difference(page.program, await canvasPixels(page, color), want);
+    if (!diff) return;
+    await page.waitForTimeout(100);
+  } while (Date.now() < until);
+  assert.fail(diff);
+}
+
+const server = spawn('python3', [path.join(here, '../../tools/serve-web.py'), site, '0'],
+  { stdio: ['ignore', 'pipe', 'inherit'] });
+const address = await new Promise((resolve, reject) => {
+  server.stdout.once('data', (d) => resolve(String(d).trim()));
+  server.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+});
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  // Chromium's sandbox refuses to start as root.
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+});
+process.on('exit', () => server.kill());
+
+async function openPage(query, { width = 1280, height = 1100, scale = 1, touch = false } = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
+  });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.program = new URLSearchParams(query).get('program') || '480';
+  await page.goto(address + '?' + query);
+  await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+  return page;
+}
+
+const replay = (page) => page.evaluate(() => window.panelTest.replay());
+const codesOf = (script) => script.split(' ').filter((t) => t.startsWith('#')).map((t) => +t.slice(1));
+// Waits until the run has taken n keys and asked for the next, and gives its replay.
+async function taken(page, n) {
+  await page.waitForFunction((k) => {
+    const run = window.panelTest.replay();
+    return run.script.split('#').length - 1 >= k && run.atAsk.length > 0;
+  }, n);
+  return replay(page);
+}
+async function press(page, keys) {
+  for (const k of keys) await page.keyboard.press(k);
+}
+
+// The shortest walk through the set-up table, which arms.
+const arming = ['a', ...Array(16).fill('Enter')];
+
+for (const program of ['400', '480']) {
+  test(`panel${program}: the set-up screen after a walk with choices`, async () => {
+    const page = await openPage(`program=${program}`);
+    await expectPicture(page, headless(program, ''));
+    // Keys that give the program nothing come first; Shift+A gives A, which it ignores.
+    await press(page, ['Control+b', 'Alt+c', 'F2', 'Shift+A', 'b', 'Enter', 'Space', 'Space',
+      'Enter', 'Enter', 'Space', 'Enter', 'NumpadEnter', 'Space']);
+    const last = await taken(page, 11);
+    assert.deepEqual(codesOf(last.script), [65, 98, 13, 32, 32, 13, 13, 32, 13, 13, 32]);
+    const expected = headless(program, last.script);
+    sameMemory(last.atAsk, expected, last.script);
+    await expectPicture(page, expected);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  test(`panel${program}: the status screen after a burst of firing stopped by SPACE`, async () => {
+    // Twice the device pixels of the CSS pixels, and a frame of another size.
+    const page = await openPage(`program=${program}&color=amber`, { width: 900, height: 760, scale: 2 });
+    await press(page, arming);
+    await taken(page, arming.length);
+    await press(page, ['Space']);
+    await taken(page, arming.length + 1);
+    // Some rounds go; how many is read off the run's replay.
+    await page.waitForTimeout(1200);
+    await press(page, ['Space']);
+    const run = await taken(page, arming.length + 2);
+    const burst = Number(run.script.split(' ').at(-2).slice(1));
+    assert.ok(burst > 0, `a burst of ${burst} rounds`);
+    sameMemory(run.atAsk, headless(program, run.script), run.script);
+    // Once the Temp bar has cooled, the picture stays as it is.
+    await expectPicture(page, headless(program, run.script + ' +400'), 'amber', 30000);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
+
+test('panel480: ?keys= plays the script on the real clock to the status screen, in green', async () => {
+  const script = 'a ENTER*16 SPACE +20 SPACE';
+  const page = await openPage(`program=480&color=green&keys=${encodeURIComponent(script)}`);
+  const run = await taken(page, 19);
+  assert.deepEqual(codesOf(run.script), [97, ...Array(16).fill(13), 32, 32]);
+  sameMemory(run.atAsk, headless('480', run.script), run.script);
+  await expectPicture(page, headless('480', run.script + ' +400'), 'green', 30000);
+  await page.context().close();
+});
+
+test('panel400: the exit says so, and the program starts again', async () => {
+  // All 500 rounds, the cool-down, and the two keys that end the run.
+  const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +520 x y')}`);
+  await page.waitForFunction(() => window.panelTest.ended(), null, { timeout: 120000 });
+  assert.match(await page.textContent('#ended-text'), /has ended \(exit code 0\)/);
+  await expectPicture(page, Buffer.alloc(0x8000));
+  await page.click('#again');
+  assert.equal(await page.evaluate(() => window.panelTest.ended()), false);
+  await expectPicture(page, headless('400', ''));
+  await press(page, ['c']);
+  const run = await taken(page, 1);
+  assert.equal(run.script, '+0 #99');
+  await expectPicture(page, headless('400', 'c'));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('panel480: a reload leaves nothing of the run behind', async () => {
+  const page = await openPage('program=480');
+  await press(page, ['d', 'Enter', 'Space']);
+  await taken(page, 3);
+  await page.reload();
+  await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+  await expectPicture(page, headless('480', ''));
+  assert.equal((await replay(page)).script, '');
+  assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length]), [0, 0]);
+  assert.equal(await page.evaluate(async () =>
+    (await navigator.serviceWorker.getRegistrations()).length), 0);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('keys the program takes are kept from the page; the browser keeps its own', async () => {
+  const page = await openPage('program=480');
+  await page.evaluate(() => {
+    window.seen = [];
+    window.addEventListener('keydown', (e) => window.seen.push([e.key, e.defaultPrevented]));
+  });
+  await press(page, ['Control+f', 'Space', 'Escape', 'F2', 'Enter', 'Meta+a', 'x']);
+  assert.deepEqual(await page.evaluate(() => window.seen.filter(([k]) => k !== 'Control' && k !== 'Meta')),
+    [['f', false], [' ', true], ['Escape', true], ['F2', false], ['Enter', true], ['a', false],
+      ['x', true]]);
+  assert.deepEqual(codesOf((await taken(page, 4)).script), [32, 27, 13, 120]);
+  await page.context().close();
+});
+
+test('on a touch screen, the buttons give their keys and the screen keeps the focus', async () => {
+  // A frame at least twice the picture, so that each pixel's centre on the canvas is its own.
+  const page = await openPage('program=400', { width: 1300, height: 1200, touch: true });
+  assert.equal(await page.isVisible('#touch-keys'), true);
+  await page.tap('#touch-keys button[data-code="98"]');
+  await page.tap('#touch-keys button[data-code="13"]');
+  await page.tap('#touch-keys button[data-code="32"]');
+  const run = await taken(page, 3);
+  assert.equal(run.script, '+0 #98 +0 #13 +0 #32');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await expectPicture(page, headless('400', 'b ENTER SPACE'));
+  await page.context().close();
+});
+
+test.after(async () => {
+  await browser.close();
+  server.kill();
+});
