@@ -8,8 +8,10 @@ namespace panel {
 namespace {
 
 constexpr std::string_view kSynopses[] = {
-    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen]\n"
-    "                [--present P] [--view V] [--kiosk] [RUN]",
+    // One synopsis, too long for one line of source: help2man takes each line for its own.
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen] [--present P]"
+    " [--view V] [--kiosk] [RUN]",
     " --frontend terminal [--color C] [--graphics G] [--symbols S] [--view V] [RUN]",
     " --graphics-info",
     " --frontend headless (--keys SCRIPT | --keys-file FILE | --demo) [RUN]",
