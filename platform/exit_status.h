@@ -24,7 +24,8 @@ struct ExitStatusMeaning {
 
 // In the order --help lists them.
 inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
-  {kExitDone,         "the program has ended (its own code), or its window was closed"},
+  {kExitDone,         "the program has ended (its own code), or its window was closed (or "
+                      "Ctrl+Alt+Q)"},
   {kExitOutputFailed, "an output could not be written (the others still are)"},
   {kExitNothingRan,   "nothing ran: a mistake on the command line or in the key script, a keys "
                       "file too large, two outputs that are one file, a recording that would "

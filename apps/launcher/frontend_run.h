@@ -14,7 +14,8 @@ namespace panel {
 
 struct FrontendRun {
   std::optional<RunEnded> ended;  // empty when the frontend could not start
-  std::string failure;            // why not, for the user
+  std::string failure;            // why not, for the user, with the ways on
+  std::string cause;              // why not, alone: for a notice that goes on another way
 };
 
 // What the launcher does once the run has ended, while the frontend still holds the screen:

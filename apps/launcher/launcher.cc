@@ -9,17 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/launcher/demo_script.h"
 #include "apps/launcher/framebuffer_view.h"
+#include "apps/launcher/frontend_choice.h"
 #include "apps/launcher/frontend_run.h"
 #include "apps/launcher/headless_run.h"
 #include "apps/launcher/keys_file.h"
 #include "apps/launcher/options.h"
 #include "apps/launcher/outputs.h"
 #include "apps/launcher/usage.h"
+#include "display/display_variant.h"
 #include "platform/exit_status.h"
 #include "platform/key_script/key_recorder.h"
 #include "platform/movie/movie_recorder.h"
 #include "platform/phosphor.h"
+#include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/snapshot/ending_signals_held.h"
 
@@ -27,6 +31,12 @@ namespace panel {
 namespace {
 
 constexpr const char* kProgram = PANEL_PROGRAM;
+
+// What the end of the run spends on each Temp row it clears, in ticks rounded up: the pause,
+// and in the linear display four ticks more.
+constexpr std::uint32_t kTicksPerCooledRow =
+    1 + (kVariant == DisplayVariant::Linear480 ? 4 : 0) +
+    static_cast<std::uint32_t>(kDelayPause / std::chrono::milliseconds(55));
 
 int refuse(const std::string& message, bool show_usage) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -84,6 +94,13 @@ int run(RunOptions options) {
     if (const auto* error = std::get_if<std::string>(&made)) return refuse(*error, false);
     recorder = std::move(std::get<std::unique_ptr<KeyRecorder>>(made));
   }
+  if (options.demo) {
+    auto demo = parse_key_script(demo_script(kTicksPerCooledRow));
+    if (const auto* error = std::get_if<KeyScriptError>(&demo)) {
+      return refuse("the demo's script: " + describe(*error), false);
+    }
+    options.keys = std::move(std::get<KeyScript>(demo));
+  }
 
   // The whole 64 KiB segment is backed; it lives on the heap, not on the stack.
   const auto fb = std::make_unique<Framebuffer>();
@@ -102,7 +119,7 @@ int run(RunOptions options) {
   const AtRunEnd write_at_end = [&] {
     if (held) return;  // once, should the display go away as the window closes
     held.emplace();
-    failures = write_outputs(framebuffer_view(*fb), options.outputs);
+    failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor);
     if (movie) {
       if (auto failed = write_movie(*movie, *options.outputs.movie)) failures.push_back(*failed);
     }
@@ -120,6 +137,11 @@ int run(RunOptions options) {
     FrontendRun frontend = options.frontend == Frontend::Window
                                ? run_in_window(options, *fb, write_at_end, display_lost, observers)
                                : run_in_terminal(options, *fb, write_at_end, observers);
+    if (!frontend.ended && options.fallback == Frontend::Terminal) {
+      std::fprintf(stderr, "%s: no window (%s); running in the terminal instead\n", kProgram,
+                   frontend.cause.c_str());
+      frontend = run_in_terminal(options, *fb, write_at_end, observers);
+    }
     if (!frontend.ended) {
       if (recorder) recorder->discard();
       std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
@@ -136,11 +158,13 @@ int run(RunOptions options) {
 
 int launch_or_throw(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  auto parsed = parse_options(args, graphical_session_present());
+  const FrontendChoice choice = choose_frontend(host_environment());
+  auto parsed = parse_options(args, choice.frontend == Frontend::Window);
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
     return refuse(error->message, error->show_usage);
   }
   LaunchOptions& options = std::get<LaunchOptions>(parsed);
+  if (!options.run.frontend_given) options.run.fallback = choice.fallback;
   switch (options.request) {
     case Request::Help:
       std::fputs(usage_text(kProgram).c_str(), stdout);

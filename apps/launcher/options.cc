@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/exit_status.h"
@@ -72,6 +74,7 @@ struct Given {
   LaunchOptions options;
   bool frontend = false;
   bool keys = false;
+  bool demo = false;
   // Options that only a window or a screen of any kind makes sense of.
   std::optional<std::string_view> window_option;
   std::optional<std::string_view> display_option;
@@ -99,6 +102,7 @@ Refusal set_frontend(Given& given, std::string_view value) {
            "'; the frontends are: " + names_of(kFrontends);
   }
   given.options.run.frontend = found->value;
+  given.options.run.frontend_given = true;
   given.frontend = true;
   return std::nullopt;
 }
@@ -109,7 +113,6 @@ Refusal set_color(Given& given, std::string_view value) {
     return "--color: '" + std::string(value) + "' is not one of " + names_of(kPhosphors);
   }
   given.options.run.display.phosphor = found->value;
-  given.display_option = "--color";
   return std::nullopt;
 }
 
@@ -206,7 +209,16 @@ Refusal set_dump_memory(Given& given, std::string_view value) {
   return set_file(given.options.run.outputs.dump_memory, "--dump-memory", value);
 }
 
+// A name that promises another format is a mistake the user would find only on opening the
+// file; a name without an extension (-, a device, a FIFO) promises nothing.
 Refusal set_screenshot(Given& given, std::string_view value) {
+  std::string extension = std::filesystem::path(value).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!extension.empty() && extension != ".png") {
+    return "--screenshot: '" + std::string(value) +
+           "' names another format; the screenshot is a PNG, so its name ends in .png";
+  }
   return set_file(given.options.run.outputs.screenshot, "--screenshot", value);
 }
 
@@ -216,6 +228,27 @@ Refusal set_clock_start(Given& given, std::string_view value) {
     return "--clock-start: '" + std::string(value) + "' is not a tick count from 0 to 65535";
   }
   given.options.run.clock_start = static_cast<std::uint16_t>(ticks.value);
+  return std::nullopt;
+}
+
+Refusal set_demo(Given& given, std::string_view) {
+  given.options.run.demo = true;
+  given.demo = true;
+  return std::nullopt;
+}
+
+Refusal set_loop(Given& given, std::string_view) {
+  given.options.run.loop = true;
+  return std::nullopt;
+}
+
+Refusal set_kiosk(Given& given, std::string_view) {
+  RunOptions& run = given.options.run;
+  run.display.kiosk = true;
+  run.display.fullscreen = true;
+  if (!run.display.view) run.display.view = View::Panel;  // unless --view says otherwise
+  run.loop = true;  // a visitor who plays to the end leaves the screen as it was found
+  given.window_option = "--kiosk";
   return std::nullopt;
 }
 
@@ -250,7 +283,7 @@ struct OptionRule {
 };
 
 // clang-format off
-constexpr std::array<OptionRule, 22> kOptionRules{{
+constexpr std::array<OptionRule, 25> kOptionRules{{
   {"--help",        false, ask_help},
   {"-h",            false, ask_help},
   {"--version",     false, ask_version},
@@ -264,6 +297,9 @@ constexpr std::array<OptionRule, 22> kOptionRules{{
   {"--scale",       true,  set_scale},
   {"--aspect",      true,  set_aspect},
   {"--fullscreen",  false, set_fullscreen},
+  {"--demo",        false, set_demo},
+  {"--loop",        false, set_loop},
+  {"--kiosk",       false, set_kiosk},
   {"--record",      true,  set_record},
   {"--record-force", false, set_record_force},
   {"--movie",       true,  set_movie},
@@ -276,6 +312,48 @@ constexpr std::array<OptionRule, 22> kOptionRules{{
 }};
 // clang-format on
 
+// Edits that turn a into b: inserting, deleting or changing a character, or swapping two
+// neighbours, the slips of typing.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+std::string_view without_dashes(std::string_view name) {
+  return name.substr(std::min(name.find_first_not_of('-'), name.size()));
+}
+
+// The option a mistyped one most likely meant: the nearest in the table, if it is near
+// enough for the guess to help, a slip in every third letter at most; none for a name too
+// short to tell or far too long for any.
+std::optional<std::string_view> nearest_option(std::string_view typed) {
+  const std::string_view letters = without_dashes(typed);
+  constexpr std::size_t kLongestSlip = 40;  // longer is no slip, and not worth the work
+  if (letters.size() < 3 || letters.size() > kLongestSlip) return std::nullopt;
+  std::optional<std::string_view> best;
+  std::size_t best_distance = 0;
+  for (const OptionRule& rule : kOptionRules) {
+    const std::size_t distance = edit_distance(letters, without_dashes(rule.name));
+    if (!best || distance < best_distance) {
+      best = rule.name;
+      best_distance = distance;
+    }
+  }
+  if (best_distance > std::max<std::size_t>(1, letters.size() / 3)) return std::nullopt;
+  return best;
+}
+
 const OptionRule* find_rule(std::string_view name) {
   const auto* found = std::find_if(kOptionRules.begin(), kOptionRules.end(),
                                    [name](const OptionRule& rule) { return rule.name == name; });
@@ -286,14 +364,24 @@ const OptionRule* find_rule(std::string_view name) {
 Refusal check_together(const Given& given) {
   const RunOptions& run = given.options.run;
   if (given.keys && run.keys_file) return "--keys and --keys-file cannot be used together";
+  if (given.demo && (given.keys || run.keys_file)) {
+    return std::string("--demo plays a script of its own; it cannot be used with ") +
+           (given.keys ? "--keys" : "--keys-file");
+  }
   if (run.frontend == Frontend::Headless) {
-    if (!given.keys && !run.keys_file) {
-      return "the headless run needs --keys or --keys-file (--keys '' is a run without keys)";
+    if (!given.keys && !run.keys_file && !given.demo) {
+      return "the headless run needs --keys, --keys-file or --demo (--keys '' is a run without "
+             "keys)";
     }
+    if (run.loop) return "--loop needs a screen: a headless run ends when its script does";
     // A movie shows the phosphor's colour too.
     if (given.display_option && !run.outputs.movie) {
       return std::string(*given.display_option) + " needs a display or --movie";
     }
+  }
+  if (run.loop && (run.recording.path || run.outputs.movie)) {
+    return std::string("--record and --movie keep a single run; they cannot be used with ") +
+           (run.display.kiosk ? "--kiosk" : "--loop");
   }
   if (run.clock_start && run.keys.clock_start) {
     return "--clock-start and CLOCK= in the key script cannot be used together";
@@ -316,7 +404,7 @@ Refusal check_together(const Given& given) {
 }  // namespace
 
 std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
-                                                       bool graphical_session) {
+                                                       bool window_by_default) {
   Given given;
   std::vector<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -326,8 +414,12 @@ std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::stri
     const OptionRule* rule = find_rule(name);
     if (rule == nullptr) {
       const bool option = arg.starts_with('-') && arg.size() > 1;
-      return OptionError{(option ? "unknown option '" : "unexpected argument '") +
-                         std::string(arg) + "'"};
+      if (!option) return OptionError{"unexpected argument '" + std::string(arg) + "'"};
+      std::string message = "unknown option '" + std::string(name) + "'";
+      if (const auto guess = nearest_option(name)) {
+        message += "; did you mean '" + std::string(*guess) + "'?";
+      }
+      return OptionError{std::move(message)};
     }
     if (std::find(seen.begin(), seen.end(), rule->name) != seen.end()) {
       return OptionError{std::string(rule->name) + " is given twice"};
@@ -347,18 +439,10 @@ std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::stri
   }
 
   if (!given.frontend) {
-    given.options.run.frontend = graphical_session ? Frontend::Window : Frontend::Terminal;
+    given.options.run.frontend = window_by_default ? Frontend::Window : Frontend::Terminal;
   }
   if (Refusal refusal = check_together(given)) return OptionError{std::move(*refusal)};
   return given.options;
-}
-
-bool graphical_session_present() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
 }
 
 }  // namespace panel

@@ -34,6 +34,9 @@ struct DisplayOptions {
   // How much of display memory is shown; when not given, the window shows it whole and the
   // terminal its drawing area.
   std::optional<View> view = std::nullopt;
+  // A prop screen: full screen, no pointer, the panel alone, no window keys and no hints;
+  // only Ctrl+Alt+Q or closing the window ends it.
+  bool kiosk = false;
 };
 
 // How the terminal shows the picture.
@@ -58,6 +61,9 @@ struct Recording {
 
 struct RunOptions {
   Frontend frontend = Frontend::Headless;
+  bool frontend_given = false;  // by --frontend, rather than chosen from the session
+  // Where the run goes when the frontend chosen from the session cannot start.
+  std::optional<Frontend> fallback;
   KeyScript keys;                        // from --keys
   std::optional<std::string> keys_file;  // --keys-file, read just before the run
   // Headless runs start at 0; real clocks, like the BIOS, at the ticks since midnight.
@@ -66,6 +72,8 @@ struct RunOptions {
   TerminalOptions terminal;
   Outputs outputs;
   Recording recording;
+  bool demo = false;  // the built-in demo is the key script
+  bool loop = false;  // the program starts again each time it exits, until the user ends it
 };
 
 enum class Request : std::uint8_t { Run, Help, Version, GraphicsInfo };
@@ -82,11 +90,8 @@ struct OptionError {
 
 // args: the command line without the program name. --help and --version win when they come
 // before any mistake; an option's value is the next argument or follows '='. Without
-// --frontend the window is chosen on a graphical session and the terminal elsewhere.
+// --frontend the window is chosen when window_by_default, the terminal otherwise.
 std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
-                                                       bool graphical_session);
-
-// Whether DISPLAY or WAYLAND_DISPLAY names a graphical session.
-bool graphical_session_present();
+                                                       bool window_by_default);
 
 }  // namespace panel

@@ -23,14 +23,18 @@ WriteOutcome written(Writer writer, const ScreenView& view, const std::string& p
 
 }  // namespace
 
-std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs) {
+std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
+                                       Phosphor phosphor) {
   std::vector<WriteOutcome> outcomes;
   outcomes.reserve(2);
   if (outputs.dump_memory) {
     outcomes.push_back(written(write_memory_dump, view, *outputs.dump_memory));
   }
   if (outputs.screenshot) {
-    outcomes.push_back(written(write_png_screenshot, view, *outputs.screenshot));
+    const auto screenshot = [phosphor](const ScreenView& shown, const std::string& path) {
+      return write_png_screenshot(shown, path, phosphor);
+    };
+    outcomes.push_back(written(screenshot, view, *outputs.screenshot));
   }
   std::vector<std::string> failures;
   for (WriteOutcome& outcome : outcomes) {

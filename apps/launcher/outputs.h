@@ -6,6 +6,7 @@
 
 #include "apps/launcher/options.h"
 #include "platform/movie/movie_recorder.h"
+#include "platform/phosphor.h"
 #include "platform/screen_view.h"
 
 namespace panel {
@@ -13,7 +14,9 @@ namespace panel {
 // Writes every output asked for; the caller holds the signals that would end the program (see
 // EndingSignalsHeld) until the last is in place and reported. The outputs are independent: one that
 // fails keeps none of the others from being written. Returns one message for each that failed.
-std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs);
+// The screenshot shows the lit pixels in the phosphor's colour.
+std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
+                                       Phosphor phosphor = Phosphor::White);
 
 // The refusal of two outputs that are one file, whatever their spelling; nothing when they are
 // apart.

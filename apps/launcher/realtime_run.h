@@ -8,8 +8,12 @@
 
 namespace panel {
 
+// The blank screen between two runs of --loop, in the same window or terminal.
+inline constexpr HostClock::duration kPauseBetweenRuns = std::chrono::seconds(3);
+
 // The whole program on the real clock, shown and typed on through host, until it exits or the
-// user ends it there. The options' key script is played and taken from them.
+// user ends it there; with --loop, again and again after each exit until the user ends it. The
+// options' key script is played (each run from its start) and taken from them.
 RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb,
                       const RunObservers& observers);
 

@@ -49,12 +49,12 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd
                             const RunObservers& observers) {
   if (options.terminal.symbols) {
     if (auto problem = symbols_problem(*options.terminal.symbols)) {
-      return {std::nullopt, "--symbols: " + *problem};
+      return {std::nullopt, "--symbols: " + *problem, {}};
     }
   }
   std::string why;
   const std::unique_ptr<TerminalSession> session = TerminalSession::open(why);
-  if (!session) return {std::nullopt, no_terminal(why)};
+  if (!session) return {std::nullopt, no_terminal(why), why};
 
   Graphics graphics = options.terminal.graphics;
   ReadAnswers read;
@@ -68,7 +68,7 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd
                     read.typed);
   const RunEnded ended = run_realtime(host, options, fb, observers);
   at_end();  // before the terminal is handed back
-  return {ended, {}};
+  return {ended, {}, {}};
 }
 
 std::string terminal_graphics_info() {

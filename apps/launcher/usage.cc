@@ -11,15 +11,15 @@ constexpr std::string_view kSynopses[] = {
     // One synopsis, too long for one line of source: help2man takes each line for its own.
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
     " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen] [--present P]"
-    " [--view V] [RUN]",
+    " [--view V] [--kiosk] [RUN]",
     " --frontend terminal [--color C] [--graphics G] [--symbols S] [--view V] [RUN]",
     " --graphics-info",
-    " --frontend headless (--keys SCRIPT | --keys-file FILE) [RUN]",
+    " --frontend headless (--keys SCRIPT | --keys-file FILE | --demo) [RUN]",
     " --help | --version",
 };
 constexpr std::string_view kRun =
-    "RUN: [--keys SCRIPT | --keys-file FILE] [--clock-start N] [--dump-memory FILE]\n"
-    "     [--screenshot FILE.png] [--record FILE [--record-force]]\n"
+    "RUN: [--keys SCRIPT | --keys-file FILE | --demo] [--loop] [--clock-start N]\n"
+    "     [--dump-memory FILE] [--screenshot FILE.png] [--record FILE [--record-force]]\n"
     "     [--movie FILE.gif [--movie-scale N]]\n";
 
 constexpr std::string_view kAbout = R"(
@@ -27,18 +27,22 @@ The MP 701-E control display. Name the unit with a, b, c or d; walk the set-up t
 ENTER and SPACE until WEAPON STATUS is ARMED; then SPACE starts and stops firing. After the
 last round any two keys end the run.
 
-Frontends (without --frontend: the window on a graphical session, else the terminal):
-  window     a window on the PC's clock: F11 or Alt+Enter full screen, F12 saves a PNG
-             screenshot in the current folder, closing the window or Ctrl+C ends the
-             program; Ctrl+Enter gives the PC's 10, Enter 13
+Frontends (without --frontend: the window on a graphical session or on a Linux virtual
+console, else the terminal; a window that cannot open there falls back to the terminal):
+  window     a window on the PC's clock: F1 shows the keys the program takes now in the title
+             bar, F11 or Alt+Enter full screen, F12 saves a PNG screenshot in the current
+             folder, closing the window, Ctrl+Alt+Q or Ctrl+C ends the program; Ctrl+Enter
+             gives the PC's 10, Enter 13
   terminal   the picture in the terminal: as braille characters in 256 x 64, fitted to any
-             size in symbols, or as an image where the terminal takes kitty graphics or sixel
+             size in symbols, or as an image where the terminal takes kitty graphics or sixel;
+             a row to spare below it shows the keys the program takes now
   headless   no screen: keys come from a script, the clock moves only while the program
              waits, and the run stops when the program exits or asks for a key the script
              does not hold; what display memory then holds is written out
 
 Options:
-  --color C             the monitor's phosphor: white (default), green or amber
+  --color C             the monitor's phosphor: white (default), green or amber; the
+                        screenshots show it too
   --graphics G          the terminal's picture: auto (default: asks the terminal), braille
                         (exact, 256 x 64 characters), symbols (libchafa's, any size), kitty
                         or sixel (an image scaled to the terminal's cells)
@@ -59,6 +63,8 @@ Examples:
   panel480 --frontend headless --keys-file walk.keys --dump-memory memory.bin
                         plays the script in walk.keys and writes the 38400 bytes of display
                         memory
+  panel480 --demo --loop
+                        plays a whole run at a pace to watch, again and again
 )";
 
 std::string options_text() {
@@ -77,6 +83,9 @@ std::string options_text() {
          "  --view V              whole shows all of display memory (the window's default); panel\n"
          "                        only the drawing area, x 64 to 575 and rows 0 to 255, as big\n"
          "                        as fits (the default of the terminal's symbols and images)\n"
+         "  --kiosk               for a prop screen: full screen, no pointer, the panel alone,\n"
+         "                        no window keys and no hints, the program started again at\n"
+         "                        each exit; only Ctrl+Alt+Q or closing the window ends it\n"
          "  --keys SCRIPT         the keys to press, in order (see below); on the window and the\n"
          "                        terminal they play on the real clock, and the keyboard takes "
          "over\n"
@@ -84,13 +93,21 @@ std::string options_text() {
          "  --keys-file FILE      the same script read from FILE, at most " +
          mib +
          " MiB\n"
+         "  --demo                a built-in script: a whole run at a pace to watch, then the "
+         "exit\n"
+         "  --loop                when the program exits, start it again after a pause, in the "
+         "same\n"
+         "                        window or terminal, until the user ends it (with --demo: an\n"
+         "                        attract mode)\n"
          "  --clock-start N       the tick count at the start, 0 to 65535 (default: 0 headless, "
          "else\n"
          "                        the ticks since midnight, as the PC counted them)\n"
          "  --dump-memory FILE    at the end, the display memory from offset 0 as the display "
          "lays\n"
          "                        it out\n"
-         "  --screenshot FILE     at the end, the picture as a PNG, lit pixels white on black\n"
+         "  --screenshot FILE     at the end, the picture as a PNG, lit pixels in the --color on "
+         "black;\n"
+         "                        a name with an extension ends in .png\n"
          "  --record FILE         the run as a key script that replays it: the clock start, each "
          "key\n"
          "                        the program took and its tick, written as they are taken; a "
@@ -115,6 +132,7 @@ std::string options_text() {
          "  KEY*K                 the key K times, K from 1 to " +
          keys +
          "\n"
+         "  KEY*K/P               the key K times, each P ticks after the key before it\n"
          "  +N                    wait N ticks (0 to " +
          std::to_string(kMaxPause) +
          ", 18.2 a second) from the previous key\n"
@@ -125,6 +143,7 @@ std::string options_text() {
          "it\n"
          "                        (not together with --clock-start)\n"
          "  ; ...                 a ; that starts a token comments out the rest of the line\n"
+         "                        (the key ; itself is #59)\n"
          "A script holds at most " +
          keys + " keys. Headless, a tick of pause costs " + std::string(kHeadlessTickCost) +
          ":\n"

@@ -34,17 +34,20 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& 
                                 display.fullscreen,
                                 display.present,
                                 display.view.value_or(View::Whole),
+                                display.kiosk,
                                 window_icon(lit_color(display.phosphor)),
                                 display_lost};
   WindowOpening opened = open_window(framebuffer_view(fb), settings);
   if (!opened.host) {
-    return {std::nullopt, "no display is available: " + opened.failure +
-                              "; in a terminal use --frontend terminal, or run without a display "
-                              "with --frontend headless --keys SCRIPT (see --help)"};
+    return {std::nullopt,
+            "no display is available: " + opened.failure +
+                "; in a terminal use --frontend terminal, or run without a display "
+                "with --frontend headless --keys SCRIPT (see --help)",
+            opened.failure};
   }
   const RunEnded ended = run_realtime(*opened.host, options, fb, observers);
   at_end();
-  return {ended, {}};
+  return {ended, {}, {}};
 }
 
 }  // namespace panel

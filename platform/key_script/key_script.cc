@@ -39,6 +39,7 @@ struct Key {
 struct Repeat {
   std::uint8_t code;
   std::uint32_t times;
+  std::uint32_t pace;  // ticks before each key, or 0 for keys back to back
 };
 struct Pause {
   std::uint32_t ticks;
@@ -102,9 +103,24 @@ Token parse_token(std::string_view text) {
   }
   auto key = parse_key(text.substr(0, star));
   if (auto* rejected = std::get_if<Rejected>(&key)) return *rejected;
-  const Decimal times = parse_decimal(text.substr(star + 1), kMaxScriptKeys);
+  // KEY*K/P: the count, then the pace after the first / that follows it.
+  std::string_view count = text.substr(star + 1);
+  std::optional<std::uint32_t> pace;
+  if (const std::size_t slash = count.find('/'); slash != std::string_view::npos) {
+    const Decimal ticks = parse_decimal(count.substr(slash + 1), kMaxPause);
+    if (ticks.status == Decimal::Malformed) {
+      return Rejected{"a paced repeat is KEY*K/P with P a decimal number of ticks"};
+    }
+    if (ticks.status == Decimal::TooLarge) {
+      return Rejected{"pace out of range: 0 to " + std::to_string(kMaxPause)};
+    }
+    pace = static_cast<std::uint32_t>(ticks.value);
+    count = count.substr(0, slash);
+  }
+  const Decimal times = parse_decimal(count, kMaxScriptKeys);
   if (times.status == Decimal::Ok && times.value > 0) {
-    return Repeat{std::get<std::uint8_t>(key), static_cast<std::uint32_t>(times.value)};
+    return Repeat{std::get<std::uint8_t>(key), static_cast<std::uint32_t>(times.value),
+                  pace.value_or(0)};
   }
   if (times.status == Decimal::Malformed) {
     return Rejected{"a repeat is KEY*K with K a decimal number from 1"};
@@ -131,11 +147,16 @@ class ScriptBuilder {
     const auto* repeat = std::get_if<Repeat>(&token);
     const std::uint8_t code = repeat ? repeat->code : std::get<Key>(token).code;
     const std::uint32_t times = repeat ? repeat->times : 1;
+    const std::uint32_t pace = repeat ? repeat->pace : 0;
     if (script_.keys.size() + times > kMaxScriptKeys) {
       return "the script would hold more than " + std::to_string(kMaxScriptKeys) + " keys";
     }
-    script_.keys.push_back({code, static_cast<std::uint32_t>(pending_pause_)});
-    script_.keys.insert(script_.keys.end(), times - 1, ScriptedKey{code, 0});
+    if (pending_pause_ + pace > kMaxPause) {
+      return "the pause before it and its pace add up to more than " + std::to_string(kMaxPause) +
+             " ticks";
+    }
+    script_.keys.push_back({code, static_cast<std::uint32_t>(pending_pause_ + pace)});
+    script_.keys.insert(script_.keys.end(), times - 1, ScriptedKey{code, pace});
     pending_pause_ = 0;
     return std::nullopt;
   }

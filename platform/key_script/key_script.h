@@ -6,6 +6,8 @@
 //   #N                    the code N, 0 to 255 (# is 35, #43 is +)
 //   KEY*K                 the key KEY, K times over, K from 1; a pause before it holds back
 //                         only the first
+//   KEY*K/P               the key KEY, K times over, each due P ticks after the key before it
+//                         (the first too: a pause before it adds to its P)
 //   +N                    a pause of N ticks before the next key, counted from the tick the
 //                         key before it was taken (the first key: from the start of the run);
 //                         after the last key, how long the run goes on; pauses in a row add up

@@ -2,6 +2,7 @@
 // the keyboard, and a way to sleep that keeps both alive.
 #pragma once
 
+#include "platform/realtime/program_stage.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/realtime/type_ahead.h"
 
@@ -24,6 +25,10 @@ class RealtimeHost {
   // Like poll_input, but sleeps first until input arrives or the deadline has passed; may
   // return early for input that gives no key.
   virtual void wait_input(HostClock::time_point deadline, TypeAhead& keys) = 0;
+
+  // Where the run now stands, as far as the keys tell, for a host that shows which keys it
+  // takes; called when it changes.
+  virtual void stage_changed(ProgramStage) {}
 
   // The one clock that the run and the host read; a test puts a virtual one here.
   virtual HostClock::time_point now() const { return HostClock::now(); }

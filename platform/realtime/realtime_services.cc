@@ -11,7 +11,9 @@ RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::ui
       script_(std::move(script)),
       clock_start_(clock_start),
       clock_(host.now(), clock_start),
-      observers_(std::move(observers)) {}
+      observers_(std::move(observers)) {
+  host_.stage_changed(stage_.stage());  // a new run, perhaps after another in the same host
+}
 
 bool RealtimeServices::script_playing() const {
   return script_.playing(clock_.ticks_at(host_.now()));
@@ -69,6 +71,13 @@ void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key)
   }
 }
 
+template <typename Step>
+void RealtimeServices::follow_stage(Step step) {
+  const ProgramStage before = stage_.stage();
+  step(stage_);
+  if (stage_.stage() != before) host_.stage_changed(stage_.stage());
+}
+
 // Sleeps until deadline; an end that comes meanwhile (a closed window, Ctrl+C) is held for the
 // next read of the keyboard, and the clock runs on without sleeping until then.
 void RealtimeServices::pass_time_until(HostClock::time_point deadline) {
@@ -83,6 +92,7 @@ void RealtimeServices::pass_time_until(HostClock::time_point deadline) {
 std::uint8_t RealtimeServices::read_key_wait() {
   observers_.picture_at(elapsed_);
   if (held_end_) end(*held_end_);
+  follow_stage([](StageGuess& stage) { stage.reading(); });
   try {
     host_.poll_input(keys_);
     sleep_until(HostClock::time_point::max(), true);
@@ -91,11 +101,14 @@ std::uint8_t RealtimeServices::read_key_wait() {
   }
   elapsed_ = std::max(elapsed_, clock_.ticks_at(host_.now()));
   tick_moved_ = true;
-  return take_key();
+  const std::uint8_t code = take_key();
+  follow_stage([code](StageGuess& stage) { stage.took(code); });
+  return code;
 }
 
 std::uint8_t RealtimeServices::poll_key() {
   if (held_end_) end(*held_end_);
+  follow_stage([](StageGuess& stage) { stage.polling(); });
   // Only the first look after the clock moved may take a key, as a headless replay takes it.
   if (!tick_moved_) return 0;
   tick_moved_ = false;
@@ -116,6 +129,11 @@ void RealtimeServices::await_next_tick() {
 
 void RealtimeServices::delay_pause() {
   pass_time_until(host_.now() + kDelayPause);
+}
+
+void RealtimeServices::rest(HostClock::duration length) {
+  sleep_until(host_.now() + length, false);
+  keys_.clear();
 }
 
 void RealtimeServices::end_run(std::uint8_t code) {

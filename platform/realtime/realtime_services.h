@@ -14,6 +14,7 @@
 
 #include "platform/key_script/script_cursor.h"
 #include "platform/pc_services.h"
+#include "platform/realtime/program_stage.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/run_ended.h"
 #include "platform/run_observer.h"
@@ -40,6 +41,9 @@ class RealtimeServices final : public PcServices {
   }
   void await_next_tick() override;
   void delay_pause() override;
+  // Sleeps in the host for a while, the picture kept up and typed keys dropped: the pause
+  // between two runs.
+  void rest(HostClock::duration length);
 
  protected:
   void end_run(std::uint8_t code) override;
@@ -54,6 +58,9 @@ class RealtimeServices final : public PcServices {
   void sleep_until(HostClock::time_point deadline, bool for_key);
   void pass_time_until(HostClock::time_point deadline);
   [[noreturn]] void end(const RunEnded& ended);
+  // Moves the guess of the stage on by step, and tells the host if it changed.
+  template <typename Step>
+  void follow_stage(Step step);
 
   RealtimeHost& host_;
   ScriptCursor script_;
@@ -66,6 +73,7 @@ class RealtimeServices final : public PcServices {
   // An end that came while the program waited for the clock, acted on at its next key read.
   std::optional<RunEnded> held_end_;
   HostClock::time_point last_present_{};
+  StageGuess stage_;
 };
 
 }  // namespace panel

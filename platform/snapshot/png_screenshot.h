@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/phosphor.h"
 #include "platform/screen_view.h"
 #include "platform/snapshot/write_outcome.h"
 
@@ -10,5 +11,10 @@ namespace panel {
 // The whole picture as an 8-bit grayscale PNG: lit pixels 255, dark ones 0. Eight bits rather
 // than one so that every reader gets plain bytes, with no bit order to agree on.
 WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& path);
+
+// The picture as it was seen: a white phosphor as above, a coloured one as 8-bit RGB, lit
+// pixels in its colour, dark ones black.
+WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& path,
+                                  Phosphor phosphor);
 
 }  // namespace panel

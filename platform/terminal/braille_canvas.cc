@@ -41,4 +41,11 @@ void BrailleCanvas::draw(std::string& out, bool whole, TerminalSize size,
   shown_ = cells_;
 }
 
+std::optional<int> BrailleCanvas::row_below(TerminalSize size) const {
+  if (!picture_fits(size.columns, size.rows)) return std::nullopt;
+  const int below = centred_origin(size.columns, size.rows).row + kCellRows;
+  if (below >= size.rows) return std::nullopt;
+  return below;
+}
+
 }  // namespace panel

@@ -17,6 +17,7 @@ class BrailleCanvas final : public TerminalCanvas {
   WatchedBytes watched() const override;
   void draw(std::string& out, bool whole, TerminalSize size,
             std::span<const int> changed_rows) override;
+  std::optional<int> row_below(TerminalSize size) const override;
 
  private:
   ScreenView screen_;

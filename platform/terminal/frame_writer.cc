@@ -110,6 +110,15 @@ void append_cell_changes(std::string& out, const CellGrid& shown, const CellGrid
   }
 }
 
+void append_text_line(std::string& out, std::string_view text, int columns, int row) {
+  append_move_to(out, 0, row);
+  out += "\x1b[2K";
+  const auto width = static_cast<std::size_t>(std::max(columns, 0));
+  if (text.size() > width) text = text.substr(0, width);
+  append_move_to(out, (columns - static_cast<int>(text.size())) / 2, row);
+  out += text;
+}
+
 void append_clear_screen(std::string& out, Phosphor phosphor) {
   append_colors(out, phosphor);
   out += "\x1b[2J";

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/phosphor.h"
 #include "platform/terminal/braille_cells.h"
@@ -36,6 +37,9 @@ void append_clear_screen(std::string& out, Phosphor phosphor);
 
 // A cleared screen with the size the picture needs and the size there is, centred.
 void append_size_message(std::string& out, Phosphor phosphor, int columns, int rows);
+
+// A line of text alone on the terminal's row, centred in its columns and cut to them.
+void append_text_line(std::string& out, std::string_view text, int columns, int row);
 
 // Whether a terminal of this size holds the whole picture.
 constexpr bool picture_fits(int columns, int rows) {

@@ -3,6 +3,7 @@
 // the bytes that bring the screen up to date.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class TerminalCanvas {
   // changed_rows: the watched rows that differ from the last frame, top first.
   virtual void draw(std::string& out, bool whole, TerminalSize size,
                     std::span<const int> changed_rows) = 0;
+  // The terminal's row just below the picture as the last draw left it, free for a line of
+  // text; nothing when the picture leaves no row under it.
+  virtual std::optional<int> row_below(TerminalSize /*size*/) const { return std::nullopt; }
   // Ends an image cut short and wipes what the protocol leaves behind; written by every way
   // out, from a signal handler too, so it is a constant.
   virtual std::string_view farewell() const { return {}; }

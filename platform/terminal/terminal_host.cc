@@ -6,6 +6,7 @@
 #include "platform/exit_status.h"
 #include "platform/run_ended.h"
 #include "platform/terminal/braille_canvas.h"
+#include "platform/terminal/frame_writer.h"
 
 namespace panel {
 namespace {
@@ -28,7 +29,13 @@ TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen,
 }
 
 bool TerminalHost::picture_changed() {
-  return !presented_ || terminal_.redraw_wanted() || drawn_.any_changed();
+  return !presented_ || hint_changed_ || terminal_.redraw_wanted() || drawn_.any_changed();
+}
+
+void TerminalHost::stage_changed(ProgramStage stage) {
+  if (stage == stage_) return;
+  stage_ = stage;
+  hint_changed_ = true;
 }
 
 void TerminalHost::present() {
@@ -39,6 +46,12 @@ void TerminalHost::present() {
 
   frame_.clear();
   canvas_->draw(frame_, whole, size_, changed);
+  if (whole || hint_changed_) {
+    if (const std::optional<int> below = canvas_->row_below(size_)) {
+      append_text_line(frame_, stage_keys(stage_), size_.columns, *below);
+    }
+  }
+  hint_changed_ = false;
   if (!frame_.empty()) terminal_.write_frame(frame_);
 }
 

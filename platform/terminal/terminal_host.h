@@ -35,6 +35,8 @@ class TerminalHost : public RealtimeHost {
   HostClock::duration refresh_interval() const override;
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
+  // The keys of the stage go on the line below the picture, where the terminal has one.
+  void stage_changed(ProgramStage stage) override;
 
  private:
   void read_keys(TypeAhead& keys);
@@ -46,6 +48,8 @@ class TerminalHost : public RealtimeHost {
   HostClock::time_point escape_deadline_{};
 
   bool presented_ = false;
+  ProgramStage stage_ = ProgramStage::NamingUnit;
+  bool hint_changed_ = true;
   ShownPicture drawn_;  // what the canvas shows, as the last frame took it
   TerminalSize size_{};
   std::string early_input_;

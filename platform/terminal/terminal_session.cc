@@ -173,11 +173,18 @@ bool drain_wakes() {
 
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure) {
-  if (!::isatty(g_terminal.in) || !::isatty(g_terminal.out)) {
-    failure = "standard input and output are not a terminal";
-    return nullptr;
+std::string streams_not_terminal(bool input_is_terminal, bool output_is_terminal) {
+  if (!input_is_terminal && !output_is_terminal) {
+    return "standard input and standard output are not a terminal";
   }
+  if (!input_is_terminal) return "standard input is not a terminal";
+  if (!output_is_terminal) return "standard output is not a terminal";
+  return {};
+}
+
+std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure) {
+  failure = streams_not_terminal(::isatty(g_terminal.in) != 0, ::isatty(g_terminal.out) != 0);
+  if (!failure.empty()) return nullptr;
   if (::tcgetattr(g_terminal.in, &g_terminal.found) != 0) {
     failure = std::string("the terminal's settings cannot be read: ") + std::strerror(errno);
     return nullptr;

@@ -35,4 +35,8 @@ class TerminalSession final : public TerminalPort {
   TerminalSession() = default;
 };
 
+// Why the run cannot take the terminal, naming each standard stream that is not one; empty
+// when both are.
+std::string streams_not_terminal(bool input_is_terminal, bool output_is_terminal);
+
 }  // namespace panel

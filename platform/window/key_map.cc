@@ -33,12 +33,20 @@ KeyAction key_down_action(SDL_Keycode key, std::uint16_t modifiers) {
   // Ctrl+Enter is the line feed on the PC's keyboard, Enter alone the carriage return.
   if (is_enter(key) && (modifiers & KMOD_CTRL) != 0) return {10, WindowCommand::None};
   if (key == SDLK_F12) return {std::nullopt, WindowCommand::SaveScreenshot};
+  if (key == SDLK_F1) return {std::nullopt, WindowCommand::ShowKeys};
+  if (key == SDLK_q && (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) != 0)
+    return {std::nullopt, WindowCommand::Quit};
   if (key == SDLK_c && (modifiers & KMOD_CTRL) != 0)
     return {std::nullopt, WindowCommand::Interrupt};
   for (const KeyCode& k : kControlKeys) {
     if (k.key == key) return {k.code, WindowCommand::None};
   }
   return {};
+}
+
+KeyAction kiosk_action(KeyAction action) {
+  if (action.command != WindowCommand::Quit) action.command = WindowCommand::None;
+  return action;
 }
 
 std::vector<std::uint8_t> text_codes(const char* utf8) {

@@ -66,7 +66,9 @@ WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
       settings_(settings),
       lit_(argb(lit_color(settings.phosphor))),
       shown_(view_),
-      refresh_(kDefaultRefresh) {}
+      refresh_(kDefaultRefresh) {
+  hint_.first_hint = !settings.kiosk;
+}
 
 WindowOpening WindowHost::open(const ScreenView& view, const WindowSettings& settings) {
   std::unique_ptr<WindowHost> host(new WindowHost(view, settings));
@@ -127,7 +129,7 @@ std::string WindowHost::create() {
 
   const Size frame = shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view);
   const int scale = window_scale();
-  const std::string title = settings_.program + " \xE2\x80\x94 MP 701-E";
+  const std::string title = window_title(settings_.program, hint_);
   // Hidden until it is drawn in: SDL's GL renderer may make the X window anew, and what
   // watched the first one (a window manager, a test) must only ever see the last.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -137,10 +139,10 @@ std::string WindowHost::create() {
   if (window_ == nullptr) return sdl_failure("the window cannot be opened");
   std::string failure = start_presenter();
   if (!failure.empty()) return failure;
-  if (driver == "x11") name_x_window(window_, title, settings_.program + " - MP 701-E");
+  show_title();
   set_icon();
   SDL_ShowWindow(window_);
-  SDL_ShowCursor(settings_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+  SDL_ShowCursor(settings_.fullscreen || settings_.kiosk ? SDL_DISABLE : SDL_ENABLE);
   if (std::getenv("PANEL_SAY_PRESENT") != nullptr) {
     std::fprintf(stderr, "%s: presenting through the %s\n", settings_.program.c_str(),
                  std::string(presenter_->name()).c_str());
@@ -235,12 +237,33 @@ void WindowHost::save_screenshot() const {
   std::string name = base + ".png";
   for (int n = 2; std::filesystem::exists(name); ++n)
     name = base + "-" + std::to_string(n) + ".png";
-  const WriteOutcome outcome = write_png_screenshot(whole_, name);
+  const WriteOutcome outcome = write_png_screenshot(whole_, name, settings_.phosphor);
   if (outcome.ok()) {
     std::fprintf(stderr, "%s: screenshot saved as %s\n", settings_.program.c_str(), name.c_str());
   } else {
     std::fprintf(stderr, "%s: %s\n", settings_.program.c_str(), outcome.error.c_str());
   }
+}
+
+// The first hint has done its work once the user types.
+void WindowHost::first_key_typed() {
+  if (!hint_.first_hint) return;
+  hint_.first_hint = false;
+  show_title();
+}
+
+void WindowHost::show_title() {
+  const std::string title = window_title(settings_.program, hint_);
+  SDL_SetWindowTitle(window_, title.c_str());
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    name_x_window(window_, title, ascii_title(title));
+  }
+}
+
+void WindowHost::stage_changed(ProgramStage stage) {
+  if (hint_.stage == stage) return;
+  hint_.stage = stage;
+  if (hint_.keys_shown) show_title();
 }
 
 void WindowHost::obey(WindowCommand command) {
@@ -255,6 +278,13 @@ void WindowHost::obey(WindowCommand command) {
       return;
     case WindowCommand::Interrupt:
       throw RunEnded{false, kExitInterrupted};
+    case WindowCommand::Quit:
+      throw RunEnded{false, kExitDone};
+    case WindowCommand::ShowKeys:
+      hint_.keys_shown = !hint_.keys_shown;
+      hint_.first_hint = false;
+      show_title();
+      return;
   }
 }
 
@@ -276,13 +306,20 @@ void WindowHost::handle(const SDL_Event& event, TypeAhead& keys) {
       needs_render_ = true;
       return;
     case SDL_KEYDOWN: {
-      const KeyAction action = key_down_action(event.key.keysym.sym, event.key.keysym.mod);
+      KeyAction action = key_down_action(event.key.keysym.sym, event.key.keysym.mod);
+      if (settings_.kiosk) action = kiosk_action(action);
       obey(action.command);
-      if (action.code) keys.push(*action.code);
+      if (action.code) {
+        first_key_typed();
+        keys.push(*action.code);
+      }
       return;
     }
     case SDL_TEXTINPUT:
-      for (const std::uint8_t code : text_codes(event.text.text)) keys.push(code);
+      for (const std::uint8_t code : text_codes(event.text.text)) {
+        first_key_typed();
+        keys.push(code);
+      }
       return;
     default:
       return;

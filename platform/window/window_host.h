@@ -18,6 +18,7 @@
 #include "platform/window/presenter.h"
 #include "platform/window/window_module.h"
 #include "platform/window/window_settings.h"
+#include "platform/window/window_title.h"
 #include "platform/window/x_session.h"
 
 namespace panel {
@@ -35,6 +36,7 @@ class WindowHost final : public RealtimeHost {
   HostClock::duration refresh_interval() const override { return refresh_; }
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
+  void stage_changed(ProgramStage stage) override;
 
  private:
   WindowHost(const ScreenView& view, const WindowSettings& settings);
@@ -46,6 +48,8 @@ class WindowHost final : public RealtimeHost {
   void handle(const SDL_Event& event, TypeAhead& keys);
   void obey(WindowCommand command);
   void toggle_fullscreen();
+  void show_title();
+  void first_key_typed();
   void save_screenshot() const;
 
   ScreenView whole_;  // all of display memory, for the screenshots
@@ -64,6 +68,7 @@ class WindowHost final : public RealtimeHost {
   bool interrupt_taken_ = false;
   std::optional<DisplayWatch> display_watch_;
   std::optional<XWakeupsForgiven> wakeups_forgiven_;
+  TitleHint hint_;
 };
 
 }  // namespace panel

@@ -35,6 +35,8 @@ struct WindowSettings {
   bool fullscreen = false;
   Present present = Present::Auto;
   View view = View::Whole;
+  // A prop screen: the pointer always hidden, no window keys but Ctrl+Alt+Q, no hints.
+  bool kiosk = false;
   ArgbImage icon;  // none when empty
   // Done when the display goes away under the window, before the program ends with
   // kExitDisplayLost: display memory still holds what the window last showed.

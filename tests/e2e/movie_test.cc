@@ -149,7 +149,8 @@ TEST_P(Movie, HasAFrameForEachPictureForItsTicksAndEndsOnTheScreenshot) {
     for (int x = 0; x < screenshot.width; ++x) {
       const auto& got =
           gif.frames.back().pixels[static_cast<std::size_t>(y * c.scale * gif.width + x * c.scale)];
-      differing += (got == on) != (screenshot.at(x, y) == 255);
+      // The screenshot is in the phosphor's colour too: dark pixels alone are black.
+      differing += (got == on) != (screenshot.at(x, y) != 0);
     }
   }
   EXPECT_EQ(differing, 0);

@@ -96,6 +96,66 @@ TEST_P(Cli, BadTokenIsNamedAndNothingIsWritten) {
   EXPECT_TRUE(dir.entries().empty());
 }
 
+// Mistakes the program can tell from the command line alone: refused with status 2 before
+// anything runs, so that nothing is written.
+TEST_P(Cli, MistakesOnTheCommandLineAreRefusedBeforeTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_line;
+  };
+  const std::string shot = dir.file("shot.jpg");
+  const Case cases[] = {
+      {{"--colour", "green"}, "unknown option '--colour'; did you mean '--color'?"},
+      {{"--frontend", "headless", "--keys", "a", "--screenshot", shot},
+       "--screenshot: '" + shot +
+           "' names another format; the screenshot is a PNG, so its name ends in .png"},
+      {{"--frontend", "headless", "--demo", "--loop"},
+       "--loop needs a screen: a headless run ends when its script does"},
+  };
+  for (const Case& c : cases) {
+    const Finished finished = run_with(c.args);
+    EXPECT_EQ(finished.status, 2) << c.first_line;
+    EXPECT_EQ(finished.err, name + ": " + c.first_line + "\nTry '" + name + " --help'.\n");
+    EXPECT_TRUE(dir.entries().empty()) << c.first_line;
+  }
+}
+
+// A keys file with comments and a paced repeat runs as the plain script it spells.
+TEST_P(Cli, AKeysFileWithCommentsAndPaceRunsAsThePlainScript) {
+  std::ofstream(dir.file("keys")) << "; unit A and the shortest walk\n"
+                                  << "a ENTER*16 ; armed\n"
+                                  << "SPACE SPACE*1/10 ; ten rounds, then a stop\n";
+  const Finished commented = run_with({"--frontend", "headless", "--keys-file", dir.file("keys"),
+                                       "--dump-memory", dir.file("commented.bin")});
+  const Finished plain = run_with({"--frontend", "headless", "--keys", "a ENTER*16 SPACE +10 SPACE",
+                                   "--dump-memory", dir.file("plain.bin")});
+  ASSERT_EQ(commented.status, 0) << commented.err;
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::string memory = file_text(dir.file("commented.bin"));
+  EXPECT_EQ(memory.size(), GetParam().memory_bytes);
+  EXPECT_EQ(memory, file_text(dir.file("plain.bin")));
+  // Not the picture of no pace at all: the ten rounds were fired.
+  const Finished unpaced = run_with({"--frontend", "headless", "--keys", "a ENTER*16 SPACE SPACE",
+                                     "--dump-memory", dir.file("unpaced.bin")});
+  ASSERT_EQ(unpaced.status, 0) << unpaced.err;
+  EXPECT_NE(memory, file_text(dir.file("unpaced.bin")));
+}
+
+// The demo runs headless to the program's own end: every key of it taken, the screen blank.
+TEST_P(Cli, TheDemoRunsHeadlessToTheEndOnABlankScreen) {
+  const Finished finished =
+      run_with({"--frontend", "headless", "--demo", "--dump-memory", dir.file("memory.bin"),
+                "--screenshot", dir.file("shot.png"), "--color", "amber"});
+  ASSERT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.err, "");
+  const std::string memory = file_text(dir.file("memory.bin"));
+  ASSERT_EQ(memory.size(), GetParam().memory_bytes);
+  EXPECT_EQ(memory.find_first_not_of('\0'), std::string::npos);
+  const testing::GrayImage shot = testing::read_gray_png(dir.file("shot.png"));
+  ASSERT_TRUE(shot.read) << shot.error;
+  EXPECT_EQ(shot.file_format, static_cast<png_uint_32>(PNG_FORMAT_RGB));  // amber on black
+}
+
 TEST_P(Cli, UnwritableOutputIsReportedWithItsPath) {
   const std::string dump = dir.file("missing/memory.bin");
   const Finished finished = run_with({"--frontend", "headless", "--keys", "a", "--dump-memory",

@@ -24,6 +24,19 @@ struct GoodScript {
   std::uint32_t trailing_pause;
 };
 
+template <std::size_t N>
+void expect_read(const GoodScript (&cases)[N]) {
+  for (const GoodScript& c : cases) {
+    const auto parsed = parse_key_script(c.text);
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed))
+        << "'" << c.text << "': " << describe(std::get<KeyScriptError>(parsed));
+    const KeyScript& script = std::get<KeyScript>(parsed);
+    EXPECT_EQ(keys_of(script), c.keys) << "'" << c.text << "'";
+    EXPECT_EQ(script.trailing_pause, c.trailing_pause) << "'" << c.text << "'";
+  }
+}
+
+// Every script these cases held before comments and paced repeats reads as it did then.
 TEST(KeyScript, ReadsEveryFormOfKeyAndPause) {
   // clang-format off
   const GoodScript cases[] = {
@@ -46,16 +59,29 @@ TEST(KeyScript, ReadsEveryFormOfKeyAndPause) {
     {"a\nb\r\nc",              {{97, 0}, {98, 0}, {99, 0}},         0},
     {"x +4294967295",          {{120, 0}},                          4294967295u},
     {"+4294967294 +1 y",       {{121, 4294967295u}},                0},
+    {"#59 #59*2",              {{59, 0}, {59, 0}, {59, 0}},         0},  // the key ; itself
   };
   // clang-format on
-  for (const GoodScript& c : cases) {
-    const auto parsed = parse_key_script(c.text);
-    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed))
-        << "'" << c.text << "': " << describe(std::get<KeyScriptError>(parsed));
-    const KeyScript& script = std::get<KeyScript>(parsed);
-    EXPECT_EQ(keys_of(script), c.keys) << "'" << c.text << "'";
-    EXPECT_EQ(script.trailing_pause, c.trailing_pause) << "'" << c.text << "'";
-  }
+  expect_read(cases);
+}
+
+// KEY*K/P is the same as +P KEY written K times over.
+TEST(KeyScript, PacedRepeatsSpaceEveryKeyFromTheOneBefore) {
+  // clang-format off
+  const GoodScript cases[] = {
+    {"ENTER*3/5",              {{13, 5}, {13, 5}, {13, 5}},        0},
+    {"a ENTER*2/5 b",          {{97, 0}, {13, 5}, {13, 5}, {98, 0}}, 0},
+    {"+2 a*2/5",               {{97, 7}, {97, 5}},                 0},  // the pause adds up
+    {"a*2/0",                  {{97, 0}, {97, 0}},                 0},
+    {"a*1/9 +4",               {{97, 9}},                          4},
+    {"**2/3 /*2/1",            {{42, 3}, {42, 3}, {47, 1}, {47, 1}}, 0},
+    {"#13*2/007",              {{13, 7}, {13, 7}},                 0},
+    {"x*2/4294967295",         {{120, 4294967295u}, {120, 4294967295u}}, 0},
+    {"+4294967294 y*1/1",      {{121, 4294967295u}},               0},
+    {"a*2/3 ; paced\nb*1/2",   {{97, 3}, {97, 3}, {98, 2}},        0},  // a comment ends it
+  };
+  // clang-format on
+  expect_read(cases);
 }
 
 struct ScriptWithClock {
@@ -116,6 +142,7 @@ constexpr const char* kNotAKey =
 constexpr const char* kBadCode = "a code is # and a decimal number from 0 to 255";
 constexpr const char* kBadPause = "a pause is + and a decimal number of ticks";
 constexpr const char* kBadRepeat = "a repeat is KEY*K with K a decimal number from 1";
+constexpr const char* kBadPace = "a paced repeat is KEY*K/P with P a decimal number of ticks";
 constexpr const char* kBadClock = "the clock start is CLOCK= and a tick count from 0 to 65535";
 constexpr const char* kRepeatRange = "repeat count out of range: 1 to 1000000";
 
@@ -148,6 +175,18 @@ TEST(KeyScript, NamesTheFirstBadTokenAndItsNumber) {
     {"a*1000001",             1, "a*1000001",    kRepeatRange},
     {"a*99999999999999999999", 1, "a*99999999999999999999", kRepeatRange},
     {"a*999999 b c",          3, "c",            "the script would hold more than 1000000 keys"},
+    {"a*2/",                  1, "a*2/",         kBadPace},
+    {"a*2/x",                 1, "a*2/x",        kBadPace},
+    {"a*2/1/1",               1, "a*2/1/1",      kBadPace},
+    {"a*2/-1",                1, "a*2/-1",       kBadPace},
+    {"a*2/5;x",               1, "a*2/5;x",      kBadPace},  // a ; inside a token is no comment
+    {"a*/5",                  1, "a*/5",         kBadRepeat},
+    {"a*0/5",                 1, "a*0/5",        kRepeatRange},
+    {"a/5",                   1, "a/5",          kNotAKey},  // a pace needs a count
+    {"+5/2",                  1, "+5/2",         kBadPause},
+    {"a*2/4294967296",        1, "a*2/4294967296", "pace out of range: 0 to 4294967295"},
+    {"+4294967295 a*2/1",     2, "a*2/1",        "the pause before it and its pace add up to more than 4294967295 ticks"},
+    {"; a\nb c ;d\nENTERX",   3, "ENTERX",       kNotAKey},  // comments are no tokens
     {"CLOCK=65536",           1, "CLOCK=65536",  kBadClock},
     {"CLOCK=",                1, "CLOCK=",       kBadClock},
     {"CLOCK=1*2",             1, "CLOCK=1*2",    kBadClock},

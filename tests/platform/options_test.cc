@@ -48,6 +48,16 @@ TEST(Options, ReadsEveryOptionInBothForms) {
                                                       R::Run,     {}, 0, "k.txt", 42, "m.bin", "s.png"},
     {{"--frontend", "headless", "--keys", "a", "--dump-memory=--odd name"},
                                                       R::Run,     {97}, 0, none, none, "--odd name", none},
+    // A screenshot's name ends in .png, in any case, or names no format at all; a dump's
+    // name is free.
+    {{"--frontend", "headless", "--keys", "", "--screenshot", "A.PNG", "--dump-memory", "m.png"},
+                                                      R::Run,     {}, 0, none, none, "m.png", "A.PNG"},
+    {{"--frontend", "headless", "--keys", "", "--screenshot", "-"},
+                                                      R::Run,     {}, 0, none, none, none, "-"},
+    {{"--frontend", "headless", "--keys", "", "--screenshot", "out.d/shot"},
+                                                      R::Run,     {}, 0, none, none, none, "out.d/shot"},
+    {{"--frontend", "headless", "--keys", "", "--screenshot", ".hidden", "--dump-memory", "x.jpg"},
+                                                      R::Run,     {}, 0, none, none, "x.jpg", ".hidden"},
   };
   // clang-format on
   for (const GoodCommand& c : cases) {
@@ -100,7 +110,6 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
       "unknown frontend 'tty'; the frontends are: window, terminal, headless", false},
     {{"--frontend", ""},
       "unknown frontend ''; the frontends are: window, terminal, headless", false},
-    {{"--frontend", "headless", "--keys", "a", "--color", "green"}, "--color needs a display or --movie", false},
     {{"--frontend", "terminal", "--scale", "2"}, "--scale is for the window frontend", false},
     {{"--frontend", "headless", "--keys", "a", "--fullscreen"},
       "--fullscreen is for the window frontend", false},
@@ -118,12 +127,44 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--frontend"},                        "--frontend needs a value", false},
     {{"--frontend", "headless", "--keys", "a", "--dump-memory"}, "--dump-memory needs a value", false},
     {{"--frontend", "headless"},
-      "the headless run needs --keys or --keys-file (--keys '' is a run without keys)", false},
+      "the headless run needs --keys, --keys-file or --demo (--keys '' is a run without keys)",
+      false},
+    {{"--demo", "--keys", "a"},
+      "--demo plays a script of its own; it cannot be used with --keys", false},
+    {{"--keys-file", "k", "--demo"},
+      "--demo plays a script of its own; it cannot be used with --keys-file", false},
+    {{"--frontend", "headless", "--demo", "--loop"},
+      "--loop needs a screen: a headless run ends when its script does", false},
+    {{"--frontend", "terminal", "--kiosk"}, "--kiosk is for the window frontend", false},
+    {{"--loop", "--record", "k"},
+      "--record and --movie keep a single run; they cannot be used with --loop", false},
+    {{"--kiosk", "--movie", "m.gif"},
+      "--record and --movie keep a single run; they cannot be used with --kiosk", false},
+    {{"--demo=yes"},                        "--demo takes no value", false},
+    {{"--loop", "--loop"},                  "--loop is given twice", false},
     {{"--frontend", "headless", "--keys", "a", "--keys-file", "k"},
       "--keys and --keys-file cannot be used together", false},
     {{"--frontend", "headless", "--keys", "a", "--keys=b"}, "--keys is given twice", false},
     {{"--bogus"},                           "unknown option '--bogus'", false},
     {{"-x"},                                "unknown option '-x'", false},
+    // The nearest option, when a slip of a letter or two away.
+    {{"--colour", "green"},                 "unknown option '--colour'; did you mean '--color'?", false},
+    {{"--colour=green"},                    "unknown option '--colour'; did you mean '--color'?", false},
+    {{"--fulscreen"},                       "unknown option '--fulscreen'; did you mean '--fullscreen'?", false},
+    {{"--key", "a"},                        "unknown option '--key'; did you mean '--keys'?", false},
+    {{"--screen-shot", "s.png"},            "unknown option '--screen-shot'; did you mean '--screenshot'?", false},
+    {{"--dump-memroy", "m"},                "unknown option '--dump-memroy'; did you mean '--dump-memory'?", false},
+    {{"-help"},                             "unknown option '-help'; did you mean '--help'?", false},
+    {{"--frontent=window"},                 "unknown option '--frontent'; did you mean '--frontend'?", false},
+    {{"--kisok"},                           "unknown option '--kisok'; did you mean '--kiosk'?", false},
+    {{"--zoom", "2"},                       "unknown option '--zoom'", false},
+    {{"--colorful"},                        "unknown option '--colorful'", false},
+    {{"--s"},                               "unknown option '--s'", false},
+    // A screenshot's name that promises another format.
+    {{"--screenshot", "x.jpg"},
+      "--screenshot: 'x.jpg' names another format; the screenshot is a PNG, so its name ends in .png", false},
+    {{"--screenshot=shots.d/x.png.bmp"},
+      "--screenshot: 'shots.d/x.png.bmp' names another format; the screenshot is a PNG, so its name ends in .png", false},
     {{"stray"},                             "unexpected argument 'stray'", false},
     {{"-"},                                 "unexpected argument '-'", false},
     {{"--help=yes"},                        "--help takes no value", false},
@@ -189,6 +230,9 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
       {Phosphor::White, Aspect::Monitor, 0, false, Present::Gpu, std::nullopt}, false},
     {{"--frontend", "terminal", "--color", "white", "--keys", "b"}, true, F::Terminal,
       plain, true},
+    // The screenshot of a headless run is in the phosphor's colour too.
+    {{"--frontend", "headless", "--keys", "a", "--color", "green"}, true, F::Headless,
+      {Phosphor::Green, Aspect::Monitor, 0, false}, true},
   };
   // clang-format on
   for (const FrontendChoice& c : cases) {
@@ -205,6 +249,50 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
     EXPECT_EQ(run.display.view, c.display.view) << shown(c.args);
     EXPECT_EQ(run.keys.keys.empty(), !c.keys) << shown(c.args);
     EXPECT_FALSE(run.clock_start) << shown(c.args);
+  }
+}
+
+// A kiosk is a full screen of the panel alone, starting again whenever the program exits;
+// the demo is a script of its own, on any frontend.
+TEST(Options, ReadsTheDemoTheLoopAndTheKiosk) {
+  struct Case {
+    Args args;
+    Frontend frontend;
+    bool demo;
+    bool loop;
+    bool kiosk;
+    bool fullscreen;
+    std::optional<View> view;
+    bool frontend_given;
+  };
+  using F = Frontend;
+  // clang-format off
+  const Case cases[] = {
+    {{},                                    F::Window,   false, false, false, false, std::nullopt, false},
+    {{"--demo"},                            F::Window,   true,  false, false, false, std::nullopt, false},
+    {{"--demo", "--loop"},                  F::Window,   true,  true,  false, false, std::nullopt, false},
+    {{"--kiosk"},                           F::Window,   false, true,  true,  true,  View::Panel, false},
+    {{"--kiosk", "--demo", "--frontend", "window"},
+                                            F::Window,   true,  true,  true,  true,  View::Panel, true},
+    {{"--frontend", "terminal", "--loop"},  F::Terminal, false, true,  false, false, std::nullopt, true},
+    {{"--kiosk", "--view", "whole"},        F::Window,   false, true,  true,  true,  View::Whole, false},
+    {{"--view", "whole", "--kiosk"},        F::Window,   false, true,  true,  true,  View::Whole, false},
+    {{"--frontend", "headless", "--demo"},  F::Headless, true,  false, false, false, std::nullopt, true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const auto parsed = parse_options(c.args, true);
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+        << shown(c.args) << ": " << std::get<OptionError>(parsed).message;
+    const RunOptions& run = std::get<LaunchOptions>(parsed).run;
+    EXPECT_EQ(run.frontend, c.frontend) << shown(c.args);
+    EXPECT_EQ(run.demo, c.demo) << shown(c.args);
+    EXPECT_EQ(run.loop, c.loop) << shown(c.args);
+    EXPECT_EQ(run.display.kiosk, c.kiosk) << shown(c.args);
+    EXPECT_EQ(run.display.fullscreen, c.fullscreen) << shown(c.args);
+    EXPECT_EQ(run.display.view, c.view) << shown(c.args);
+    EXPECT_EQ(run.frontend_given, c.frontend_given) << shown(c.args);
+    EXPECT_TRUE(run.keys.keys.empty()) << shown(c.args);  // the demo's keys come at the run
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/run_ended.h"
 #include "platform/run_observer.h"
+#include "tests/support/virtual_host.h"
 
 namespace panel {
 namespace {
@@ -71,57 +72,7 @@ TEST(TypeAhead, KeepsFifteenKeysInOrderAndLosesTheSixteenth) {
   EXPECT_EQ(keys.size(), 10u);
 }
 
-// A host on a virtual clock: sleeping moves the clock to the deadline or to the next typed key.
-class FakeHost final : public RealtimeHost {
- public:
-  struct Typed {
-    microseconds at;
-    std::uint8_t code;
-  };
-
-  explicit FakeHost(std::vector<Typed> typed = {}) : typed_(std::move(typed)) {}
-
-  bool picture_changed() override { return drawn_; }
-  void present() override {
-    presents.push_back(since_start());
-    drawn_ = false;
-  }
-  HostClock::duration refresh_interval() const override { return milliseconds{16}; }
-  void poll_input(TypeAhead& keys) override { deliver(keys); }
-  void wait_input(HostClock::time_point deadline, TypeAhead& keys) override {
-    ++sleeps;
-    HostClock::time_point wake = deadline;
-    if (next_typed_ < typed_.size()) wake = std::min(wake, start_ + typed_[next_typed_].at);
-    if (wake == HostClock::time_point::max()) throw RunEnded{false, 0};  // would sleep forever
-    now_ = std::max(now_, wake);
-    if (closes_at && now_ >= start_ + *closes_at) throw RunEnded{false, 0};
-    deliver(keys);
-  }
-  HostClock::time_point now() const override { return now_; }
-
-  void draw() { drawn_ = true; }
-  void advance(microseconds by) { now_ += by; }
-  microseconds since_start() const {
-    return std::chrono::duration_cast<microseconds>(now_ - start_);
-  }
-
-  int sleeps = 0;
-  std::vector<microseconds> presents;
-  std::optional<microseconds> closes_at;  // the window is closed while the run sleeps
-
- private:
-  void deliver(TypeAhead& keys) {
-    while (next_typed_ < typed_.size() && start_ + typed_[next_typed_].at <= now_) {
-      keys.push(typed_[next_typed_++].code);
-    }
-  }
-
-  HostClock::time_point start_ = HostClock::time_point{} + std::chrono::hours{1};
-  HostClock::time_point now_ = start_;
-  std::vector<Typed> typed_;
-  std::size_t next_typed_ = 0;
-  bool drawn_ = false;
-};
+using FakeHost = testing::VirtualHost;
 
 TEST(RealtimeServices, WaitTicksSleepsThroughTheTicksInsteadOfSpinning) {
   FakeHost host;
@@ -250,6 +201,79 @@ TEST(RealtimeServices, TheEndOfRunPauseIsAFixedTime) {
   RealtimeServices pc(host, {}, 0);
   pc.delay_pause();
   EXPECT_EQ(host.since_start(), kDelayPause);
+}
+
+// What the stand-in tells of the stage from the keys taken and the polls alone.
+TEST(StageGuess, FollowsTheRunFromTheKeysAndThePolls) {
+  using S = ProgramStage;
+  struct Step {
+    char what;  // r: a read, p: a poll, k: the read took the key code
+    std::uint8_t code;
+    ProgramStage then;
+  };
+  // clang-format off
+  const Step steps[] = {
+    {'r', 0,   S::NamingUnit},
+    {'k', 13,  S::NamingUnit},  // ENTER names no unit
+    {'k', 'A', S::NamingUnit},  // nor does a capital
+    {'k', 'e', S::NamingUnit},
+    {'k', 'd', S::Walking},
+    {'r', 0,   S::Walking},
+    {'k', 'a', S::Walking},     // a letter in the walk is just ignored
+    {'p', 0,   S::Firing},
+    {'p', 0,   S::Firing},
+    {'r', 0,   S::Ending},
+    {'k', 'x', S::Ending},
+    {'r', 0,   S::Ending},
+  };
+  // clang-format on
+  StageGuess guess;
+  EXPECT_EQ(guess.stage(), S::NamingUnit);
+  int n = 0;
+  for (const Step& step : steps) {
+    if (step.what == 'r') guess.reading();
+    if (step.what == 'p') guess.polling();
+    if (step.what == 'k') guess.took(step.code);
+    EXPECT_EQ(guess.stage(), step.then) << "step " << n++;
+  }
+}
+
+class StageHost final : public FakeHost {
+ public:
+  using FakeHost::FakeHost;
+  void stage_changed(ProgramStage stage) override { told.push_back(stage); }
+  std::vector<ProgramStage> told;
+};
+
+TEST(RealtimeServices, TellsTheHostEachNewStageOnce) {
+  using S = ProgramStage;
+  StageHost host({{milliseconds{10}, 'x'},
+                  {milliseconds{20}, 'b'},
+                  {milliseconds{30}, 13},
+                  {milliseconds{40}, 32},
+                  {milliseconds{50}, 'y'}});
+  RealtimeServices pc(host, {}, 0);
+  EXPECT_EQ(host.told, (std::vector<S>{S::NamingUnit}));
+  EXPECT_EQ(pc.read_key_wait(), 'x');
+  EXPECT_EQ(pc.read_key_wait(), 'b');
+  EXPECT_EQ(host.told, (std::vector<S>{S::NamingUnit, S::Walking}));
+  EXPECT_EQ(pc.read_key_wait(), 13);
+  host.advance(milliseconds{10});
+  EXPECT_EQ(pc.poll_key(), 32);
+  EXPECT_EQ(pc.poll_key(), 0);
+  EXPECT_EQ(pc.read_key_wait(), 'y');
+  EXPECT_EQ(host.told, (std::vector<S>{S::NamingUnit, S::Walking, S::Firing, S::Ending}));
+}
+
+// The pause between two runs: the picture goes up, the clock moves on, typed keys are lost.
+TEST(RealtimeServices, ARestKeepsThePictureAndDropsTheKeys) {
+  FakeHost host({{milliseconds{500}, 'a'}, {milliseconds{4000}, 'b'}});
+  RealtimeServices pc(host, {}, 0);
+  host.draw();
+  pc.rest(std::chrono::seconds{3});
+  EXPECT_EQ(host.since_start(), std::chrono::seconds{3});
+  EXPECT_EQ(host.presents, (std::vector<microseconds>{microseconds{0}}));
+  EXPECT_EQ(pc.read_key_wait(), 'b');
 }
 
 }  // namespace

@@ -71,6 +71,67 @@ TEST(PngScreenshot, ReadsBackAsTheWholePictureLitWhiteOnBlack) {
   }
 }
 
+// Read back as RGB whatever the file holds, as a viewer shows it.
+struct RgbImage {
+  png_uint_32 file_format = 0;
+  int width = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+RgbImage read_rgb_png(const std::string& path) {
+  RgbImage result;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return result;
+  result.file_format = image.format;
+  result.width = static_cast<int>(image.width);
+  image.format = PNG_FORMAT_RGB;
+  result.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, result.pixels.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    result.pixels.clear();
+  }
+  return result;
+}
+
+// The picture as the monitor showed it: each lit pixel in the phosphor's colour, each dark
+// one black; white stays the grayscale file it always was.
+TEST(PngScreenshot, LitPixelsTakeThePhosphorsColour) {
+  struct Case {
+    Phosphor phosphor;
+    png_uint_32 file_format;
+    std::array<std::uint8_t, 3> lit;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {Phosphor::White, PNG_FORMAT_GRAY, {0xFF, 0xFF, 0xFF}},
+    {Phosphor::Green, PNG_FORMAT_RGB,  {0x33, 0xFF, 0x33}},
+    {Phosphor::Amber, PNG_FORMAT_RGB,  {0xFF, 0xB0, 0x00}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const testing::TempDir dir;
+    const WriteOutcome outcome =
+        write_png_screenshot(fixture_view(), dir.file("shot.png"), c.phosphor);
+    ASSERT_TRUE(outcome.ok()) << outcome.error;
+    const RgbImage image = read_rgb_png(dir.file("shot.png"));
+    ASSERT_EQ(image.pixels.size(), 16u * 4u * 3u) << static_cast<int>(c.phosphor);
+    EXPECT_EQ(image.file_format, c.file_format);
+    for (int y = 0; y < 4; ++y) {
+      std::string row;
+      for (int x = 0; x < 16; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y * 16 + x) * 3;
+        const std::array<std::uint8_t, 3> pixel{image.pixels[at], image.pixels[at + 1],
+                                                image.pixels[at + 2]};
+        const std::array<std::uint8_t, 3> dark{0, 0, 0};
+        row += pixel == c.lit ? '#' : pixel == dark ? '.' : '?';
+      }
+      EXPECT_EQ(row, kFixturePicture[static_cast<std::size_t>(y)])
+          << "row " << y << ", phosphor " << static_cast<int>(c.phosphor);
+    }
+  }
+}
+
 TEST(MemoryDump, HoldsEveryByteInMemoryOrder) {
   const testing::TempDir dir;
   const WriteOutcome outcome = write_memory_dump(fixture_view(), dir.file("memory.bin"));

@@ -436,6 +436,47 @@ TEST(TerminalRun, SmallPaneShowsTheSizesAndThePictureComesBackWhenLargeEnough) {
   EXPECT_EQ(run.status(), 130);
 }
 
+// The line below the picture tells the keys the program takes now, and follows the run; a
+// pane with no row to spare shows the picture alone.
+TEST(TerminalRun, TheLineBelowThePictureTellsTheKeysOfTheMoment) {
+  PaneRun run(kPanel480, {}, 300, 80);
+  const std::string naming = "a, b, c or d names the unit";
+  const std::string walking = "Enter takes a heading or an option, Space shows the next option";
+  const std::string firing = "Space starts and stops firing";
+  EXPECT_TRUE(eventually([&] { return pane_says(run.tmux(), {naming}); })) << "no first hint";
+  // Right below the picture's last row (row 8 + 64 of 80), centred.
+  const std::vector<std::u32string> lines = run.tmux().lines();
+  ASSERT_GT(lines.size(), 72u);
+  EXPECT_EQ(lines[72].find(decode_utf8(naming)), (300 - naming.size()) / 2);
+  run.tmux().send_keys({"c"});
+  EXPECT_TRUE(eventually([&] { return pane_says(run.tmux(), {walking}); })) << "no walk keys";
+  // In two halves, as the type-ahead holds 15 keys.
+  const std::vector<std::string> half(8, "Enter");
+  run.tmux().send_keys(half);
+  ASSERT_TRUE(run.input_read());
+  run.tmux().send_keys(half);
+  EXPECT_TRUE(eventually([&] { return pane_says(run.tmux(), {firing}); })) << "no firing keys";
+  EXPECT_TRUE(run.shows("c ENTER*16"));  // the picture is the program's alone
+  run.tmux().send_keys({"C-c"});
+  EXPECT_EQ(run.status(), 130);
+}
+
+// A graphical session whose display is dead, in a terminal: the window cannot open, and the
+// run goes on in the terminal after a one-line notice that stays once the terminal is back.
+TEST(TerminalRun, ADeadDisplayFallsBackToTheTerminal) {
+  const Program shell{kPanel480.name, "sh", kPanel480.height, kPanel480.dump_bytes, false};
+  PaneRun run(shell, {"-c", "DISPLAY=:4093 exec " + quoted(kPanel480.path)});
+  ASSERT_TRUE(run.terminal_taken());
+  run.tmux().send_keys({"b"});
+  const DumpPicture expected = e2e::run_headless(kPanel480, "b").picture;
+  EXPECT_TRUE(eventually([&] { return run.differing_from(expected) == 0; }));
+  run.tmux().send_keys({"C-c"});
+  EXPECT_EQ(run.status(), 130);
+  EXPECT_TRUE(eventually([&] {
+    return pane_says(run.tmux(), {"panel480: no window (", "); running in the terminal instead"});
+  })) << "no notice";
+}
+
 // Started with Ctrl+C, SIGQUIT and Ctrl+Z ignored (as under trap ''), the run keeps them
 // ignored: a SIGQUIT does not end it, and once Ctrl+C is typed the dump is written before the
 // terminal is handed back and the ignored signals are the shell's again.

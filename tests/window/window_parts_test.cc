@@ -171,6 +171,11 @@ TEST(KeyMap, OnlyThePcsCodesReachTheProgram) {
     {SDLK_F12,       KMOD_NONE,   none, W::SaveScreenshot},
     {SDLK_c,         KMOD_LCTRL,  none, W::Interrupt},
     {SDLK_c,         KMOD_RCTRL,  none, W::Interrupt},
+    {SDLK_F1,        KMOD_NONE,   none, W::ShowKeys},
+    {SDLK_q,         KMOD_LCTRL | KMOD_LALT, none, W::Quit},
+    {SDLK_q,         KMOD_RCTRL | KMOD_RALT, none, W::Quit},
+    {SDLK_q,         KMOD_LCTRL,  none, W::None},  // not without Alt
+    {SDLK_q,         KMOD_LALT,   none, W::None},
     // Alt+Enter is the window's full screen; Ctrl+Enter the PC's line feed.
     {SDLK_RETURN,    KMOD_LALT,   none, W::ToggleFullscreen},
     {SDLK_KP_ENTER,  KMOD_RALT,   none, W::ToggleFullscreen},
@@ -183,12 +188,41 @@ TEST(KeyMap, OnlyThePcsCodesReachTheProgram) {
     {SDLK_a,         KMOD_LSHIFT, none, W::None},
     // Keys the PC gave the program no code for.
     {SDLK_UP,        KMOD_NONE,   none, W::None},
-    {SDLK_F1,        KMOD_NONE,   none, W::None},
+    {SDLK_F2,        KMOD_NONE,   none, W::None},
     {SDLK_LCTRL,     KMOD_LCTRL,  none, W::None},
   };
   // clang-format on
   for (const Case& c : cases) {
     const KeyAction action = key_down_action(c.key, c.mod);
+    EXPECT_EQ(action.code, c.code) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(action.command, c.command) << SDL_GetKeyName(c.key);
+  }
+}
+
+// A visitor at a kiosk can neither leave full screen nor fill the disk nor stop the program;
+// the program's own keys still reach it.
+TEST(KeyMap, InAKioskOnlyQuitIsLeftOfTheWindowsKeys) {
+  struct Case {
+    SDL_Keycode key;
+    std::uint16_t mod;
+    std::optional<std::uint8_t> code;
+    WindowCommand command;
+  };
+  const std::optional<std::uint8_t> none;
+  using W = WindowCommand;
+  // clang-format off
+  const Case cases[] = {
+    {SDLK_F11,    KMOD_NONE,              none, W::None},
+    {SDLK_F12,    KMOD_NONE,              none, W::None},
+    {SDLK_F1,     KMOD_NONE,              none, W::None},
+    {SDLK_c,      KMOD_LCTRL,             none, W::None},
+    {SDLK_q,      KMOD_LCTRL | KMOD_LALT, none, W::Quit},
+    {SDLK_RETURN, KMOD_NONE,              13,   W::None},
+    {SDLK_ESCAPE, KMOD_NONE,              27,   W::None},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const KeyAction action = kiosk_action(key_down_action(c.key, c.mod));
     EXPECT_EQ(action.code, c.code) << SDL_GetKeyName(c.key);
     EXPECT_EQ(action.command, c.command) << SDL_GetKeyName(c.key);
   }

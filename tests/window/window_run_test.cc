@@ -318,6 +318,54 @@ TEST(WindowWithoutDisplay, SaysSoInsteadOfOpeningAWindowNowhere) {
   }
 }
 
+class WindowHints : public WindowRun {
+ public:
+  std::string title(Window window) {
+    const testing::Finished got = testing::run_to_end(
+        {"xdotool", "getwindowname", std::to_string(window)}, {"DISPLAY=" + display.name()});
+    std::string name = got.out;
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
+  // Looks until the title ends with end, or the patience runs out; the last title.
+  std::string title_ending(Window window, const std::string& end) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::string now = title(window);
+    while (!now.ends_with(end) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      now = title(window);
+    }
+    return now;
+  }
+};
+
+// The first hint says how to begin and goes at the first key; F1 shows the keys of the moment
+// and follows the run into the firing; none of it touches the picture.
+TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
+  ChildProcess& program = start(e2e::kPanel480, {"--scale", "1"});
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  const std::string first = "a, b, c or d names the unit; F1 shows the keys";
+  EXPECT_TRUE(title_ending(window, first).ends_with(first)) << title(window);
+  type(window, {"b"});
+  EXPECT_TRUE(title_ending(window, "MP 701-E").ends_with("MP 701-E")) << title(window);
+
+  const std::string keys = "; F11 full screen, F12 screenshot, F1 hides this";
+  const std::string walking = "Enter takes a heading or an option, Space shows the next option";
+  type(window, {"F1"});
+  EXPECT_TRUE(title_ending(window, walking + keys).ends_with(walking + keys)) << title(window);
+  type(window, std::vector<std::string>(16, "Return"));
+  const std::string firing = "Space starts and stops firing";
+  EXPECT_TRUE(title_ending(window, firing + keys).ends_with(firing + keys)) << title(window);
+  type(window, {"F1"});
+  EXPECT_TRUE(title_ending(window, "MP 701-E").ends_with("MP 701-E")) << title(window);
+
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, "b ENTER*16").picture;
+  EXPECT_EQ(settle_on(window, want, kWhite, true), 0);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+}
+
 // Both present paths keep the window's promises; each run says which one it drew with.
 const char* const kPresentPaths[] = {"gpu", "surface"};
 
@@ -456,8 +504,10 @@ TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
         testing::run_to_end({"xprop", "-id", std::to_string(window), "_NET_WM_NAME", "WM_NAME"},
                             {"DISPLAY=" + display.name()});
     EXPECT_EQ(names.out,
-              "_NET_WM_NAME(UTF8_STRING) = \"panel480 \xE2\x80\x94 MP 701-E\"\n"
-              "WM_NAME(STRING) = \"panel480 - MP 701-E\"\n");
+              "_NET_WM_NAME(UTF8_STRING) = \"panel480 \xE2\x80\x94 MP 701-E \xE2\x80\x94 a, b, c "
+              "or d names the unit; F1 shows the keys\"\n"
+              "WM_NAME(STRING) = \"panel480 - MP 701-E - a, b, c or d names the unit; F1 shows "
+              "the keys\"\n");
     const WindowImage image = display.grab(window);
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 960);

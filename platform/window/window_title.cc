@@ -1,0 +1,37 @@
+#include "platform/window/window_title.h"
+
+#include <cstddef>
+
+namespace panel {
+namespace {
+
+constexpr std::string_view kDash = " \xE2\x80\x94 ";
+
+}  // namespace
+
+std::string window_title(std::string_view program, const TitleHint& hint) {
+  std::string title = std::string(program) + std::string(kDash) + "MP 701-E";
+  if (hint.keys_shown) {
+    title += std::string(kDash) + std::string(stage_keys(hint.stage)) +
+             "; F11 full screen, F12 screenshot, F1 hides this";
+  } else if (hint.first_hint) {
+    title += std::string(kDash) + std::string(stage_keys(ProgramStage::NamingUnit)) +
+             "; F1 shows the keys";
+  }
+  return title;
+}
+
+std::string ascii_title(std::string_view title) {
+  std::string ascii;
+  for (std::size_t at = 0; at < title.size();) {
+    if (title.substr(at, kDash.size()) == kDash) {
+      ascii += " - ";
+      at += kDash.size();
+    } else {
+      ascii += title[at++];
+    }
+  }
+  return ascii;
+}
+
+}  // namespace panel

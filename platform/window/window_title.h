@@ -1,0 +1,23 @@
+// The window's title: the program's name, and for a newcomer the keys that the program takes
+// now, shown there rather than in the picture, whose memory stays the program's alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/realtime/program_stage.h"
+
+namespace panel {
+
+struct TitleHint {
+  bool first_hint = false;  // until the first key: how to begin
+  bool keys_shown = false;  // F1: the keys of the stage
+  ProgramStage stage = ProgramStage::NamingUnit;
+};
+
+std::string window_title(std::string_view program, const TitleHint& hint);
+
+// The title for window managers that read only Latin-1: its dashes as plain hyphens.
+std::string ascii_title(std::string_view title);
+
+}  // namespace panel
