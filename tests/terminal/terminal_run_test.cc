@@ -465,7 +465,12 @@ TEST(TerminalRun, TheLineBelowThePictureTellsTheKeysOfTheMoment) {
 // run goes on in the terminal after a one-line notice that stays once the terminal is back.
 TEST(TerminalRun, ADeadDisplayFallsBackToTheTerminal) {
   const Program shell{kPanel480.name, "sh", kPanel480.height, kPanel480.dump_bytes, false};
-  PaneRun run(shell, {"-c", "DISPLAY=:4093 exec " + quoted(kPanel480.path)});
+  // The window is tried first, so SDL is loaded and given up: under the sanitizer its D-Bus
+  // allocations would count as leaks of ours, as in the window tests.
+  PaneRun run(shell, {"-c",
+                      "DISPLAY=:4093 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+                      "exec " +
+                          quoted(kPanel480.path)});
   ASSERT_TRUE(run.terminal_taken());
   run.tmux().send_keys({"b"});
   const DumpPicture expected = e2e::run_headless(kPanel480, "b").picture;
