@@ -18,20 +18,18 @@
 #include "tests/support/child_process.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 
 namespace panel {
 namespace {
+
+using panel::testing::file_text;
 
 struct Finished {
   int status = -1;  // exit status, or -1 if the program did not exit
   std::string out;
   std::string err;
 };
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs the program with standard input from /dev/null and no graphical session.
 Finished run(const std::string& program, const std::vector<std::string>& args) {

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <thread>
 
+#include "tests/support/text_files.h"
+
 extern char** environ;
 
 namespace panel::testing {
@@ -101,15 +103,6 @@ std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds within) {
 void ChildProcess::signal(int sig) const {
   if (started() && !status_) ::kill(pid_, sig);
 }
-
-namespace {
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 std::string ChildProcess::output() const {
   return file_text(stdout_path_);

@@ -19,10 +19,14 @@
 #include "tests/support/png_writer.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 #include "tests/window/virtual_display.h"
 
 namespace panel {
 namespace {
+
+using panel::testing::file_text;
+using panel::testing::quoted;
 
 using e2e::DumpPicture;
 using e2e::kPanel400;
@@ -31,17 +35,6 @@ using e2e::Program;
 using testing::WindowImage;
 
 constexpr auto kPatience = std::chrono::seconds(40);
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string quoted(const std::string& word) {
-  std::string q = "'";
-  for (const char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 // One terminal emulator as the test starts it.
 struct Emulator {

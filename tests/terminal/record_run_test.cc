@@ -12,19 +12,17 @@
 #include "tests/support/program_runner.h"
 #include "tests/support/recording_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace panel {
 namespace {
 
+using panel::testing::file_text;
+
 using std::chrono::milliseconds;
 
 constexpr auto kPatience = std::chrono::seconds(30);
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool eventually(const auto& seen) {
   const auto give_up = std::chrono::steady_clock::now() + kPatience;

@@ -15,10 +15,13 @@
 #include "platform/terminal/symbol_picture.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace panel {
 namespace {
+
+using panel::testing::quoted;
 
 using e2e::DumpPicture;
 using e2e::kPanel400;
@@ -79,12 +82,6 @@ int differing_cells(const PaneLines& a, const PaneLines& b) {
     }
   }
   return n;
-}
-
-std::string quoted(const std::string& word) {
-  std::string q = "'";
-  for (const char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
 }
 
 std::string text_of(const PaneLines& lines) {

@@ -17,11 +17,15 @@
 #include "platform/terminal/braille_cells.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 #include "tests/terminal/pane_picture.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace panel {
 namespace {
+
+using panel::testing::file_text;
+using panel::testing::quoted;
 
 using e2e::DumpPicture;
 using e2e::kPanel400;
@@ -39,17 +43,6 @@ bool eventually(const std::function<bool()>& seen, std::chrono::seconds patience
     if (std::chrono::steady_clock::now() > give_up) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
   }
-}
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string quoted(const std::string& word) {
-  std::string q = "'";
-  for (const char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
 }
 
 // The program in a pane, started by a shell with job control and no locale, which notes the

@@ -15,20 +15,18 @@
 #include "tests/support/program_runner.h"
 #include "tests/support/recording_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 #include "tests/window/virtual_display.h"
 
 namespace panel {
 namespace {
 
+using panel::testing::file_text;
+
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr auto kPatience = seconds(30);
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The unit key, a walk with SPACE choices to ARMED.
 const std::vector<std::string> kToStatusTyped{"b",      "Return", "Return", "space",  "Return",
