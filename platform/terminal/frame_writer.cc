@@ -57,12 +57,16 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-void append_symbol_changes(std::string& out, std::span<const char32_t> shown,
-                           std::span<const char32_t> next, int columns, CellOrigin origin) {
-  const int rows = columns > 0 ? static_cast<int>(next.size()) / columns : 0;
+namespace {
+
+// Writes the cells of next that differ from shown, row by row. Between two changes in a row
+// the cursor either steps forward or writes the unchanged cells again, whichever is shorter.
+template <typename Cells, typename Bytes, typename Append>
+void append_changes(std::string& out, const Cells& shown, const Cells& next, int columns, int rows,
+                    CellOrigin origin, Bytes bytes_of, Append append) {
   for (int row = 0; row < rows; ++row) {
     const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
-    int cursor = -1;  // as in append_cell_changes
+    int cursor = -1;  // the cell column the cursor stands on, while it is in this row
     for (int column = 0; column < columns; ++column) {
       const std::size_t i = first + static_cast<std::size_t>(column);
       if (shown[i] == next[i]) continue;
@@ -70,44 +74,31 @@ void append_symbol_changes(std::string& out, std::span<const char32_t> shown,
         append_move_to(out, origin.column + column, origin.row + row);
       } else if (column > cursor) {
         std::size_t again = 0;
-        for (int c = cursor; c < column; ++c) again += utf8_bytes(next[first + std::size_t(c)]);
+        for (int c = cursor; c < column; ++c) again += bytes_of(next[first + std::size_t(c)]);
         const int gap = column - cursor;
         if (again <= forward_bytes(gap)) {
-          for (int c = cursor; c < column; ++c) append_utf8(out, next[first + std::size_t(c)]);
+          for (int c = cursor; c < column; ++c) append(out, next[first + std::size_t(c)]);
         } else {
           append_forward(out, gap);
         }
       }
-      append_utf8(out, next[i]);
+      append(out, next[i]);
       cursor = column + 1;
     }
   }
 }
 
+}  // namespace
+
+void append_symbol_changes(std::string& out, std::span<const char32_t> shown,
+                           std::span<const char32_t> next, int columns, CellOrigin origin) {
+  const int rows = columns > 0 ? static_cast<int>(next.size()) / columns : 0;
+  append_changes(out, shown, next, columns, rows, origin, utf8_bytes, append_utf8);
+}
+
 void append_cell_changes(std::string& out, const CellGrid& shown, const CellGrid& next,
                          CellOrigin origin) {
-  for (int row = 0; row < kCellRows; ++row) {
-    const std::size_t first = static_cast<std::size_t>(row) * kCellColumns;
-    int cursor = -1;  // the cell column the cursor stands on, while it is in this row
-    for (int column = 0; column < kCellColumns; ++column) {
-      const std::size_t i = first + static_cast<std::size_t>(column);
-      if (shown[i] == next[i]) continue;
-      if (cursor < 0) {
-        append_move_to(out, origin.column + column, origin.row + row);
-      } else if (column > cursor) {
-        std::size_t again = 0;
-        for (int c = cursor; c < column; ++c) again += cell_bytes(next[first + std::size_t(c)]);
-        const int gap = column - cursor;
-        if (again <= forward_bytes(gap)) {
-          for (int c = cursor; c < column; ++c) append_cell(out, next[first + std::size_t(c)]);
-        } else {
-          append_forward(out, gap);
-        }
-      }
-      append_cell(out, next[i]);
-      cursor = column + 1;
-    }
-  }
+  append_changes(out, shown, next, kCellColumns, kCellRows, origin, cell_bytes, append_cell);
 }
 
 void append_text_line(std::string& out, std::string_view text, int columns, int row) {
