@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
@@ -57,15 +58,16 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd
   if (!session) return {std::nullopt, no_terminal(why), why};
 
   Graphics graphics = options.terminal.graphics;
+  const TerminalHints hints = hints_from_environment();
   ReadAnswers read;
   // Braille asks nothing: it needs no pixels, and stays as it always was.
-  if (graphics != Graphics::Braille) read = ask_terminal(*session);
+  if (graphics != Graphics::Braille && may_ask(hints)) read = ask_terminal(*session);
   if (graphics == Graphics::Auto) {
-    graphics = choose_graphics(read.answers, session->size(), hints_from_environment()).graphics;
+    graphics = choose_graphics(read.answers, session->size(), hints).graphics;
   }
   const ScreenView screen = framebuffer_view(fb);
   TerminalHost host(*session, screen, make_canvas(graphics, screen, options, read.answers.cell),
-                    read.typed);
+                    read.typed, std::move(read.late));
   const RunEnded ended = run_realtime(host, options, fb, observers);
   at_end();  // before the terminal is handed back
   return {ended, {}, {}};
@@ -76,8 +78,9 @@ std::string terminal_graphics_info() {
   const std::unique_ptr<TerminalSession> session = TerminalSession::open(why);
   if (!session) return "graphics: none, " + why + "\n";
   const TerminalSize size = session->size();
-  const ReadAnswers read = ask_terminal(*session);
-  const GraphicsChoice choice = choose_graphics(read.answers, size, hints_from_environment());
+  const TerminalHints hints = hints_from_environment();
+  const ReadAnswers read = may_ask(hints) ? ask_terminal(*session) : ReadAnswers{};
+  const GraphicsChoice choice = choose_graphics(read.answers, size, hints);
   std::string text = "graphics: " + std::string(graphics_name(choice.graphics)) + ", because " +
                      choice.reason + "\n";
   text +=
@@ -85,6 +88,10 @@ std::string terminal_graphics_info() {
   const CellPixels cell = cell_pixels(size, read.answers.cell);
   if (size.width_px > 0 || read.answers.cell.width > 0) {
     text += " of " + std::to_string(cell.width) + " x " + std::to_string(cell.height) + " pixels";
+  }
+  if (!may_ask(hints)) {
+    text += "; not asked anything\n";
+    return text;
   }
   text += std::string("; answered: device attributes ") + (read.answers.attributes ? "yes" : "no") +
           ", sixel " + (read.answers.sixel ? "yes" : "no") + ", kitty graphics " +
