@@ -15,7 +15,7 @@
 #include "tests/support/png_reader.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
-#include "tests/window/virtual_display.h"
+#include "tests/support/virtual_display.h"
 
 namespace panel {
 namespace {
