@@ -86,14 +86,13 @@ Refusal check_rows(const Given& given) {
   for (const OptionRow* row : given.rows) {
     for (const std::string_view other : row->excludes) {
       if (other.empty() || !given.has(other)) continue;
-      return with_names(row->exclusion.empty() ? "{this} and {other} cannot be used together"
-                                               : row->exclusion,
-                        row->name, other);
+      return with_names(
+          row->exclusion.empty() ? "{this} and {other} cannot be used together" : row->exclusion,
+          row->name, other);
     }
   }
   const RunOptions& run = given.options.run;
-  if (run.frontend == Frontend::Headless && !given.has("--keys") && !run.keys_file &&
-      !run.demo) {
+  if (run.frontend == Frontend::Headless && !given.has("--keys") && !run.keys_file && !run.demo) {
     return "the headless run needs --keys, --keys-file or --demo (--keys '' is a run without "
            "keys)";
   }
@@ -103,8 +102,7 @@ Refusal check_rows(const Given& given) {
     if (!row->elsewhere.empty()) return std::string(row->name) + " " + std::string(row->elsewhere);
     // Said of the one frontend it is for.
     const Frontend only = (row->frontends & kOnWindow) != 0 ? Frontend::Window : Frontend::Terminal;
-    return std::string(row->name) + " is for the " + std::string(frontend_word(only)) +
-           " frontend";
+    return std::string(row->name) + " is for the " + std::string(frontend_word(only)) + " frontend";
   }
   for (const OptionRow* row : given.rows) {
     if (!row->needs.empty() && !given.has(row->needs)) {

@@ -16,13 +16,13 @@ last round any two keys end the run.
 
 Frontends (without --frontend: the window on a graphical session or on a Linux virtual
 console, else the terminal; a window that cannot open there falls back to the terminal):
-  window     a window on the PC's clock: F1 shows the keys the program takes now in the title
-             bar, F11 or Alt+Enter full screen, F12 saves a PNG screenshot in the current
-             folder, closing the window, Ctrl+Alt+Q or Ctrl+C ends the program; Ctrl+Enter
-             gives the PC's 10, Enter 13
+  window     a window on the PC's clock: F1 shows the keys the program takes now in the
+             title bar, F11 or Alt+Enter full screen, F12 saves a PNG screenshot in the
+             current folder, closing the window, Ctrl+Alt+Q or Ctrl+C ends the program;
+             Ctrl+Enter gives the PC's 10, Enter 13
   terminal   the picture in the terminal: as braille characters in 256 x 64, fitted to any
-             size in symbols, or as an image where the terminal takes kitty graphics or sixel;
-             a row to spare below it shows the keys the program takes now
+             size in symbols, or as an image where the terminal takes kitty graphics or
+             sixel; a row to spare below it shows the keys the program takes now
   headless   no screen: keys come from a script, the clock moves only while the program
              waits, and the run stops when the program exits or asks for a key the script
              does not hold; what display memory then holds is written out
@@ -108,32 +108,27 @@ std::vector<std::string> synopses(std::span<const OptionRow> rows) {
   for (const OptionRow& row : rows) {
     if (row.section == Section::Query) lines.push_back(spelt(row));
   }
-  lines.push_back(frontend_line(kOnHeadless,
-                                "--frontend headless (" + joined(rows, Section::Script, " | ") +
-                                    ")"));
+  lines.push_back(frontend_line(
+      kOnHeadless, "--frontend headless (" + joined(rows, Section::Script, " | ") + ")"));
   lines.push_back(joined(rows, Section::About, " | "));
   return lines;
 }
 
 std::string run_text(std::span<const OptionRow> rows) {
-  std::string items = "[" + joined(rows, Section::Script, " | ") + "]";
+  std::vector<std::string> items{"[" + joined(rows, Section::Script, " | ") + "]"};
   for (const OptionRow& row : rows) {
-    if (row.section == Section::Run && row.needs.empty()) items += " " + bracketed(rows, row);
+    if (row.section == Section::Run && row.needs.empty()) items.push_back(bracketed(rows, row));
   }
-  // Wrapped at the blanks between options only.
+  // Wrapped between options only.
   std::string text = "RUN:";
   std::size_t column = text.size();
-  for (std::size_t at = 0; at < items.size();) {
-    std::size_t end = items.find(" [", at);
-    if (end == std::string::npos) end = items.size();
-    const std::string item = items.substr(at, end - at);
+  for (const std::string& item : items) {
     if (column + 1 + item.size() > kWidth) {
       text += "\n    ";
       column = 4;
     }
     text += " " + item;
     column += 1 + item.size();
-    at = end == items.size() ? end : end + 1;
   }
   return text + "\n";
 }
@@ -157,7 +152,7 @@ std::string options_text(std::span<const OptionRow> rows) {
 std::string script_text() {
   const std::string keys = std::to_string(kMaxScriptKeys);
   return "\n"
-"Outputs: a regular file is replaced whole, keeping its mode; a link is followed; '-' is\n"
+         "Outputs: a regular file is replaced whole, keeping its mode; a link is followed; '-' is\n"
          "standard output; a device, FIFO or socket is written in place. The two outputs must be\n"
          "two files.\n"
          "\n"

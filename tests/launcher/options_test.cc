@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/launcher/option_table.h"
+
 namespace panel {
 namespace {
 
@@ -300,6 +302,19 @@ TEST(Options, ReadsTheDemoTheLoopAndTheKiosk) {
     EXPECT_EQ(run.fallback, c.frontend_given ? std::nullopt : std::optional(Frontend::Terminal))
         << shown(c.args);
     EXPECT_TRUE(run.keys.keys.empty()) << shown(c.args);  // the demo's keys come at the run
+  }
+}
+
+// A rule that names an option no row has would never hold: a rename must carry it along.
+TEST(Options, EveryOptionARowNamesIsARow) {
+  for (const OptionRow& row : option_table()) {
+    std::vector<std::string_view> named{row.unless, row.needs};
+    named.insert(named.end(), row.excludes.begin(), row.excludes.end());
+    for (const std::string_view name : named) {
+      if (name.empty()) continue;
+      EXPECT_NE(find_row(option_table(), name), nullptr) << row.name << ": " << name;
+    }
+    EXPECT_EQ(find_row(option_table(), row.name), &row) << row.name;
   }
 }
 
