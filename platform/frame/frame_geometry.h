@@ -3,9 +3,8 @@
 // and by sharp bilinear where it cannot.
 #pragma once
 
-#include "platform/aspect.h"
+#include "platform/display_choices.h"
 #include "platform/screen_view.h"
-#include "platform/view.h"
 
 namespace panel {
 

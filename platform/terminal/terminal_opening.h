@@ -7,11 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/phosphor.h"
+#include "platform/display_choices.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/screen_view.h"
 #include "platform/terminal/graphics_choice.h"
-#include "platform/view.h"
 
 namespace panel {
 
