@@ -74,9 +74,9 @@ TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& 
   }
   std::unique_ptr<TerminalCanvas> canvas =
       make_canvas(graphics, screen, settings, read.answers.cell);
-  return {std::make_unique<SessionHost>(std::move(session), screen, std::move(canvas),
-                                        std::move(read)),
-          {}};
+  return {
+      std::make_unique<SessionHost>(std::move(session), screen, std::move(canvas), std::move(read)),
+      {}};
 }
 
 std::string terminal_graphics_info() {
