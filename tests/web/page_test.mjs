@@ -2,9 +2,10 @@
 // pressed, the canvas read back and undone of scale and colour, and compared with the native
 // program's headless run of the same keys (the page's own replay of its run).
 //
-//   node page_test.mjs SITE PANEL400 PANEL480
+//   node page_test.mjs SITE PANEL400 PANEL480 [PART]
 //
-// Exits 77 with a plain message when the page is not built or no Chromium is there.
+// PART is `to-the-end` for the run through all its rounds to the exit, `screens` for the other
+// cases, or nothing for all of them: ctest runs the two parts side by side. Exits 77 with a plain message when the page is not built or no Chromium is there.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
@@ -14,8 +15,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [site, panel400, panel480] = process.argv.slice(2);
+const [site, panel400, panel480, part] = process.argv.slice(2);
 const programs = { 400: panel400, 480: panel480 };
+if (part && !['to-the-end', 'screens'].includes(part)) {
+  console.error(`no part '${part}' (to-the-end or screens)`);
+  process.exit(2);
+}
 
 const skip = (why) => {
   console.log(`skipped: ${why}`);
@@ -171,9 +176,11 @@ const arming = ['a', ...Array(16).fill('Enter')];
 // Each case in a page of its own, all at once in the one browser: most of them wait on the
 // real clock, and the whole is as long as the longest.
 describe('the page', { concurrency: true }, () => {
+  const caseOf = (wanted) => (!part || part === wanted ? test : () => {});
+  const screensCase = caseOf('screens');
 
   for (const program of ['400', '480']) {
-    test(`panel${program}: the set-up screen after a walk with choices`, async () => {
+    screensCase(`panel${program}: the set-up screen after a walk with choices`, async () => {
       const page = await openPage(`program=${program}`);
       await expectPicture(page, headless(program, ''));
       // Keys that give the program nothing come first; Shift+A gives A, which it ignores.
@@ -188,7 +195,7 @@ describe('the page', { concurrency: true }, () => {
       await page.context().close();
     });
 
-    test(`panel${program}: the status screen after a burst of firing stopped by SPACE`, async () => {
+    screensCase(`panel${program}: the status screen after a burst of firing stopped by SPACE`, async () => {
       // Twice the device pixels of the CSS pixels, and a frame of another size.
       const page = await openPage(`program=${program}&color=amber`, { width: 900, height: 760, scale: 2 });
       await press(page, arming);
@@ -209,7 +216,7 @@ describe('the page', { concurrency: true }, () => {
     });
   }
 
-  test('panel480: ?keys= plays the script on the real clock to the status screen, in green', async () => {
+  screensCase('panel480: ?keys= plays the script on the real clock to the status screen, in green', async () => {
     const script = 'a ENTER*16 SPACE +20 SPACE';
     const page = await openPage(`program=480&color=green&keys=${encodeURIComponent(script)}`);
     const run = await taken(page, 19);
@@ -219,7 +226,7 @@ describe('the page', { concurrency: true }, () => {
     await page.context().close();
   });
 
-  test('panel400: the exit says so, and the program starts again', async () => {
+  caseOf('to-the-end')('panel400: the exit says so, and the program starts again', async () => {
     // All 500 rounds, the cool-down, and the two keys that end the run.
     const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +520 x y')}`);
     await page.waitForFunction(() => window.panelTest.ended(), null, { timeout: 120000 });
@@ -236,7 +243,7 @@ describe('the page', { concurrency: true }, () => {
     await page.context().close();
   });
 
-  test('panel480: a reload leaves nothing of the run behind', async () => {
+  screensCase('panel480: a reload leaves nothing of the run behind', async () => {
     const page = await openPage('program=480');
     await press(page, ['d', 'Enter', 'Space']);
     await taken(page, 3);
@@ -251,7 +258,7 @@ describe('the page', { concurrency: true }, () => {
     await page.context().close();
   });
 
-  test('keys the program takes are kept from the page; the browser keeps its own', async () => {
+  screensCase('keys the program takes are kept from the page; the browser keeps its own', async () => {
     const page = await openPage('program=480');
     await page.evaluate(() => {
       window.seen = [];
@@ -265,7 +272,7 @@ describe('the page', { concurrency: true }, () => {
     await page.context().close();
   });
 
-  test('on a touch screen, the buttons give their keys and the screen keeps the focus', async () => {
+  screensCase('on a touch screen, the buttons give their keys and the screen keeps the focus', async () => {
     // A frame at least twice the picture, so that each pixel's centre on the canvas is its own.
     const page = await openPage('program=400', { width: 1300, height: 1200, touch: true });
     assert.equal(await page.isVisible('#touch-keys'), true);
