@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "platform/exit_status.h"
+#include "platform/frame/frame_geometry.h"
 #include "platform/run_ended.h"
 #include "platform/snapshot/png_screenshot.h"
-#include "platform/window/frame_geometry.h"
 #include "platform/window/gpu_presenter.h"
 #include "platform/window/picture_rows.h"
 #include "platform/window/surface_presenter.h"
@@ -263,7 +263,7 @@ void WindowHost::show_title() {
 void WindowHost::stage_changed(ProgramStage stage) {
   if (hint_.stage == stage) return;
   hint_.stage = stage;
-  if (hint_.keys_shown) show_title();
+  if (hint_.keys_shown || hint_.first_hint) show_title();
 }
 
 void WindowHost::obey(WindowCommand command) {
