@@ -373,6 +373,18 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
   ASSERT_FALSE(bands.empty());
   EXPECT_LE(bands.size(), 3u);
   EXPECT_LT(step.size() * 10, first.size()) << "a step costs more than a tenth of the picture";
+  // Compressed, a step costs at most twice what sixel sends for it.
+  PixelCanvas sixel(ImageProtocol::Sixel, screen, View::Panel, Phosphor::Amber);
+  std::string sixel_first, sixel_step;
+  for (int y = 90; y < 100; ++y) {
+    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
+  }
+  sixel.draw(sixel_first, true, size, std::vector<int>{0});
+  for (int y = 90; y < 100; ++y) {
+    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
+  }
+  sixel.draw(sixel_step, false, size, changed);
+  EXPECT_LE(step.size(), 2 * sixel_step.size());
   // Put together with the first frame, the bands are the changed picture.
   std::string both = first + step;
   const test::DecodedImage image = kitty_picture(both, geometry);
