@@ -78,8 +78,8 @@ std::string terminal_graphics_info() {
   const TerminalSize size = session->size();
   const ReadAnswers read = ask_terminal(*session);
   const GraphicsChoice choice = choose_graphics(read.answers, size, hints_from_environment());
-  std::string text = "graphics: " + std::string(graphics_name(choice.graphics)) + ", because " +
-                     choice.reason + "\n";
+  std::string text = "graphics: " + std::string(name_of(kGraphicsNames, choice.graphics)) +
+                     ", because " + choice.reason + "\n";
   text +=
       "terminal: " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + " cells";
   const CellPixels cell = cell_pixels(size, read.answers.cell);

@@ -2,7 +2,7 @@
 // centred, scaled by whole numbers where it can be and by sharp bilinear where it cannot.
 #pragma once
 
-#include "platform/aspect.h"
+#include "platform/display_choices.h"
 #include "platform/screen_view.h"
 #include "platform/window/window_settings.h"
 

@@ -14,9 +14,9 @@
 #include "platform/reading/reading_json.h"
 #include "screens/critical_warning.h"
 #include "screens/status_screen.h"
-#include "tests/screen_builds.h"
 #include "tests/support/expected_geometry.h"
 #include "tests/support/redraw_check.h"
+#include "tests/support/screen_builds.h"
 
 namespace panel {
 namespace {
