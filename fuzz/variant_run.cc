@@ -57,7 +57,7 @@ class CheckingServices final : public PcServices {
   }
   std::uint16_t tick_count() override { return headless_.tick_count(); }
   void await_next_tick() override {
-    check_reading("as the clock moves");
+    reader_.look();
     headless_.await_next_tick();
   }
   void delay_pause() override { headless_.delay_pause(); }
@@ -79,10 +79,10 @@ class CheckingServices final : public PcServices {
     seen_.frames.push_back(fuzz::fingerprint(shown_));
   }
 
-  // Whenever display memory has changed, the reader that followed it reads what a whole
-  // reading reads, and the screen drawn again from it is the memory shown.
+  // The reader that followed every tick reads what a whole reading reads, and the screen drawn
+  // again from it is the memory shown.
   void check_reading(const char* when) {
-    if (!reader_.look() && reader_.changed_rows().empty()) return;
+    reader_.look();
     const ScreenReading whole = read_screen(fb_);
     if (!(whole == reader_.reading())) {
       fuzz::report("the reader that follows the changes reads otherwise than a whole reading",

@@ -221,13 +221,34 @@ const ExpectedScreens& expected_screens() {
   return all;
 }
 
-int part_shows(const Part& part, const Framebuffer& fb) {
+int part_shows(const Part& part, const Framebuffer& fb, int first_try) {
   if (part.kind == PartKind::HeatBar || part.kind == PartKind::RangeBar) {
     return lit_bar_rows(fb, part.rect);
   }
-  const std::vector<std::uint8_t> shown = bytes_in(fb, part.rect);
-  for (std::size_t f = 0; f < part.figures.size(); ++f) {
-    if (part.figures[f] == shown) return static_cast<int>(f);
+  const auto memory = fb.memory();
+  const Rect& r = part.rect;
+  const int first_byte = r.x1 / 8;
+  const int last_byte = r.x2 / 8;
+  const std::uint8_t left = edge_mask(r, first_byte);
+  const std::uint8_t right = edge_mask(r, last_byte);
+  const auto shows = [&](const std::vector<std::uint8_t>& figure) {
+    std::size_t i = 0;
+    for (int y = r.y1; y <= r.y2; ++y) {
+      const std::uint8_t* row = &memory[row_offset(y)];
+      for (int b = first_byte; b <= last_byte; ++b, ++i) {
+        const std::uint8_t mask = b == first_byte ? left : b == last_byte ? right : 0xFF;
+        if ((row[b] & mask) != figure[i]) return false;
+      }
+    }
+    return true;
+  };
+  const auto count = static_cast<int>(part.figures.size());
+  if (first_try >= 0 && first_try < count &&
+      shows(part.figures[static_cast<std::size_t>(first_try)])) {
+    return first_try;
+  }
+  for (int f = 0; f < count; ++f) {
+    if (f != first_try && shows(part.figures[static_cast<std::size_t>(f)])) return f;
   }
   return -1;
 }

@@ -49,8 +49,9 @@ struct ExpectedScreens {
 // Drawn once, on first use.
 const ExpectedScreens& expected_screens();
 
-// Which figure of part memory shows (for a bar, how many rows are lit), or -1 for none.
-int part_shows(const Part& part, const Framebuffer& fb);
+// Which figure of part memory shows (for a bar, how many rows are lit), or -1 for none;
+// first_try, the figure it showed before, is tried first.
+int part_shows(const Part& part, const Framebuffer& fb, int first_try = -1);
 
 // The core's drawing of a screen with every part at figure 0, and of one part's figure.
 void draw_screen_base(Framebuffer& fb, Screen screen);

@@ -21,38 +21,57 @@ using reading::Screen;
 
 enum Miss : std::uint8_t { kMissesBlank = 1, kMissesSetup = 2, kMissesStatus = 4 };
 
-bool row_matches(std::span<const std::uint8_t> memory, std::size_t at, const ExpectedScreen& s) {
-  for (std::size_t i = at; i < at + kBytesPerRow; ++i) {
-    if (((memory[i] ^ s.picture[i]) & s.fixed[i]) != 0) return false;
+std::uint64_t word_at(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// A row is ten words of eight bytes.
+constexpr std::size_t kRowWords = kBytesPerRow / 8;
+static_assert(kRowWords * 8 == kBytesPerRow);
+
+bool row_matches(const std::uint8_t* row, std::size_t at, const ExpectedScreen& s) {
+  for (std::size_t w = 0; w < kRowWords; ++w) {
+    const std::size_t i = at + w * 8;
+    if (((word_at(row + w * 8) ^ word_at(&s.picture[i])) & word_at(&s.fixed[i])) != 0) return false;
   }
   return true;
 }
 
 std::uint8_t row_misses(const Framebuffer& fb, int y) {
   const ExpectedScreens& expected = reading::expected_screens();
-  const auto memory = fb.memory();
   const std::size_t at = row_offset(y);
-  const bool dark = std::all_of(memory.begin() + static_cast<std::ptrdiff_t>(at),
-                                memory.begin() + static_cast<std::ptrdiff_t>(at + kBytesPerRow),
-                                [](std::uint8_t b) { return b == 0; });
+  const std::uint8_t* row = &fb.memory()[at];
+  std::uint64_t lit = 0;
+  for (std::size_t w = 0; w < kRowWords; ++w) lit |= word_at(row + w * 8);
   std::uint8_t misses = 0;
-  if (!dark) misses |= kMissesBlank;
-  if (!row_matches(memory, at, expected.setup)) misses |= kMissesSetup;
-  if (!row_matches(memory, at, expected.status)) misses |= kMissesStatus;
+  if (lit != 0) misses |= kMissesBlank;
+  if (!row_matches(row, at, expected.setup)) misses |= kMissesSetup;
+  if (!row_matches(row, at, expected.status)) misses |= kMissesStatus;
   return misses;
 }
 
 // The bytes of display memory that belong to no row: between the interleaved banks.
 bool outside_rows_lit(const Framebuffer& fb) {
+  static const std::vector<std::size_t> row_starts = [] {
+    std::vector<std::size_t> starts(static_cast<std::size_t>(kDisplay.height));
+    for (int y = 0; y < kDisplay.height; ++y) starts[static_cast<std::size_t>(y)] = row_offset(y);
+    std::sort(starts.begin(), starts.end());
+    return starts;
+  }();
   const auto memory = fb.memory();
-  std::vector<bool> in_row(memory.size(), false);
-  for (int y = 0; y < kDisplay.height; ++y) {
-    std::fill_n(in_row.begin() + row_offset(y), kBytesPerRow, true);
+  const auto lit = [&](std::size_t from, std::size_t to) {
+    return std::any_of(memory.begin() + static_cast<std::ptrdiff_t>(from),
+                       memory.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](std::uint8_t b) { return b != 0; });
+  };
+  std::size_t from = 0;
+  for (const std::size_t start : row_starts) {
+    if (start > from && lit(from, start)) return true;
+    from = start + kBytesPerRow;
   }
-  for (std::size_t i = 0; i < memory.size(); ++i) {
-    if (!in_row[i] && memory[i] != 0) return true;
-  }
-  return false;
+  return from < memory.size() && lit(from, memory.size());
 }
 
 char unit_of(int left, int right) {
@@ -80,7 +99,8 @@ ScreenReader::ScreenReader(const Framebuffer& fb)
       last_rows_(static_cast<std::size_t>(kDisplay.height * kBytesPerRow)),
       row_misses_(static_cast<std::size_t>(kDisplay.height)),
       outside_rows_lit_(outside_rows_lit(fb)),
-      part_shows_(reading::expected_screens().parts.size(), -1) {
+      part_shows_(reading::expected_screens().parts.size(), -1),
+      part_stale_(part_shows_.size(), true) {
   std::vector<int> every_row(static_cast<std::size_t>(kDisplay.height));
   for (int y = 0; y < kDisplay.height; ++y) every_row[static_cast<std::size_t>(y)] = y;
   for (const int y : every_row) {
@@ -95,7 +115,10 @@ bool ScreenReader::look() {
   for (int y = 0; y < kDisplay.height; ++y) {
     std::uint8_t* last = &last_rows_[static_cast<std::size_t>(y) * kBytesPerRow];
     const std::uint8_t* now = &fb_.memory()[row_offset(y)];
-    if (std::memcmp(last, now, kBytesPerRow) == 0) continue;
+    std::uint64_t differs = 0;
+    for (std::size_t w = 0; w < kRowWords; ++w)
+      differs |= word_at(last + w * 8) ^ word_at(now + w * 8);
+    if (differs == 0) continue;
     std::memcpy(last, now, kBytesPerRow);
     changed_.push_back(y);
   }
@@ -114,7 +137,7 @@ void ScreenReader::read_rows(std::span<const int> rows) {
   }
   const std::vector<Part>& parts = reading::expected_screens().parts;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (intersects(parts[i].rect, rows)) part_shows_[i] = reading::part_shows(parts[i], fb_);
+    if (intersects(parts[i].rect, rows)) part_stale_[i] = true;
   }
   assemble();
 }
@@ -144,6 +167,11 @@ void ScreenReader::assemble() {
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Part& p = parts[i];
     if (p.screen != screen) continue;
+    // Only the parts of the screen shown are read; the others wait until it is theirs.
+    if (part_stale_[i]) {
+      part_shows_[i] = reading::part_shows(p, fb_, part_shows_[i]);
+      part_stale_[i] = false;
+    }
     const int shows = part_shows_[i];
     const auto index = static_cast<std::size_t>(p.index);
     switch (p.kind) {

@@ -46,6 +46,7 @@ class ScreenReader {
   int missing_rows_[3] = {};              // rows that miss the blank, set-up, status screen
   bool outside_rows_lit_ = false;         // a byte between the interleaved banks is not 0
   std::vector<int> part_shows_;           // per part, what it shows, or -1
+  std::vector<bool> part_stale_;          // per part, rows of it changed since it was read
   ScreenReading reading_;
 };
 
