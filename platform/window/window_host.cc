@@ -263,7 +263,7 @@ void WindowHost::show_title() {
 void WindowHost::stage_changed(ProgramStage stage) {
   if (hint_.stage == stage) return;
   hint_.stage = stage;
-  if (hint_.keys_shown) show_title();
+  if (hint_.keys_shown || hint_.first_hint) show_title();
 }
 
 void WindowHost::obey(WindowCommand command) {

@@ -15,7 +15,7 @@
 #include "tests/support/png_reader.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
-#include "tests/window/virtual_display.h"
+#include "tests/support/virtual_display.h"
 
 namespace panel {
 namespace {
@@ -350,7 +350,7 @@ TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
   type(window, {"b"});
   EXPECT_TRUE(title_ending(window, "MP 701-E").ends_with("MP 701-E")) << title(window);
 
-  const std::string keys = "; F11 full screen, F12 screenshot, F1 hides this";
+  const std::string keys = "; F11 full screen, F12 screenshot, Ctrl+Alt+Q quits, F1 hides this";
   const std::string walking = "Enter takes a heading or an option, Space shows the next option";
   type(window, {"F1"});
   EXPECT_TRUE(title_ending(window, walking + keys).ends_with(walking + keys)) << title(window);

@@ -7,9 +7,9 @@
 
 #include "figures/counter_digits.h"
 #include "figures/emblems.h"
-#include "tests/picture.h"
-#include "tests/screen_builds.h"
 #include "tests/support/expected_geometry.h"
+#include "tests/support/picture.h"
+#include "tests/support/screen_builds.h"
 
 namespace panel {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/line.h"
-#include "tests/picture.h"
+#include "tests/support/picture.h"
 
 namespace panel {
 namespace {

@@ -13,7 +13,7 @@
 #include "tests/support/recording_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
-#include "tests/terminal/tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 namespace panel {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/terminal/image_decoders.h"
+#include "tests/terminal/parts/image_decoders.h"
 
 #include <algorithm>
 #include <array>

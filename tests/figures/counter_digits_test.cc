@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "screens/status_screen.h"
-#include "tests/picture.h"
+#include "tests/support/picture.h"
 
 namespace panel {
 namespace {

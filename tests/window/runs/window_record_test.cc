@@ -16,7 +16,7 @@
 #include "tests/support/recording_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
-#include "tests/window/virtual_display.h"
+#include "tests/support/virtual_display.h"
 
 namespace panel {
 namespace {

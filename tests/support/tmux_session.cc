@@ -1,4 +1,4 @@
-#include "tests/terminal/tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 #include <dirent.h>
 #include <fcntl.h>

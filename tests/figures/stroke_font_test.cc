@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/picture.h"
+#include "tests/support/picture.h"
 
 namespace panel {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/terminal/symbols_canvas.h"
 #include "platform/terminal/terminal_host.h"
 #include "tests/support/png_reader.h"
-#include "tests/terminal/image_decoders.h"
-#include "tests/terminal/terminal_model.h"
+#include "tests/terminal/parts/image_decoders.h"
+#include "tests/terminal/parts/terminal_model.h"
 
 namespace panel {
 namespace {

@@ -16,7 +16,7 @@
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
-#include "tests/terminal/tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 namespace panel {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/terminal/terminal_model.h"
+#include "tests/terminal/parts/terminal_model.h"
 
 #include <algorithm>
 #include <cstdlib>

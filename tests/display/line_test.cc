@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/picture.h"
+#include "tests/support/picture.h"
 
 namespace panel {
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "tests/picture.h"
 #include "tests/support/expected_geometry.h"
+#include "tests/support/picture.h"
 
 namespace panel {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/window/key_map.h"
 #include "platform/window/picture_rows.h"
 #include "platform/window/sharp_scaler.h"
+#include "platform/window/window_title.h"
 
 namespace panel {
 namespace {
@@ -353,6 +354,30 @@ TEST(SharpScaler, ShadesOnlyWhereLitAndDarkMeet) {
   EXPECT_EQ(scaler.first_row_of(1), 2);
   EXPECT_EQ(scaler.last_row_of(1), 5);
   EXPECT_EQ(scaler.first_row_of(2), 4);
+}
+
+// The title follows the stage whether the first hint or F1's keys are up, so a demo that plays
+// by itself is never described as waiting for its unit.
+TEST(WindowTitle, TellsTheKeysOfTheStageItIsAt) {
+  using S = ProgramStage;
+  struct Case {
+    TitleHint hint;
+    const char* ends;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {{true, false, S::NamingUnit}, "a, b, c or d names the unit; F1 shows the keys"},
+    {{true, false, S::Walking}, "Space shows the next option; F1 shows the keys"},
+    {{false, false, S::Firing}, "\xE2\x80\x94 MP 701-E"},
+    {{false, true, S::Ending},  "any two keys end the run; F11 full screen, F12 screenshot, "
+                                    "Ctrl+Alt+Q quits, F1 hides this"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const std::string title = window_title("panel480", c.hint);
+    EXPECT_TRUE(title.starts_with("panel480 \xE2\x80\x94 MP 701-E")) << title;
+    EXPECT_TRUE(title.ends_with(c.ends)) << title;
+  }
 }
 
 }  // namespace

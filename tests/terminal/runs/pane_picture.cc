@@ -1,8 +1,8 @@
-#include "tests/terminal/pane_picture.h"
+#include "tests/terminal/runs/pane_picture.h"
 
 #include "platform/terminal/braille_cells.h"
 #include "platform/terminal/frame_writer.h"
-#include "tests/terminal/braille_read_back.h"
+#include "tests/support/braille_read_back.h"
 
 namespace panel::test {
 

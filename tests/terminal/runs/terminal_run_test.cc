@@ -18,8 +18,8 @@
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
-#include "tests/terminal/pane_picture.h"
-#include "tests/terminal/tmux_session.h"
+#include "tests/support/tmux_session.h"
+#include "tests/terminal/runs/pane_picture.h"
 
 namespace panel {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "tests/terminal/braille_read_back.h"
-#include "tests/terminal/terminal_model.h"
+#include "tests/support/braille_read_back.h"
+#include "tests/terminal/parts/terminal_model.h"
 
 namespace panel {
 namespace {

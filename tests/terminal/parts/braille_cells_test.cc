@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/terminal/braille_read_back.h"
+#include "tests/support/braille_read_back.h"
 
 namespace panel {
 namespace {

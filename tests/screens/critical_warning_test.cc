@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/picture.h"
-#include "tests/screen_builds.h"
+#include "tests/support/picture.h"
+#include "tests/support/screen_builds.h"
 
 namespace panel {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "display/line.h"
 #include "screens/screen_frame.h"
-#include "tests/picture.h"
-#include "tests/screen_builds.h"
 #include "tests/support/expected_geometry.h"
+#include "tests/support/picture.h"
+#include "tests/support/screen_builds.h"
 
 namespace panel {
 namespace {

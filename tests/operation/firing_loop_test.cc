@@ -14,8 +14,8 @@
 #include "platform/headless/headless_services.h"
 #include "platform/run_ended.h"
 #include "screens/critical_warning.h"
-#include "tests/picture.h"
-#include "tests/screen_builds.h"
+#include "tests/support/picture.h"
+#include "tests/support/screen_builds.h"
 
 namespace panel {
 namespace {
