@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The programs as a single-board computer gets them, checked on this machine: for each ARCH
-# (arm64, armhf) the programs and the core's tests cross-built by Debian's compilers, the tests
+# (arm64, armhf) the programs and the in-process tests cross-built by Debian's compilers, the tests
 # run under qemu's user-mode emulator, whole headless runs of both programs compared byte for
 # byte with this machine's build of the same scripts, and the package made, read and checked.
 # The emulator is started by name with the target's libraries (the toolchain file's
@@ -44,11 +44,15 @@ for arch in "${arches[@]}"; do
   emulator=$(cmake -P "$tmp/emulator.cmake" 2>&1)
   IFS=';' read -r -a emulate <<<"$emulator"
   [ -x "${emulate[0]}" ] || { echo "check-cross: no emulator for $arch" >&2; exit 1; }
-  cmake --build "$build" --parallel --target panel400 panel480 core_tests_400 core_tests_480
+  cmake --build "$build" --parallel --target panel400 panel480 core_tests platform_tests \
+    launcher_tests
 
-  echo "== $arch: the core's tests under ${emulate[0]##*/}"
+  # The core's tests, and the stand-ins' and the launcher's parts that run in process (the key
+  # script, the options, the outputs), where char is unsigned and armhf's long is 32 bits. The
+  # FIFO output's test does not finish under qemu-user.
+  echo "== $arch: the core's and the platform's tests under ${emulate[0]##*/}"
   ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)" \
-    -R '^v(400|480)\.'
+    -L '^(core|platform|launcher)$' -LE '^process$' -E '^platform\.OutputFile\.AFifoIsWrittenForItsReader$'
 
   echo "== $arch: headless runs against this machine's"
   peak=0
