@@ -9,21 +9,11 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/aspect.h"
+#include "apps/launcher/frontend_choice.h"
+#include "platform/display_choices.h"
 #include "platform/key_script/key_script.h"
-#include "platform/phosphor.h"
-#include "platform/terminal/graphics_choice.h"
-#include "platform/view.h"
-#include "platform/window/window_settings.h"
 
 namespace panel {
-
-// How the display and the keyboard are stood in for.
-enum class Frontend : std::uint8_t {
-  Window,    // a window on the graphical session, on the real clock
-  Terminal,  // braille cells in the terminal, on the real clock
-  Headless,  // keys from a script, a virtual clock, no display
-};
 
 struct DisplayOptions {
   Phosphor phosphor = Phosphor::White;  // of the monitor the picture is shown on
@@ -90,8 +80,8 @@ struct OptionError {
 
 // args: the command line without the program name. --help and --version win when they come
 // before any mistake; an option's value is the next argument or follows '='. Without
-// --frontend the window is chosen when window_by_default, the terminal otherwise.
+// --frontend the run takes the frontend found around it, and its fallback.
 std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
-                                                       bool window_by_default);
+                                                       const FrontendChoice& found);
 
 }  // namespace panel

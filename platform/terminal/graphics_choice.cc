@@ -29,22 +29,6 @@ GraphicsChoice in_cells(TerminalSize size, const std::string& why) {
 
 }  // namespace
 
-std::string_view graphics_name(Graphics graphics) {
-  switch (graphics) {
-    case Graphics::Auto:
-      return "auto";
-    case Graphics::Braille:
-      return "braille";
-    case Graphics::Symbols:
-      return "symbols";
-    case Graphics::Kitty:
-      return "kitty";
-    case Graphics::Sixel:
-      return "sixel";
-  }
-  return "";
-}
-
 TerminalHints hints_from_environment() {
   TerminalHints hints;
   hints.term = environment("TERM");

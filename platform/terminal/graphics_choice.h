@@ -6,14 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_choices.h"
 #include "platform/terminal/picture_fit.h"
 #include "platform/terminal/terminal_port.h"
 
 namespace panel {
-
-enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel };
-
-std::string_view graphics_name(Graphics graphics);
 
 // What the terminal answered to the batch of queries (see terminal_queries.h).
 struct TerminalAnswers {

@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "apps/launcher/option_table.h"
+
 namespace panel {
 namespace {
 
 using Args = std::vector<std::string_view>;
+
+// What choose_frontend finds on a graphical session started from a terminal, and without one.
+const FrontendChoice kOnSession{Frontend::Window, Frontend::Terminal};
+const FrontendChoice kNoSession{Frontend::Terminal, std::nullopt};
 
 std::string shown(const Args& args) {
   std::string text;
@@ -61,7 +67,7 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   };
   // clang-format on
   for (const GoodCommand& c : cases) {
-    const auto parsed = parse_options(c.args, false);
+    const auto parsed = parse_options(c.args, kNoSession);
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
         << shown(c.args) << ": " << std::get<OptionError>(parsed).message;
     const LaunchOptions& options = std::get<LaunchOptions>(parsed);
@@ -82,7 +88,7 @@ TEST(Options, ReadsTheRecordingAndTheMovie) {
   const Args args{"--frontend", "headless",       "--keys",  "a",     "--record",
                   "r.keys",     "--record-force", "--movie", "m.gif", "--movie-scale",
                   "3",          "--color",        "amber"};
-  const auto parsed = parse_options(args, false);
+  const auto parsed = parse_options(args, kNoSession);
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
       << std::get<OptionError>(parsed).message;
   const RunOptions& run = std::get<LaunchOptions>(parsed).run;
@@ -194,7 +200,7 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
   };
   // clang-format on
   for (const BadCommand& c : cases) {
-    const auto parsed = parse_options(c.args, false);
+    const auto parsed = parse_options(c.args, kNoSession);
     ASSERT_TRUE(std::holds_alternative<OptionError>(parsed)) << shown(c.args);
     const OptionError& error = std::get<OptionError>(parsed);
     EXPECT_EQ(error.message, c.message) << shown(c.args);
@@ -202,7 +208,7 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
   }
 }
 
-struct FrontendChoice {
+struct SessionCase {
   Args args;
   bool graphical_session;
   Frontend frontend;
@@ -215,7 +221,7 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
   using F = Frontend;
   const DisplayOptions plain{};
   // clang-format off
-  const FrontendChoice cases[] = {
+  const SessionCase cases[] = {
     {{},                                    true,  F::Window,   plain, false},
     {{},                                    false, F::Terminal, plain, false},
     {{"--keys", "a ENTER"},                 false, F::Terminal, plain, true},
@@ -235,8 +241,8 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
       {Phosphor::Green, Aspect::Monitor, 0, false}, true},
   };
   // clang-format on
-  for (const FrontendChoice& c : cases) {
-    const auto parsed = parse_options(c.args, c.graphical_session);
+  for (const SessionCase& c : cases) {
+    const auto parsed = parse_options(c.args, c.graphical_session ? kOnSession : kNoSession);
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
         << shown(c.args) << ": " << std::get<OptionError>(parsed).message;
     const RunOptions& run = std::get<LaunchOptions>(parsed).run;
@@ -281,7 +287,7 @@ TEST(Options, ReadsTheDemoTheLoopAndTheKiosk) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    const auto parsed = parse_options(c.args, true);
+    const auto parsed = parse_options(c.args, kOnSession);
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
         << shown(c.args) << ": " << std::get<OptionError>(parsed).message;
     const RunOptions& run = std::get<LaunchOptions>(parsed).run;
@@ -292,7 +298,23 @@ TEST(Options, ReadsTheDemoTheLoopAndTheKiosk) {
     EXPECT_EQ(run.display.fullscreen, c.fullscreen) << shown(c.args);
     EXPECT_EQ(run.display.view, c.view) << shown(c.args);
     EXPECT_EQ(run.frontend_given, c.frontend_given) << shown(c.args);
+    // The fallback of the frontend found, never of one asked for.
+    EXPECT_EQ(run.fallback, c.frontend_given ? std::nullopt : std::optional(Frontend::Terminal))
+        << shown(c.args);
     EXPECT_TRUE(run.keys.keys.empty()) << shown(c.args);  // the demo's keys come at the run
+  }
+}
+
+// A rule that names an option no row has would never hold: a rename must carry it along.
+TEST(Options, EveryOptionARowNamesIsARow) {
+  for (const OptionRow& row : option_table()) {
+    std::vector<std::string_view> named{row.unless, row.needs};
+    named.insert(named.end(), row.excludes.begin(), row.excludes.end());
+    for (const std::string_view name : named) {
+      if (name.empty()) continue;
+      EXPECT_NE(find_row(option_table(), name), nullptr) << row.name << ": " << name;
+    }
+    EXPECT_EQ(find_row(option_table(), row.name), &row) << row.name;
   }
 }
 

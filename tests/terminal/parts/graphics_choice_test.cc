@@ -52,7 +52,8 @@ TEST(GraphicsChoice, KittyThenSixelThenBrailleWhereItFitsElseSymbols) {
   // clang-format on
   for (const Case& c : cases) {
     const GraphicsChoice choice = choose_graphics(c.answers, c.size, c.hints);
-    EXPECT_EQ(graphics_name(choice.graphics), graphics_name(c.expected)) << c.what;
+    EXPECT_EQ(name_of(kGraphicsNames, choice.graphics), name_of(kGraphicsNames, c.expected))
+        << c.what;
     EXPECT_FALSE(choice.reason.empty()) << c.what;
   }
 }
