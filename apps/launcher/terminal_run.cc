@@ -24,7 +24,7 @@ std::string no_terminal(const std::string& why) {
 std::unique_ptr<TerminalCanvas> make_canvas(Graphics graphics, const ScreenView& screen,
                                             const RunOptions& options, CellPixels cell) {
   const Phosphor phosphor = options.display.phosphor;
-  const View view = options.display.view.value_or(View::Panel);
+  const View view = options.display.view;
   switch (graphics) {
     case Graphics::Kitty:
       return std::make_unique<PixelCanvas>(ImageProtocol::Kitty, screen, view, phosphor, cell);
