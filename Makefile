@@ -10,7 +10,7 @@ endif
 ARGS ?=
 PROGRAMS = panel400 panel480
 
-.PHONY: all configure build run test bench install package clean web serve
+.PHONY: all configure build run test check bench install package clean web serve
 
 all: build
 
@@ -36,8 +36,16 @@ test:
 	@tools/install-deps.sh test
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) --parallel
-	@$(MAKE) --no-print-directory web
+	@if command -v emcmake >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
+	else echo "The page is not built (no emscripten: tools/install-deps.sh test); its tests are skipped"; fi
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --parallel $$(nproc)
+
+# The fast loop: the core's tests and those of the stand-ins' and the launcher's parts, all in
+# process on the virtual clock; ctest -L names a kind, ctest -L ROOM or -R 'ROOM\.' one room.
+check:
+	@$(MAKE) --no-print-directory configure >/dev/null
+	cmake --build $(BUILD) --parallel --target quick_tests
+	ctest --test-dir $(BUILD) -L '^(core|unit)$$' --no-tests=error --parallel $$(nproc)
 
 # The page (build/web/): both programs as WebAssembly with Debian's emscripten, offline: its
 # optimiser finds its modules through NODE_PATH, and the prebuilt library cache stays as it is.

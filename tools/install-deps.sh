@@ -3,9 +3,9 @@
 # takes the ones before it:
 #   run      building and running the two programs (make, make run)
 #   install  make install and the package: the man pages
-#   test     make test: GoogleTest, an X server with a window manager, tmux; for the page,
-#            emscripten, Chromium, and playwright-core from the npm registry at the version
-#            tests/web/package-lock.json pins
+#   test     make test: GoogleTest, an X server with a window manager, tmux; optional: xterm
+#            and kitty, libFuzzer's data provider, and for the page emscripten, Chromium, and
+#            playwright-core from the npm registry at the version tests/web/package-lock.json pins
 #   bench    make bench: Google Benchmark, hyperfine
 #   ci       .ci/run: clang 14, clang-tidy, clang-format, libc++ 13, the package checks
 # tools/install-deps.sh [LAYER]   (run when none is named)
@@ -22,9 +22,11 @@ esac
 # A trailing '?' marks a package whose absence only skips the stage that uses it.
 run=(make cmake ninja-build g++ pkg-config libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev)
 install=(help2man dpkg-dev file)
-# libclang-rt-14-dev holds libFuzzer's data provider, which the fuzz targets' replays include.
-test=(libgtest-dev libgmock-dev libclang-rt-14-dev xvfb xauth xdotool openbox tmux
-  xterm kitty emscripten chromium chromium-driver)
+# libclang-rt-14-dev holds libFuzzer's data provider, which the whole run's fuzz target takes;
+# xterm and kitty are the image terminals' tests; emscripten builds the page, and Chromium and
+# Node.js run its tests.
+test=(libgtest-dev libgmock-dev 'libclang-rt-14-dev?' xvfb xauth xdotool openbox tmux
+  'xterm?' 'kitty?' 'emscripten?' 'chromium?')
 bench=(libbenchmark-dev python3 'hyperfine?')
 ci=(clang-14 clang-tidy-14 clang-format-14 libc++-13-dev libc++abi-13-dev
   'lintian?' 'desktop-file-utils?' 'appstream?' 'man-db?')
@@ -33,7 +35,7 @@ packages=("${run[@]}")
 with_page=false
 case "$layer" in test | bench | ci) with_page=true ;; esac
 # A Node.js of the machine's own (with its npm) serves the page's tests as well as Debian's.
-if $with_page && ! command -v npm >/dev/null 2>&1; then test+=(nodejs npm); fi
+if $with_page && ! command -v npm >/dev/null 2>&1; then test+=('nodejs?' 'npm?'); fi
 case "$layer" in
   install) packages+=("${install[@]}") ;;
   test) packages+=("${test[@]}") ;;
@@ -52,11 +54,16 @@ for p in "${packages[@]}"; do
   installed "$name" && continue
   if [ "$name" != "$p" ]; then optional+=("$name"); else missing+=("$name"); fi
 done
-# The page's browser driver, from the npm registry, pinned by its lock file.
+# The page's browser driver, from the npm registry, pinned by its lock file; without npm the
+# page's tests are skipped.
 page_driver() {
   $with_page || return 0
   local tests_web
   tests_web="$(dirname "$0")/../tests/web"
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "install-deps: no npm for playwright-core; the page's tests will be skipped"
+    return 0
+  fi
   if [ ! -d "$tests_web/node_modules/playwright-core" ] ||
     [ "$tests_web/package-lock.json" -nt "$tests_web/node_modules/.package-lock.json" ]; then
     (cd "$tests_web" && npm ci --no-audit --no-fund --loglevel=error)

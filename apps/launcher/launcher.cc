@@ -26,6 +26,7 @@
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/snapshot/ending_signals_held.h"
+#include "platform/terminal/terminal_opening.h"
 
 namespace panel {
 namespace {

@@ -2,7 +2,7 @@
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
 #include "apps/launcher/realtime_run.h"
-#include "apps/launcher/window_module.h"
+#include "platform/window/window_loader.h"
 
 namespace panel {
 namespace {

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/frame/frame_geometry.h"
 #include "platform/screen_view.h"
-#include "platform/window/frame_geometry.h"
 #include "platform/window/sharp_scaler.h"
 
 namespace panel {

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "platform/exit_status.h"
+#include "platform/frame/frame_geometry.h"
 #include "platform/run_ended.h"
 #include "platform/snapshot/png_screenshot.h"
-#include "platform/window/frame_geometry.h"
 #include "platform/window/gpu_presenter.h"
 #include "platform/window/picture_rows.h"
 #include "platform/window/surface_presenter.h"

@@ -171,6 +171,10 @@ void save(const WindowImage& shot, const std::string& path) {
 class ImageTerminals : public ::testing::TestWithParam<std::tuple<Emulator, Program>> {
  protected:
   void SetUp() override {
+    const char* terminal = std::get<0>(GetParam()).name;
+    if (!testing::on_path(terminal)) {
+      GTEST_SKIP() << terminal << " is not installed (tools/install-deps.sh test)";
+    }
     if (!display.ready()) GTEST_SKIP() << display.failure();
   }
   std::vector<std::string> env() const {

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/window/frame_geometry.h"
+#include "platform/frame/frame_geometry.h"
 #include "platform/window/frame_painter.h"
 #include "platform/window/key_map.h"
 #include "platform/window/picture_rows.h"

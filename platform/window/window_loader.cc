@@ -1,4 +1,4 @@
-#include "apps/launcher/window_module.h"
+#include "platform/window/window_loader.h"
 
 #include <dlfcn.h>
 

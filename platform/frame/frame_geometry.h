@@ -1,10 +1,10 @@
-// Where the picture goes in the window: framed as a 4:3 monitor or pixel for pixel, fitted and
-// centred, scaled by whole numbers where it can be and by sharp bilinear where it cannot.
+// Where the picture goes in an output of some size (the window, the page's canvas): framed as
+// a 4:3 monitor or pixel for pixel, fitted and centred, scaled by whole numbers where it can be
+// and by sharp bilinear where it cannot.
 #pragma once
 
 #include "platform/display_choices.h"
 #include "platform/screen_view.h"
-#include "platform/window/window_settings.h"
 
 namespace panel {
 
@@ -40,7 +40,7 @@ FrameLayout layout_frame(Size picture, Size frame, Size output);
 // The drawing area, x 64 to 575 and rows 0 to 255: what --view panel shows.
 inline constexpr Rect kDrawingArea{64, 0, 512, 256};
 
-// The part of whole that the window shows: all of it, or the drawing area (its left edge
+// The part of whole that is shown: all of it, or the drawing area (its left edge
 // falls on a byte, so the view is the same memory with other row offsets).
 ScreenView shown_part(const ScreenView& whole, View view);
 // The frame's proportions for that part: the drawing area keeps the shape it has inside the

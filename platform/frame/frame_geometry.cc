@@ -1,4 +1,4 @@
-#include "platform/window/frame_geometry.h"
+#include "platform/frame/frame_geometry.h"
 
 #include <algorithm>
 
