@@ -19,12 +19,14 @@ TerminalHost::TerminalHost(TerminalPort& terminal, const ScreenView& screen, Pho
     : TerminalHost(terminal, screen, std::make_unique<BrailleCanvas>(screen, phosphor)) {}
 
 TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen,
-                           std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input)
+                           std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input,
+                           std::optional<AnswerReader> late_answers)
     : terminal_(terminal),
       screen_(std::move(screen)),
       canvas_(std::move(canvas)),
       drawn_(screen_, canvas_->watched()),
-      early_input_(early_input) {
+      early_input_(early_input),
+      late_answers_(std::move(late_answers)) {
   terminal_.set_farewell(canvas_->farewell());
 }
 
@@ -65,6 +67,13 @@ void TerminalHost::read_keys(TypeAhead& keys) {
   early_input_.clear();
   const bool connected = terminal_.read_input(input_);
   const HostClock::time_point at = now();
+  if (late_answers_) {
+    // Answers that come after the run started, however split, are taken out before the keys.
+    answered_.clear();
+    late_answers_->feed(input_, at, answered_);
+    input_.swap(answered_);
+    if (late_answers_->done()) late_answers_.reset();
+  }
   decoded_.clear();
   // Bytes unfinished when their wait ran out are keys as they stand, whatever follows them.
   if (decoder_.pending() && at >= escape_deadline_) decoder_.flush(decoded_);
@@ -93,6 +102,7 @@ void TerminalHost::poll_input(TypeAhead& keys) {
 
 void TerminalHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
   if (decoder_.pending()) deadline = std::min(deadline, escape_deadline_);
+  if (late_answers_) deadline = std::min(deadline, late_answers_->deadline().value_or(deadline));
   if (deadline == HostClock::time_point::max()) {
     terminal_.wait(std::nullopt);
   } else {

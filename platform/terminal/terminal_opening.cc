@@ -45,9 +45,9 @@ struct HeldSession {
 class SessionHost final : private HeldSession, public TerminalHost {
  public:
   SessionHost(std::unique_ptr<TerminalSession> taken, const ScreenView& screen,
-              std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input)
+              std::unique_ptr<TerminalCanvas> canvas, ReadAnswers read)
       : HeldSession{std::move(taken)},
-        TerminalHost(*session, screen, std::move(canvas), early_input) {}
+        TerminalHost(*session, screen, std::move(canvas), read.typed, std::move(read.late)) {}
 };
 
 }  // namespace
@@ -65,16 +65,18 @@ TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& 
   if (!session) return {nullptr, why};
 
   Graphics graphics = settings.graphics;
+  const TerminalHints hints = hints_from_environment();
   ReadAnswers read;
   // Braille asks nothing: it needs no pixels, and stays as it always was.
-  if (graphics != Graphics::Braille) read = ask_terminal(*session);
+  if (graphics != Graphics::Braille && may_ask(hints)) read = ask_terminal(*session);
   if (graphics == Graphics::Auto) {
-    graphics = choose_graphics(read.answers, session->size(), hints_from_environment()).graphics;
+    graphics = choose_graphics(read.answers, session->size(), hints).graphics;
   }
   std::unique_ptr<TerminalCanvas> canvas =
       make_canvas(graphics, screen, settings, read.answers.cell);
-  return {std::make_unique<SessionHost>(std::move(session), screen, std::move(canvas), read.typed),
-          {}};
+  return {
+      std::make_unique<SessionHost>(std::move(session), screen, std::move(canvas), std::move(read)),
+      {}};
 }
 
 std::string terminal_graphics_info() {
@@ -82,8 +84,9 @@ std::string terminal_graphics_info() {
   const std::unique_ptr<TerminalSession> session = TerminalSession::open(why);
   if (!session) return "graphics: none, " + why + "\n";
   const TerminalSize size = session->size();
-  const ReadAnswers read = ask_terminal(*session);
-  const GraphicsChoice choice = choose_graphics(read.answers, size, hints_from_environment());
+  const TerminalHints hints = hints_from_environment();
+  const ReadAnswers read = may_ask(hints) ? ask_terminal(*session) : ReadAnswers{};
+  const GraphicsChoice choice = choose_graphics(read.answers, size, hints);
   std::string text = "graphics: " + std::string(name_of(kGraphicsNames, choice.graphics)) +
                      ", because " + choice.reason + "\n";
   text +=
@@ -92,6 +95,7 @@ std::string terminal_graphics_info() {
   if (size.width_px > 0 || read.answers.cell.width > 0) {
     text += " of " + std::to_string(cell.width) + " x " + std::to_string(cell.height) + " pixels";
   }
+  if (!may_ask(hints)) return text + "; not asked anything\n";
   text += std::string("; answered: device attributes ") + (read.answers.attributes ? "yes" : "no") +
           ", sixel " + (read.answers.sixel ? "yes" : "no") + ", kitty graphics " +
           (read.answers.kitty ? "yes" : "no") + "\n";

@@ -58,6 +58,37 @@ TEST(GraphicsChoice, KittyThenSixelThenBrailleWhereItFitsElseSymbols) {
   }
 }
 
+TEST(GraphicsChoice, TheTerminalsQuirksComeFromItsNames) {
+  struct Case {
+    TerminalHints hints;
+    bool sextants, kitty, multiplexer, asked;
+  };
+  // clang-format off
+  const Case cases[] = {
+    //  TERM              TERM_PROGRAM  kitty window  TMUX/STY     sextants kitty  multiplexer asked
+    {{"xterm-kitty",      "",           false,        false},      true,    true,  false,      true},
+    {{"xterm-256color",   "",           true,         false},      true,    false, false,      true},
+    {{"xterm-256color",   "kitty",      false,        false},      true,    true,  false,      true},
+    {{"foot-extra",       "",           false,        false},      true,    false, false,      true},
+    {{"xterm-256color",   "WezTerm",    false,        false},      true,    false, false,      true},
+    {{"xterm-256color",   "",           false,        false},      false,   false, false,      true},
+    {{"tmux-256color",    "tmux",       false,        true},       false,   false, true,       false},
+    {{"screen.xterm-256color", "",      false,        true},       false,   false, true,       false},
+    {{"xterm-kitty",      "",           true,         true},       false,   true,  false,      false},
+    {{"dumb",             "",           false,        false},      false,   false, false,      false},
+    {{"dumber",           "",           false,        false},      false,   false, false,      true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const TerminalQuirks quirks = quirks_of(c.hints);
+    const std::string what = c.hints.term + " " + c.hints.term_program;
+    EXPECT_EQ(draws_sextants(c.hints), c.sextants) << what;
+    EXPECT_EQ(quirks.kitty, c.kitty) << what;
+    EXPECT_EQ(quirks.multiplexer, c.multiplexer) << what;
+    EXPECT_EQ(may_ask(c.hints), c.asked) << what;
+  }
+}
+
 TEST(TerminalQueries, AnswersAreTakenOutAndTypedKeysKept) {
   struct Case {
     const char* what;
@@ -79,6 +110,9 @@ TEST(TerminalQueries, AnswersAreTakenOutAndTypedKeysKept) {
     {"keys typed around the answers", "a\x1b[?62;4c\r",                   {true, true, false, {}}, "a\r"},
     {"an arrow key stays a key", "\x1b[A\x1b[?62c",                       {true, false, false, {}}, "\x1b[A"},
     {"nothing answered yet", "\x1b[?62;",                                 {false, false, false, {}}, "\x1b[?62;"},
+    {"another image's answer", "\x1b_Gi=310;OK\x1b\\\x1b[?62c",           {true, false, false, {}}, ""},
+    {"numbers too large for any cell", "\x1b[6;99999999999;8t\x1b[?62c",  {true, false, false, {}}, ""},
+    {"Ctrl+PageDown is a key", "\x1b[6;5~\x1b[?62c",                     {true, false, false, {}}, "\x1b[6;5~"},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -55,6 +55,7 @@ class PaneRun {
         << "unset LANG LANGUAGE LC_ALL LC_CTYPE LC_MESSAGES DISPLAY WAYLAND_DISPLAY\n"
         << "ulimit -c 0\n"
         << "stty -g > " << d << "/before\n"
+        << "printf '\\033]2;%s\\033\\\\' " << kTitle << "\n"
         << "echo " << kMark << "\n"
         << command << "\n"
         << "s=$?\n"
@@ -82,6 +83,7 @@ class PaneRun {
   PaneRun& operator=(const PaneRun&) = delete;
 
   static constexpr const char* kMark = "the-shell-before-the-run";
+  static constexpr const char* kTitle = "the-title-before-the-run";
 
   TmuxSession& tmux() { return *tmux_; }
   std::string file(const std::string& name) const { return dir_.file(name); }
@@ -166,22 +168,23 @@ class PaneRun {
   }
 
   // The terminal as the shell left it: settings, main screen with the shell's line, a visible
-  // cursor, wrapping at the margin. settings: the file that noted them.
+  // cursor, wrapping at the margin, the pane's title. settings: the file that noted them.
   ::testing::AssertionResult terminal_as_found(const std::string& settings) {
     const std::string before = file_text(file("before"));
     const std::string now = file_text(file(settings));
     const std::string modes = tmux_->format("#{alternate_on} #{cursor_flag} #{wrap_flag}");
+    const std::string title = tmux_->format("#{pane_title}");
     bool marked = false;
     for (const std::u32string& line : tmux_->lines()) {
       marked =
           marked || line == std::u32string(kMark, kMark + std::char_traits<char>::length(kMark));
     }
-    if (!before.empty() && before == now && modes == "0 1 1" && marked) {
+    if (!before.empty() && before == now && modes == "0 1 1" && marked && title == kTitle) {
       return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
            << "stty before: " << before << "stty " << settings << ": " << now
-           << "alternate screen, cursor, wrap: " << modes
+           << "alternate screen, cursor, wrap: " << modes << "; title: " << title
            << (marked ? "" : "; the shell's line is not on the screen");
   }
 
@@ -363,6 +366,44 @@ TEST_P(WaysOut, LeaveTheTerminalAsItWasFound) {
   }
   EXPECT_EQ(run.status(), way.status);
   EXPECT_TRUE(run.terminal_as_found("after"));
+}
+
+// Each canvas, asked for by name inside tmux, leaves the pane as it was: tmux takes an image
+// protocol's strings for the pane's title while they come, and gets its own back at the end.
+class Canvases : public ::testing::TestWithParam<const char*> {};
+INSTANTIATE_TEST_SUITE_P(Terminal, Canvases,
+                         ::testing::Values("braille", "symbols", "kitty", "sixel"));
+
+// The first picture is out: the clearing of the screen and a picture are thousands of bytes.
+bool picture_written(int pid) {
+  const std::string io = "/proc/" + std::to_string(pid) + "/io";
+  return eventually([&] {
+    const std::string text = file_text(io);
+    const std::size_t at = text.find("wchar: ");
+    return at != std::string::npos && std::atol(text.c_str() + at + 7) > 4000;
+  });
+}
+
+TEST_P(Canvases, LeaveThePaneAsItWasFound) {
+  PaneRun run(kPanel480, {"--frontend", "terminal", "--graphics", GetParam()});
+  ASSERT_TRUE(run.terminal_taken());
+  ASSERT_GT(run.pid(), 0);
+  EXPECT_TRUE(picture_written(run.pid()));
+  run.tmux().send_keys({"C-c"});
+  EXPECT_EQ(run.status(), 130);
+  EXPECT_TRUE(run.terminal_as_found("after"));
+}
+
+// Left to choose in a pane too small for braille, the run asks tmux nothing: a kitty query
+// would have become the pane's title while the run goes on.
+TEST(TerminalRun, InsideTmuxTheTerminalIsAskedNothing) {
+  PaneRun run(kPanel480, {"--frontend", "terminal"}, 120, 40);
+  ASSERT_TRUE(run.terminal_taken());
+  ASSERT_GT(run.pid(), 0);
+  EXPECT_TRUE(picture_written(run.pid()));
+  EXPECT_EQ(run.tmux().format("#{pane_title}"), PaneRun::kTitle);
+  run.tmux().send_keys({"C-c"});
+  EXPECT_EQ(run.status(), 130);
 }
 
 TEST(TerminalRun, CtrlZHandsTheTerminalBackAndTheShellsFgDrawsItAllAgain) {
