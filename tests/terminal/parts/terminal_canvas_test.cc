@@ -223,7 +223,8 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     std::string out;
     std::vector<int> all_rows;
     for (int y = 0; y < 480; ++y) all_rows.push_back(y);
-    canvas.draw(out, true, c.size, all_rows);
+    canvas.aim(out, c.size);
+    canvas.draw({all_rows, true});
     // Kitty's in bands a cell high, each placed over its cells; sixel's in one.
     const test::DecodedImage image =
         c.protocol == ImageProtocol::Kitty ? kitty_picture(out, geometry) : test::decode_sixel(out);
@@ -249,7 +250,8 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
 
     // Nothing changed: nothing sent.
     std::string again;
-    canvas.draw(again, false, c.size, {});
+    canvas.aim(again, c.size);
+    canvas.draw({});
     EXPECT_EQ(again, "") << c.what;
   }
 }
@@ -262,7 +264,9 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
   const PictureRegion region = region_of(View::Panel, 640, 480);
   const ImageGeometry geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
   std::string first;
-  canvas.draw(first, true, size, std::vector<int>{0});
+  const std::vector<int> top{0};
+  canvas.aim(first, size);
+  canvas.draw({top, true});
   // The counter's digits change: rows 90 to 99 of the drawing area.
   std::vector<int> changed;
   for (int y = 90; y < 100; ++y) {
@@ -270,7 +274,8 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
   std::string step;
-  canvas.draw(step, false, size, changed);
+  canvas.aim(step, size);
+  canvas.draw({changed});
   const std::vector<test::PlacedImage> bands = test::decode_kitty_all(step);
   // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
   ASSERT_FALSE(bands.empty());
