@@ -1,7 +1,19 @@
 # A thin wrapper around CMake. `make` builds the two programs into build/bin/; `make run`,
 # `make test`, `make bench`, `make install` and `make package` first install the Debian
 # packages of their layer that are missing (tools/install-deps.sh), and build what they need.
+# ARCH=arm64 or ARCH=armhf: a cross build for that Debian architecture, in build-ARCH, with
+# Debian's cross compiler and the target's libraries (cmake/toolchains/ARCH.cmake).
+ARCH ?=
+ifneq ($(ARCH),)
+ifeq ($(wildcard cmake/toolchains/$(ARCH).cmake),)
+$(error ARCH=$(ARCH): no cmake/toolchains/$(ARCH).cmake (arm64 or armhf))
+endif
+BUILD ?= build-$(ARCH)
+CMAKE_FLAGS += -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/$(ARCH).cmake
+PACKAGE_LAYER = cross
+endif
 BUILD ?= build
+PACKAGE_LAYER ?= install
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
@@ -73,9 +85,9 @@ install:
 	cmake --build $(BUILD) --parallel --target $(PROGRAMS) installed_files
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, in $(BUILD)/package/.
+# The Debian package, in $(BUILD)/package/; with ARCH, for that architecture.
 package:
-	@tools/install-deps.sh install
+	@tools/install-deps.sh $(PACKAGE_LAYER)
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) --parallel --target $(PROGRAMS) installed_files
 	cd $(BUILD) && cpack -G DEB -B package

@@ -71,10 +71,7 @@ Refusal read_color(Given& given, std::string_view name, std::string_view value) 
 }
 
 Refusal read_view(Given& given, std::string_view name, std::string_view value) {
-  View view{};
-  if (Refusal refusal = read_named(kViewNames, view, name, value)) return refusal;
-  given.options.run.display.view = view;
-  return std::nullopt;
+  return read_named(kViewNames, given.options.run.display.view, name, value);
 }
 
 Refusal read_scale(Given& given, std::string_view name, std::string_view value) {
@@ -98,7 +95,6 @@ Refusal read_kiosk(Given& given, std::string_view, std::string_view) {
   RunOptions& run = given.options.run;
   run.display.kiosk = true;
   run.display.fullscreen = true;
-  if (!run.display.view) run.display.view = View::Panel;  // unless --view says otherwise
   run.loop = true;  // a visitor who plays to the end leaves the screen as it was found
   return std::nullopt;
 }
@@ -211,9 +207,9 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--view", .value = "V", .read = read_view, .frontends = kOnScreens,
     .elsewhere = "needs a display or --movie", .unless = "--movie", .remembered = true,
     .section = Section::Display,
-    .help = "whole shows all of display memory (the window's default); panel only the drawing "
-            "area, x 64 to 575 and rows 0 to 255, as big as fits (the default of the "
-            "terminal's symbols and images)"},
+    .help = "panel (default) shows the drawing area alone, x 64 to 575 and rows 0 to 255, as "
+            "big as fits; whole all of display memory, 640 x 400 or 640 x 480, as the monitor "
+            "showed it (braille always shows the drawing area)"},
   OptionRow{.name = "--kiosk", .read = read_kiosk, .frontends = kOnWindow,
     .excludes = {"--record", "--movie"}, .exclusion = kSingleRun, .section = Section::Display,
     .help = "for a prop screen: full screen, no pointer, the panel alone, no window keys and "

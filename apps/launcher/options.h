@@ -21,9 +21,9 @@ struct DisplayOptions {
   int scale = 0;  // window size as a multiple of the picture; 0 fits the screen
   bool fullscreen = false;
   Present present = Present::Auto;  // how the window puts the picture on the screen
-  // How much of display memory is shown; when not given, the window shows it whole and the
-  // terminal its drawing area.
-  std::optional<View> view = std::nullopt;
+  // How much of display memory is shown: the drawing area, which is all the program ever
+  // lights, unless --view whole.
+  View view = View::Panel;
   // A prop screen: full screen, no pointer, the panel alone, no window keys and no hints;
   // only Ctrl+Alt+Q or closing the window ends it.
   bool kiosk = false;

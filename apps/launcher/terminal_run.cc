@@ -19,8 +19,7 @@ std::string no_terminal(const std::string& why) {
 FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
                             const RunObservers& observers) {
   const TerminalSettings settings{options.terminal.graphics, options.terminal.symbols,
-                                  options.display.phosphor,
-                                  options.display.view.value_or(View::Panel)};
+                                  options.display.phosphor, options.display.view};
   if (auto problem = settings_problem(settings)) return {std::nullopt, *problem, {}};
   const TerminalOpening opened = open_terminal(framebuffer_view(fb), settings);
   if (!opened.host) return {std::nullopt, no_terminal(opened.failure), opened.failure};

@@ -26,7 +26,7 @@ struct WindowSettings {
   int scale = 0;  // window size in frames; 0 picks the largest that fits the screen
   bool fullscreen = false;
   Present present = Present::Auto;
-  View view = View::Whole;
+  View view = View::Panel;
   // A prop screen: the pointer always hidden, no window keys but Ctrl+Alt+Q, no hints.
   bool kiosk = false;
   ArgbImage icon;  // none when empty

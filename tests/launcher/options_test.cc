@@ -230,10 +230,10 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
       {Phosphor::Amber, Aspect::Monitor, 0, false}, false},
     {{"--color", "green", "--scale", "3", "--aspect", "square", "--fullscreen"}, true, F::Window,
       {Phosphor::Green, Aspect::Square, 3, true}, false},
-    {{"--present", "surface", "--view", "panel"}, true, F::Window,
-      {Phosphor::White, Aspect::Monitor, 0, false, Present::Surface, View::Panel}, false},
+    {{"--present", "surface", "--view", "whole"}, true, F::Window,
+      {Phosphor::White, Aspect::Monitor, 0, false, Present::Surface, View::Whole}, false},
     {{"--present=gpu"}, true, F::Window,
-      {Phosphor::White, Aspect::Monitor, 0, false, Present::Gpu, std::nullopt}, false},
+      {Phosphor::White, Aspect::Monitor, 0, false, Present::Gpu, View::Panel}, false},
     {{"--frontend", "terminal", "--color", "white", "--keys", "b"}, true, F::Terminal,
       plain, true},
     // The screenshot of a headless run is in the phosphor's colour too.
@@ -268,22 +268,22 @@ TEST(Options, ReadsTheDemoTheLoopAndTheKiosk) {
     bool loop;
     bool kiosk;
     bool fullscreen;
-    std::optional<View> view;
+    View view;
     bool frontend_given;
   };
   using F = Frontend;
   // clang-format off
   const Case cases[] = {
-    {{},                                    F::Window,   false, false, false, false, std::nullopt, false},
-    {{"--demo"},                            F::Window,   true,  false, false, false, std::nullopt, false},
-    {{"--demo", "--loop"},                  F::Window,   true,  true,  false, false, std::nullopt, false},
+    {{},                                    F::Window,   false, false, false, false, View::Panel, false},
+    {{"--demo"},                            F::Window,   true,  false, false, false, View::Panel, false},
+    {{"--demo", "--loop"},                  F::Window,   true,  true,  false, false, View::Panel, false},
     {{"--kiosk"},                           F::Window,   false, true,  true,  true,  View::Panel, false},
     {{"--kiosk", "--demo", "--frontend", "window"},
                                             F::Window,   true,  true,  true,  true,  View::Panel, true},
-    {{"--frontend", "terminal", "--loop"},  F::Terminal, false, true,  false, false, std::nullopt, true},
+    {{"--frontend", "terminal", "--loop"},  F::Terminal, false, true,  false, false, View::Panel, true},
     {{"--kiosk", "--view", "whole"},        F::Window,   false, true,  true,  true,  View::Whole, false},
     {{"--view", "whole", "--kiosk"},        F::Window,   false, true,  true,  true,  View::Whole, false},
-    {{"--frontend", "headless", "--demo"},  F::Headless, true,  false, false, false, std::nullopt, true},
+    {{"--frontend", "headless", "--demo"},  F::Headless, true,  false, false, false, View::Panel, true},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
@@ -30,7 +31,8 @@ using testing::WindowImage;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kGreen = 0x33FF33;
 constexpr std::uint32_t kAmber = 0xFFB000;
-constexpr auto kPatience = seconds(30);
+using testing::eventually;
+using testing::kPatience;
 
 struct Scene {
   const Program* program;
@@ -52,15 +54,17 @@ const std::vector<std::string> kWalkTyped{"c",      "Return", "space", "space", 
                                           "Return", "Return", "space", "space", "space"};
 
 // clang-format off
+// All of display memory, as --view whole shows it.
 const Scene kScenes[] = {
   // The set-up screen after a walk, pixel for pixel, white.
-  {&e2e::kPanel480, {"--scale", "1"}, kWalk, kWalkTyped, kWhite, true},
+  {&e2e::kPanel480, {"--view", "whole", "--scale", "1"}, kWalk, kWalkTyped, kWhite, true},
   // The status screen before firing, doubled, amber, square pixels.
-  {&e2e::kPanel400, {"--scale", "2", "--aspect", "square", "--color", "amber"},
+  {&e2e::kPanel400, {"--view", "whole", "--scale", "2", "--aspect", "square", "--color", "amber"},
    "b ENTER*16", keys_as_typed("b", 16), kAmber, true},
   // 640 x 400 on a 4:3 monitor: tall pixels by sharp bilinear.
-  {&e2e::kPanel400, {"--scale", "2", "--color", "green"}, kWalk, kWalkTyped, kGreen, false},
-  {&e2e::kPanel480, {"--scale", "2", "--color", "green"},
+  {&e2e::kPanel400, {"--view", "whole", "--scale", "2", "--color", "green"}, kWalk, kWalkTyped,
+   kGreen, false},
+  {&e2e::kPanel480, {"--view", "whole", "--scale", "2", "--color", "green"},
    "d ENTER*16", keys_as_typed("d", 16), kGreen, true},
 };
 // clang-format on
@@ -161,13 +165,13 @@ class WindowRun : public ::testing::Test {
   // Looks until the window shows the picture, or the patience runs out; the last count.
   int settle_on(Window window, const DumpPicture& want, std::uint32_t phosphor, bool whole,
                 Frame frame = {}) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int differing = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-      differing = differing_pixels(display.grab(window), want, phosphor, whole, frame);
-      if (differing == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    eventually(
+        [&] {
+          differing = differing_pixels(display.grab(window), want, phosphor, whole, frame);
+          return differing == 0;
+        },
+        kPatience, std::chrono::milliseconds(100));
     return differing;
   }
 
@@ -218,7 +222,8 @@ TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
 
 TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
   const testing::TempDir folder;
-  ChildProcess& program = start(e2e::kPanel400, {"--scale", "1"}, folder.file(""));
+  ChildProcess& program =
+      start(e2e::kPanel400, {"--view", "whole", "--scale", "1"}, folder.file(""));
   const Window window = window_of(e2e::kPanel400, program);
   ASSERT_NE(window, 0u) << program.messages();
   const DumpPicture want = e2e::run_headless(e2e::kPanel400, kWalk).picture;
@@ -248,7 +253,8 @@ TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
 // window back; the picture holds through both.
 TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
-  ChildProcess& program = start(e2e::kPanel480, {"--scale", "1", "--color", "green"});
+  ChildProcess& program =
+      start(e2e::kPanel480, {"--view", "whole", "--scale", "1", "--color", "green"});
   const Window window = window_of(e2e::kPanel480, program);
   ASSERT_NE(window, 0u) << program.messages();
   const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
@@ -267,7 +273,8 @@ TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
 
 // A key script plays on the real clock, then the keyboard takes over.
 TEST_F(WindowRun, AKeyScriptPlaysThenTheKeyboardTakesOver) {
-  ChildProcess& program = start(e2e::kPanel400, {"--keys", "c +3 ENTER SPACE", "--scale", "1"});
+  ChildProcess& program =
+      start(e2e::kPanel400, {"--keys", "c +3 ENTER SPACE", "--view", "whole", "--scale", "1"});
   const Window window = window_of(e2e::kPanel400, program);
   ASSERT_NE(window, 0u);
   const DumpPicture scripted = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE").picture;
@@ -284,7 +291,8 @@ TEST_F(WindowRun, AKeyScriptPlaysThenTheKeyboardTakesOver) {
 TEST_F(WindowRun, ALostDisplayEndsWithItsStatusAndWritesWhatWasShown) {
   const testing::TempDir folder;
   const std::string dump = folder.file("memory.bin");
-  ChildProcess& program = start(e2e::kPanel480, {"--scale", "1", "--dump-memory", dump});
+  ChildProcess& program =
+      start(e2e::kPanel480, {"--view", "whole", "--scale", "1", "--dump-memory", dump});
   const Window window = window_of(e2e::kPanel480, program);
   ASSERT_NE(window, 0u);
   const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
@@ -342,7 +350,7 @@ class WindowHints : public WindowRun {
 // The first hint says how to begin and goes at the first key; F1 shows the keys of the moment
 // and follows the run into the firing; none of it touches the picture.
 TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
-  ChildProcess& program = start(e2e::kPanel480, {"--scale", "1"});
+  ChildProcess& program = start(e2e::kPanel480, {"--view", "whole", "--scale", "1"});
   const Window window = window_of(e2e::kPanel480, program);
   ASSERT_NE(window, 0u) << program.messages();
   const std::string first = "a, b, c or d names the unit; F1 shows the keys";
@@ -443,7 +451,8 @@ TEST_F(WindowPaths, EachPathShowsTheHeadlessPictureOfTheSameKeys) {
 }
 
 // Alt+Enter is full screen like F11 and never reaches the program; Ctrl+Enter is the PC's
-// 10, which the walk does not take for ENTER.
+// 10, which the walk does not take for ENTER. The default view, the drawing area, fills the
+// window and the full screen alike.
 TEST_F(WindowPaths, AltEnterIsFullScreenAndCtrlEnterIsNoEnter) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
   const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
@@ -455,21 +464,23 @@ TEST_F(WindowPaths, AltEnterIsFullScreenAndCtrlEnterIsNoEnter) {
     std::vector<std::string> keys = kWalkTyped;
     keys.insert(keys.begin() + 2, "ctrl+Return");
     type(window, keys);
-    EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
+    const Frame windowed{0, 0, 512, 256};
+    EXPECT_EQ(settle_on_area(window, want, kGreen, windowed), 0);
+    EXPECT_EQ(display.grab(window).width, 512);
     type(window, {"alt+Return"});
-    EXPECT_EQ(settle_on(window, want, kGreen, false, {160, 0, 1600, 1200}), 0);
+    EXPECT_EQ(settle_on_area(window, want, kGreen, {0, 120, 1920, 960}), 0);
     EXPECT_EQ(display.grab(window).width, 1920);
     type(window, {"alt+Return"});
-    EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
-    EXPECT_EQ(display.grab(window).width, 640);
+    EXPECT_EQ(settle_on_area(window, want, kGreen, windowed), 0);
+    EXPECT_EQ(display.grab(window).width, 512);
     display.ask_to_close(window);
     EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
   }
 }
 
-// --view panel in full screen: the drawing area alone, in its shape on a 4:3 monitor, as
-// large as the 1920 x 1200 screen allows.
-TEST_F(WindowPaths, ThePanelViewFillsTheScreenWithTheDrawingArea) {
+// Full screen, by default: the drawing area alone, in its shape on a 4:3 monitor, as large as
+// the 1920 x 1200 screen allows.
+TEST_F(WindowPaths, TheDefaultViewFillsTheScreenWithTheDrawingArea) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
   struct Case {
     const Program* program;
@@ -481,7 +492,7 @@ TEST_F(WindowPaths, ThePanelViewFillsTheScreenWithTheDrawingArea) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(path) + " " + c.program->name);
       const DumpPicture want = e2e::run_headless(*c.program, kWalk).picture;
-      const auto program = start_on(path, *c.program, {"--view", "panel", "--fullscreen"});
+      const auto program = start_on(path, *c.program, {"--fullscreen"});
       const Window window = window_of(*c.program, *program);
       ASSERT_NE(window, 0u) << program->messages();
       type(window, kWalkTyped);
@@ -497,7 +508,7 @@ TEST_F(WindowPaths, ThePanelViewFillsTheScreenWithTheDrawingArea) {
 TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
   for (const char* path : kPresentPaths) {
     SCOPED_TRACE(path);
-    const auto program = start_on(path, e2e::kPanel480, {"--scale", "3"});
+    const auto program = start_on(path, e2e::kPanel480, {"--view", "whole", "--scale", "3"});
     const Window window = window_of(e2e::kPanel480, *program);
     ASSERT_NE(window, 0u) << program->messages();
     const testing::Finished names =
