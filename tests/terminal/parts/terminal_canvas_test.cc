@@ -362,11 +362,13 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
   for (int y = 90; y < 100; ++y) {
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
-  sixel.draw(sixel_first, true, size, std::vector<int>{0});
+  sixel.aim(sixel_first, size);
+  sixel.draw({top, true});
   for (int y = 90; y < 100; ++y) {
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
-  sixel.draw(sixel_step, false, size, changed);
+  sixel.aim(sixel_step, size);
+  sixel.draw({changed});
   EXPECT_LE(step.size(), 2 * sixel_step.size());
   // Put together with the first frame, the bands are the changed picture.
   std::string both = first + step;
