@@ -157,7 +157,7 @@ class SurfaceFrames : public ::testing::Test {
       EXPECT_TRUE(presenter.fit(picture));
       std::vector<int> rows(static_cast<std::size_t>(part.height));
       for (int y = 0; y < part.height; ++y) rows[static_cast<std::size_t>(y)] = y;
-      presenter.present(rows, true);
+      presenter.draw({rows, true});
       SDL_Surface* surface = SDL_GetWindowSurface(window);
       EXPECT_EQ(surface->w, screen.w);
       EXPECT_EQ(surface->h, screen.h);
