@@ -10,6 +10,7 @@
 #include "platform/terminal/symbol_picture.h"
 #include "platform/terminal/symbols_canvas.h"
 #include "platform/terminal/terminal_host.h"
+#include "tests/support/fake_terminal.h"
 #include "tests/support/png_reader.h"
 #include "tests/terminal/parts/image_decoders.h"
 #include "tests/terminal/parts/terminal_model.h"
@@ -43,30 +44,7 @@ struct Picture {
   }
 };
 
-// A terminal of a given size that keeps every frame.
-class RecordingTerminal final : public TerminalPort {
- public:
-  explicit RecordingTerminal(TerminalSize size) : size_(size) {}
-  TerminalSize size() const override { return size_; }
-  void write_frame(std::string_view bytes) override { frames.emplace_back(bytes); }
-  bool read_input(std::string&) override { return true; }
-  void wait(std::optional<HostClock::duration>) override {}
-  bool take_redraw() override { return std::exchange(redraw_, false); }
-  bool redraw_wanted() const override { return redraw_; }
-  void suspend() override {}
-  void set_farewell(std::string_view bytes) override { farewell = bytes; }
-
-  void resize(TerminalSize size) {
-    size_ = size;
-    redraw_ = true;
-  }
-  std::vector<std::string> frames;
-  std::string farewell;
-
- private:
-  TerminalSize size_;
-  bool redraw_ = false;
-};
+using testing::FakeTerminal;
 
 TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
   struct Case {
@@ -114,7 +92,7 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
   Picture picture("status-warning.png");
   const ScreenView screen = picture.view();
   const std::string symbols = "block+sextant+braille+space";
-  RecordingTerminal terminal({80, 24});
+  FakeTerminal terminal({80, 24});
   TerminalHost host(terminal, screen,
                     std::make_unique<SymbolsCanvas>(screen, View::Panel, Phosphor::Green, symbols));
   const auto expected = [&](TerminalSize size) {
@@ -321,7 +299,7 @@ TEST(PixelCanvas, EveryWayOutEndsAnImageCutShortAndWipesIt) {
       {ImageProtocol::Sixel, "\x1b\\\x1b[2J"},
   };
   for (const Case& c : cases) {
-    RecordingTerminal terminal({120, 40, 1080, 720});
+    FakeTerminal terminal({120, 40, 1080, 720});
     TerminalHost host(
         terminal, picture.view(),
         std::make_unique<PixelCanvas>(c.protocol, picture.view(), View::Panel, Phosphor::White));

@@ -113,6 +113,9 @@ TEST(FramePainter, ChangedRowsCoverEveryScreenRowThatChanges) {
     {{640, 400}, {640, 480}, {1280, 960}},
     {{640, 480}, {640, 480}, {1920, 1080}},  // bars at the sides
     {{512, 256}, {512, 307}, {1600, 1200}},  // the panel view of panel400, bars above and below
+    {{512, 256}, {512, 256}, {480, 320}},    // made smaller: rows taken together
+    {{512, 256}, {512, 307}, {480, 320}},    // narrower, and taller
+    {{640, 480}, {640, 480}, {320, 240}},    // halved
   };
   // clang-format on
   const std::uint32_t lit = argb(lit_color(Phosphor::Green));
