@@ -132,6 +132,15 @@ TEST(WindowLoader, TheModuleBesideTheProgramIsTheOneLoaded) {
 // Without /proc the program cannot know where it lies. A module of the window's name beside
 // the working folder, and in it, must still never be loaded: anyone may have put it there.
 TEST(WindowLoader, WithoutProcNoModuleNearTheWorkingFolderIsLoaded) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's runtime reads /proc: a program built with it does "
+                  "not run without /proc";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer's runtime reads /proc: a program built with it does "
+                  "not run without /proc";
+#endif
+#endif
   std::vector<std::string> unshare{"unshare"};
   if (geteuid() != 0) unshare.push_back("--map-root-user");
   for (const char* arg : {"--mount", "--propagation", "private", "sh", "-c"}) {
