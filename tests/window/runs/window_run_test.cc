@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -499,6 +500,24 @@ TEST_F(WindowPaths, TheDefaultViewFillsTheScreenWithTheDrawingArea) {
       EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
     }
   }
+}
+
+// What the settings file keeps is the window's: its colour and its size here.
+TEST_F(WindowPaths, TheSettingsFileColoursTheWindow) {
+  const testing::TempDir config;
+  std::filesystem::create_directories(config.file("mp701e"));
+  std::ofstream(config.file("mp701e/settings")) << "color = amber\nscale = 1\n";
+  std::vector<std::string> env = program_environment();
+  env.push_back("XDG_CONFIG_HOME=" + config.file(""));
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  ChildProcess program({e2e::kPanel480.path}, env);
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  type(window, kWalkTyped);
+  EXPECT_EQ(settle_on_area(window, want, kAmber, {0, 0, 512, 256}), 0);
+  EXPECT_EQ(display.grab(window).width, 512);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 }
 
 // The title in UTF-8 for window managers that read _NET_WM_NAME, in ASCII for the others;
