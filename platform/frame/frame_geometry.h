@@ -31,7 +31,8 @@ struct FrameLayout {
   int prescale_x = 1;
   int prescale_y = 1;
   // ...and then, only when that does not land exactly on dest, scaled the rest of the way
-  // with linear filtering, so that every row keeps the same thickness give or take a blend.
+  // with linear filtering, so that every row keeps the same thickness give or take a blend
+  // (made smaller, a lit pixel wins the screen pixel it falls to).
   bool linear_final = false;
 };
 

@@ -130,11 +130,12 @@ void PixelCanvas::append_band(std::string& out, std::size_t band) {
   g_string_free(image, TRUE);
 }
 
-void PixelCanvas::draw(std::string& out, bool whole, TerminalSize size,
-                       std::span<const int> changed_rows) {
-  if (whole) {
+void PixelCanvas::draw(const ScreenChange& change) {
+  std::string& out = frame();
+  const TerminalSize size = terminal_size();
+  if (change.whole) {
     start(size, out);
-  } else if (changed_rows.empty()) {
+  } else if (change.rows.empty()) {
     return;
   }
   // Scaled here, pixel by pixel, to the very size libchafa makes, so that its own smoothing

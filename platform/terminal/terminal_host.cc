@@ -31,7 +31,8 @@ TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen,
 }
 
 bool TerminalHost::picture_changed() {
-  return !presented_ || hint_changed_ || terminal_.redraw_wanted() || drawn_.any_changed();
+  return !presented_ || hint_changed_ || terminal_.redraw_wanted() || drawn_.any_changed() ||
+         canvas_->settling();
 }
 
 void TerminalHost::stage_changed(ProgramStage stage) {
@@ -47,7 +48,8 @@ void TerminalHost::present() {
   presented_ = true;
 
   frame_.clear();
-  canvas_->draw(frame_, whole, size_, changed);
+  canvas_->aim(frame_, size_);
+  canvas_->draw({changed, whole});
   if (whole || hint_changed_) {
     if (const std::optional<int> below = canvas_->row_below(size_)) {
       append_text_line(frame_, stage_keys(stage_), size_.columns, *below);

@@ -56,7 +56,7 @@ class WindowHost final : public RealtimeHost {
   ScreenView view_;   // the part the window shows
   WindowSettings settings_;
   std::uint32_t lit_;
-  ShownPicture shown_;
+  std::optional<ShownPicture> shown_;  // of what the presenter watches, once there is one
   HostClock::duration refresh_;
 
   SDL_Window* window_ = nullptr;

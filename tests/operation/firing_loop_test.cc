@@ -15,6 +15,7 @@
 #include "platform/run_ended.h"
 #include "screens/critical_warning.h"
 #include "tests/support/picture.h"
+#include "tests/support/redraw_check.h"
 #include "tests/support/screen_builds.h"
 
 namespace panel {
@@ -86,7 +87,8 @@ class FiringLoop : public testing::Test {
     KeyScript script;
     for (const Key& k : keys) script.keys.push_back({k.code, k.pause_before});
     script.trailing_pause = trailing;
-    HeadlessServices pc(script, 0);
+    test::RedrawEveryPicture redraw(fb_);
+    HeadlessServices pc(script, 0, RunObservers({&redraw}));
     std::optional<FiringState> end;
     try {
       end = run_firing_loop(pc, fb_);
@@ -94,6 +96,9 @@ class FiringLoop : public testing::Test {
       EXPECT_FALSE(e.by_program);
     }
     elapsed_ = pc.elapsed_ticks();
+    if (marked_) return end;
+    EXPECT_EQ(redraw.failures, 0) << redraw.first_failure;
+    EXPECT_TRUE(test::redraws_the_same(fb_)) << "where the loop left it";
     return end;
   }
 
@@ -102,6 +107,7 @@ class FiringLoop : public testing::Test {
 
   Framebuffer fb_;
   std::uint64_t elapsed_ = 0;
+  bool marked_ = false;  // the test put marks into cells, which then match no digit
 };
 
 // Digit d as a fresh cell shows it, or an empty cell for -1.
@@ -143,6 +149,7 @@ TEST_F(FiringLoop, FirstSpaceAndFirstStep) {
     const Point at = cell_origin(cell);
     set_pixel(fb_, static_cast<std::int16_t>(at.x + 5), static_cast<std::int16_t>(at.y + 8));
   }
+  marked_ = true;
   Framebuffer expected = fb_;
   show_cell_digit(expected, DigitCell::RoundsHundreds, 4);
   show_cell_digit(expected, DigitCell::RoundsTens, 9);
@@ -155,6 +162,10 @@ TEST_F(FiringLoop, FirstSpaceAndFirstStep) {
   fire_steps(1);
   EXPECT_EQ(elapsed_, 1u);
   EXPECT_EQ(changed_pixels(expected, fb_), std::vector<Pixel>{});
+  // Read back, the marked cells are no digit; the others read as drawn.
+  const ScreenReading reading = read_screen(fb_);
+  EXPECT_EQ(std::string(reading.time_cells.data(), 4), "??26");
+  EXPECT_EQ(shown_rounds(reading), 499);
 }
 
 TEST_F(FiringLoop, EachStartDrawsANewRange) {
@@ -318,7 +329,8 @@ class WatchedClock final : public PcServices {
 // waits four ticks, then cools one row.
 TEST_F(FiringLoop, IdleCycleFlashesThenCoolsBelowFiftyRounds) {
   KeyScript script{{{kSpace, 0}, {kSpace, 452}}, 16};
-  HeadlessServices headless(script, 0);
+  test::RedrawEveryPicture redraw(fb_);
+  HeadlessServices headless(script, 0, RunObservers({&redraw}));
   struct Seen {
     std::uint64_t tick;
     std::uint16_t state_word;

@@ -13,6 +13,7 @@
 #include "screens/critical_warning.h"
 #include "tests/support/expected_geometry.h"
 #include "tests/support/picture.h"
+#include "tests/support/redraw_check.h"
 #include "tests/support/screen_builds.h"
 
 namespace panel {
@@ -39,14 +40,22 @@ struct Outcome {
 };
 
 // Runs the whole program until it exits or waits for a key the script does not hold.
+// A run on memory left dark reads back, drawn again, as the same memory at every picture; on
+// memory left lit, the rows below 255 that the clear does not reach keep it from being either
+// screen.
 Outcome run(Framebuffer& fb, std::vector<ScriptedKey> keys, std::uint32_t trailing = 0) {
-  HeadlessServices pc(KeyScript{std::move(keys), trailing}, 0);
+  const bool from_dark = test::count_lit(fb) == 0;
+  test::RedrawEveryPicture redraw(fb);
+  HeadlessServices pc(KeyScript{std::move(keys), trailing}, 0,
+                      from_dark ? RunObservers({&redraw}) : RunObservers());
+  Outcome out{};
   try {
     run_program(pc, fb);
   } catch (const RunEnded& e) {
-    return {e, pc.keys_taken(), pc.elapsed_ticks(), pc.video_mode()};
+    out = {e, pc.keys_taken(), pc.elapsed_ticks(), pc.video_mode()};
   }
-  return {};
+  EXPECT_EQ(redraw.failures, 0) << redraw.first_failure;
+  return out;
 }
 
 std::vector<ScriptedKey> keys_of(const std::vector<std::uint8_t>& codes) {

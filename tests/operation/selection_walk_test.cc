@@ -16,6 +16,7 @@
 #include "platform/run_ended.h"
 #include "tests/support/expected_geometry.h"
 #include "tests/support/picture.h"
+#include "tests/support/redraw_check.h"
 #include "tests/support/screen_builds.h"
 
 namespace panel {
@@ -154,14 +155,18 @@ Framebuffer setup_with(const std::vector<Band>& bands) {
 // Runs the walk on a fresh set-up screen; true if it ended by itself before the keys ran out.
 bool walk(Framebuffer& fb, const std::vector<std::uint8_t>& codes) {
   test::build_setup_screen(fb);
-  HeadlessServices pc(script_of(codes), 0);
+  test::RedrawEveryPicture redraw(fb);
+  HeadlessServices pc(script_of(codes), 0, RunObservers({&redraw}));
+  bool ended = true;
   try {
     run_selection_sequence(pc, fb);
+    EXPECT_EQ(pc.keys_taken(), codes.size());
   } catch (const RunEnded&) {
-    return false;
+    ended = false;
   }
-  EXPECT_EQ(pc.keys_taken(), codes.size());
-  return true;
+  EXPECT_EQ(redraw.failures, 0) << redraw.first_failure;
+  EXPECT_TRUE(test::redraws_the_same(fb)) << "where the walk left it";
+  return ended;
 }
 
 // What sixteen ENTERs leave: every group's first option but ARMED, and the heading of

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/eventually.h"
 #include "tests/support/png_writer.h"
 
 namespace panel::testing {
@@ -112,20 +113,23 @@ bool VirtualDisplay::start_window_manager() {
   XStoreName(client_, probe, "window manager probe");
   XMapWindow(client_, probe);
   const Atom nudge = XInternAtom(client_, "PANEL_TEST_NUDGE", False);
-  bool framed = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (long round = 0; !framed && std::chrono::steady_clock::now() < deadline; ++round) {
-    Window up = 0, top = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(client_, probe, &top, &up, &children, &count) != 0) framed = up != root;
-    if (children != nullptr) XFree(children);
-    if (framed) break;
-    XChangeProperty(client_, root, nudge, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&round), 1);
-    XFlush(client_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  long round = 0;
+  const bool framed = eventually(
+      [&] {
+        Window up = 0, top = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        const bool under_a_frame =
+            XQueryTree(client_, probe, &top, &up, &children, &count) != 0 && up != root;
+        if (children != nullptr) XFree(children);
+        if (under_a_frame) return true;
+        ++round;
+        XChangeProperty(client_, root, nudge, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&round), 1);
+        XFlush(client_);
+        return false;
+      },
+      kPatience, std::chrono::milliseconds(50));
   XDestroyWindow(client_, probe);
   XDeleteProperty(client_, root, nudge);
   XSync(client_, False);
@@ -167,12 +171,13 @@ std::optional<Window> find_below(::Display* d, Window parent, const std::string&
 
 std::optional<Window> VirtualDisplay::find_window(const std::string& prefix, pid_t pid,
                                                   std::chrono::milliseconds within) {
-  const auto deadline = std::chrono::steady_clock::now() + within;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (auto found = find_below(client_, DefaultRootWindow(client_), prefix, pid)) return found;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return std::nullopt;
+  std::optional<Window> found;
+  eventually(
+      [&] {
+        return (found = find_below(client_, DefaultRootWindow(client_), prefix, pid)).has_value();
+      },
+      within, std::chrono::milliseconds(50));
+  return found;
 }
 
 WindowImage VirtualDisplay::grab(Window window) {

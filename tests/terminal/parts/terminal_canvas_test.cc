@@ -10,6 +10,7 @@
 #include "platform/terminal/symbol_picture.h"
 #include "platform/terminal/symbols_canvas.h"
 #include "platform/terminal/terminal_host.h"
+#include "tests/support/fake_terminal.h"
 #include "tests/support/png_reader.h"
 #include "tests/terminal/parts/image_decoders.h"
 #include "tests/terminal/parts/terminal_model.h"
@@ -43,30 +44,7 @@ struct Picture {
   }
 };
 
-// A terminal of a given size that keeps every frame.
-class RecordingTerminal final : public TerminalPort {
- public:
-  explicit RecordingTerminal(TerminalSize size) : size_(size) {}
-  TerminalSize size() const override { return size_; }
-  void write_frame(std::string_view bytes) override { frames.emplace_back(bytes); }
-  bool read_input(std::string&) override { return true; }
-  void wait(std::optional<HostClock::duration>) override {}
-  bool take_redraw() override { return std::exchange(redraw_, false); }
-  bool redraw_wanted() const override { return redraw_; }
-  void suspend() override {}
-  void set_farewell(std::string_view bytes) override { farewell = bytes; }
-
-  void resize(TerminalSize size) {
-    size_ = size;
-    redraw_ = true;
-  }
-  std::vector<std::string> frames;
-  std::string farewell;
-
- private:
-  TerminalSize size_;
-  bool redraw_ = false;
-};
+using testing::FakeTerminal;
 
 TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
   struct Case {
@@ -114,7 +92,7 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
   Picture picture("status-warning.png");
   const ScreenView screen = picture.view();
   const std::string symbols = "block+sextant+braille+space";
-  RecordingTerminal terminal({80, 24});
+  FakeTerminal terminal({80, 24});
   TerminalHost host(terminal, screen,
                     std::make_unique<SymbolsCanvas>(screen, View::Panel, Phosphor::Green, symbols));
   const auto expected = [&](TerminalSize size) {
@@ -245,7 +223,8 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     std::string out;
     std::vector<int> all_rows;
     for (int y = 0; y < 480; ++y) all_rows.push_back(y);
-    canvas.draw(out, true, c.size, all_rows);
+    canvas.aim(out, c.size);
+    canvas.draw({all_rows, true});
     // Kitty's in bands a cell high, each placed over its cells; sixel's in one.
     const test::DecodedImage image =
         c.protocol == ImageProtocol::Kitty ? kitty_picture(out, geometry) : test::decode_sixel(out);
@@ -271,7 +250,8 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
 
     // Nothing changed: nothing sent.
     std::string again;
-    canvas.draw(again, false, c.size, {});
+    canvas.aim(again, c.size);
+    canvas.draw({});
     EXPECT_EQ(again, "") << c.what;
   }
 }
@@ -284,7 +264,9 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
   const PictureRegion region = region_of(View::Panel, 640, 480);
   const ImageGeometry geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
   std::string first;
-  canvas.draw(first, true, size, std::vector<int>{0});
+  const std::vector<int> top{0};
+  canvas.aim(first, size);
+  canvas.draw({top, true});
   // The counter's digits change: rows 90 to 99 of the drawing area.
   std::vector<int> changed;
   for (int y = 90; y < 100; ++y) {
@@ -292,7 +274,8 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
   std::string step;
-  canvas.draw(step, false, size, changed);
+  canvas.aim(step, size);
+  canvas.draw({changed});
   const std::vector<test::PlacedImage> bands = test::decode_kitty_all(step);
   // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
   ASSERT_FALSE(bands.empty());
@@ -316,7 +299,7 @@ TEST(PixelCanvas, EveryWayOutEndsAnImageCutShortAndWipesIt) {
       {ImageProtocol::Sixel, "\x1b\\\x1b[2J"},
   };
   for (const Case& c : cases) {
-    RecordingTerminal terminal({120, 40, 1080, 720});
+    FakeTerminal terminal({120, 40, 1080, 720});
     TerminalHost host(
         terminal, picture.view(),
         std::make_unique<PixelCanvas>(c.protocol, picture.view(), View::Panel, Phosphor::White));

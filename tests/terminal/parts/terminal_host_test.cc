@@ -11,61 +11,15 @@
 #include "platform/realtime/realtime_services.h"
 #include "platform/terminal/braille_canvas.h"
 #include "platform/terminal/terminal_queries.h"
+#include "tests/support/fake_terminal.h"
 
 namespace panel {
 namespace {
 
 using std::chrono::milliseconds;
 
-struct VirtualClock {
-  HostClock::time_point start = HostClock::time_point{} + std::chrono::hours{1};
-  HostClock::time_point now = start;
-
-  milliseconds since_start() const { return std::chrono::duration_cast<milliseconds>(now - start); }
-};
-
-// Raised by a wait that nothing would ever end.
-struct SleptForever {};
-
-// A terminal whose keyboard sends the given bytes at the given times on the virtual clock, and
-// whose waits move that clock on.
-class FakeTerminal final : public TerminalPort {
- public:
-  struct Sent {
-    milliseconds at;
-    std::string bytes;
-  };
-
-  FakeTerminal(VirtualClock& clock, std::vector<Sent> sent)
-      : clock_(clock), sent_(std::move(sent)) {}
-
-  TerminalSize size() const override { return {300, 80}; }
-  void write_frame(std::string_view) override {}
-  bool read_input(std::string& bytes) override {
-    while (next_ < sent_.size() && clock_.start + sent_[next_].at <= clock_.now) {
-      bytes += sent_[next_++].bytes;
-    }
-    return true;
-  }
-  void wait(std::optional<HostClock::duration> timeout) override {
-    std::optional<HostClock::time_point> wake;
-    if (timeout) wake = clock_.now + *timeout;
-    if (next_ < sent_.size()) {
-      const HostClock::time_point arrival = clock_.start + sent_[next_].at;
-      wake = wake ? std::min(*wake, arrival) : arrival;
-    }
-    if (!wake) throw SleptForever{};
-    clock_.now = std::max(clock_.now, *wake);
-  }
-  bool take_redraw() override { return false; }
-  bool redraw_wanted() const override { return false; }
-  void suspend() override {}
-
- private:
-  VirtualClock& clock_;
-  std::vector<Sent> sent_;
-  std::size_t next_ = 0;
-};
+using testing::FakeTerminal;
+using testing::VirtualClock;
 
 class VirtualClockHost final : public TerminalHost {
  public:
@@ -135,8 +89,8 @@ TEST(TerminalHost, ALoneEscapeWaitsFiftyMillisecondsForTheRestOfASequence) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    VirtualClock clock;
-    FakeTerminal terminal(clock, c.sent);
+    FakeTerminal terminal({300, 80}, c.sent);
+    VirtualClock& clock = terminal.clock;
     const BlankScreen screen;
     VirtualClockHost host(clock, terminal, screen.view());
     std::vector<Key> keys;
@@ -162,8 +116,8 @@ TEST(TerminalHost, AWaitForAKeyEndsWhenALoneEscapeBecomesTheEscapeKey) {
       {{{milliseconds{10}, "\x1b"}, {milliseconds{40}, "[B"}}, kUntakenKey, milliseconds{40}},
   };
   for (const Case& c : cases) {
-    VirtualClock clock;
-    FakeTerminal terminal(clock, c.sent);
+    FakeTerminal terminal({300, 80}, c.sent);
+    VirtualClock& clock = terminal.clock;
     const BlankScreen screen;
     VirtualClockHost host(clock, terminal, screen.view());
     RealtimeServices pc(host, {}, 0);
@@ -212,8 +166,8 @@ TEST(TerminalHost, AnAnswerThatComesAfterTheWaitIsNoKey) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    VirtualClock clock;
-    FakeTerminal terminal(clock, c.sent);
+    FakeTerminal terminal({300, 80}, c.sent);
+    VirtualClock& clock = terminal.clock;
     const BlankScreen screen;
     ReadAnswers read = ask_terminal(terminal, [&clock] { return clock.now; });
     EXPECT_LE(clock.since_start(), M{200}) << c.what;
@@ -231,8 +185,8 @@ TEST(TerminalHost, AnAnswerThatComesAfterTheWaitIsNoKey) {
 
 // A run waiting for a key while an answer is unfinished wakes when its time is over.
 TEST(TerminalHost, AWaitForAKeyEndsWhenTheTimeForAnswersIsOver) {
-  VirtualClock clock;
-  FakeTerminal terminal(clock, {{milliseconds{250}, "\x1b"}});
+  FakeTerminal terminal({300, 80}, {{milliseconds{250}, "\x1b"}});
+  VirtualClock& clock = terminal.clock;
   const BlankScreen screen;
   ReadAnswers read = ask_terminal(terminal, [&clock] { return clock.now; });
   VirtualClockHost host(clock, terminal, screen.view(), std::move(read));

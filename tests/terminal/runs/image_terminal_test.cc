@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/terminal/pixel_canvas.h"
+#include "tests/support/eventually.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
@@ -34,7 +35,8 @@ using e2e::kPanel480;
 using e2e::Program;
 using testing::WindowImage;
 
-constexpr auto kPatience = std::chrono::seconds(40);
+using testing::eventually;
+using testing::kPatience;
 
 // One terminal emulator as the test starts it.
 struct Emulator {
@@ -226,14 +228,15 @@ TEST_P(ImageTerminals, AutoTakesTheTerminalsImagesAndTheyAreTheHeadlessPicture) 
   const int top = geometry.fit.origin.row * ch;
   int fewest = -1;
   WindowImage shot;
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (fewest != 0 && std::chrono::steady_clock::now() < give_up) {
-    shot = display.grab(*window);
-    const int n = differing(shot, left, top, width, height, want, region, 0xFFB000);
-    if (n >= 0 && (fewest < 0 || n < fewest)) fewest = n;
-    if (fewest != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (fewest != 0) {
+  const bool shown = eventually(
+      [&] {
+        shot = display.grab(*window);
+        const int n = differing(shot, left, top, width, height, want, region, 0xFFB000);
+        if (n >= 0 && (fewest < 0 || n < fewest)) fewest = n;
+        return fewest == 0;
+      },
+      kPatience, std::chrono::milliseconds(100));
+  if (!shown) {
     const std::string path =
         ::testing::TempDir() + "/" + emulator.name + "-" + program.name + ".png";
     save(shot, path);
@@ -265,12 +268,9 @@ TEST_P(ImageTerminals, EndedWhileFiringLeavesNoImageBehind) {
     testing::ChildProcess terminal(emulator.command(title, shell), env());
     const auto window = display.find_window(title, terminal.pid(), kPatience);
     ASSERT_TRUE(window) << "no " << emulator.name << " window";
-    const auto give_up = std::chrono::steady_clock::now() + kPatience;
-    bool shown = false;
-    while (!(shown = any_lit(display.grab(*window), 0xFFB000)) &&
-           std::chrono::steady_clock::now() < give_up)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(shown) << ending.what << ": no picture";
+    ASSERT_TRUE(eventually([&] { return any_lit(display.grab(*window), 0xFFB000); }, kPatience,
+                           std::chrono::milliseconds(100)))
+        << ending.what << ": no picture";
     if (ending.signal == 0) {
       ASSERT_EQ(testing::run_command(
                     {"xdotool", "windowfocus", "--sync", std::to_string(*window), "key", "ctrl+c"},
@@ -282,12 +282,9 @@ TEST_P(ImageTerminals, EndedWhileFiringLeavesNoImageBehind) {
       ASSERT_GT(run, 0) << "the program's process";
       ::kill(run, ending.signal);
     }
-    bool clean = false;
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!clean && std::chrono::steady_clock::now() < deadline) {
-      clean = std::ifstream(done).good() && !any_lit(display.grab(*window), 0xFFB000);
-      if (!clean) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const bool clean = eventually(
+        [&] { return std::ifstream(done).good() && !any_lit(display.grab(*window), 0xFFB000); },
+        kPatience, std::chrono::milliseconds(100));
     if (!clean) {
       const std::string path = ::testing::TempDir() + "/" + emulator.name + "-" + program.name +
                                "-" + ending.what + ".png";

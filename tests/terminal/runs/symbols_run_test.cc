@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/terminal/symbol_picture.h"
+#include "tests/support/eventually.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
@@ -28,16 +29,7 @@ using e2e::kPanel400;
 using e2e::kPanel480;
 using e2e::Program;
 
-constexpr auto kPatience = std::chrono::seconds(30);
-
-bool eventually(const std::function<bool()>& seen) {
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  for (;;) {
-    if (seen()) return true;
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
+using testing::eventually;
 
 ScreenView view_of(const DumpPicture& picture) {
   ScreenView view{picture.memory(), 640, picture.height(), {}};

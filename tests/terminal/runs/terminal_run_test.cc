@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/terminal/braille_cells.h"
+#include "tests/support/eventually.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
@@ -33,17 +34,8 @@ using e2e::kPanel480;
 using e2e::Program;
 using test::TmuxSession;
 
-// Generous: a shared machine may be slow, and only what is seen is asserted.
-constexpr auto kPatience = std::chrono::seconds(30);
-
-bool eventually(const std::function<bool()>& seen, std::chrono::seconds patience = kPatience) {
-  const auto give_up = std::chrono::steady_clock::now() + patience;
-  for (;;) {
-    if (seen()) return true;
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  }
-}
+using testing::eventually;
+using testing::kPatience;
 
 // The program in a pane, started by a shell with job control and no locale, which notes the
 // terminal's settings before the run, while the program is stopped and after it, and how the
@@ -121,7 +113,7 @@ class PaneRun {
 
   // Waits until the pane shows the headless picture of script; says what it saw if it never does.
   ::testing::AssertionResult shows(const std::string& script,
-                                   std::chrono::seconds patience = kPatience) {
+                                   std::chrono::milliseconds patience = kPatience) {
     const DumpPicture expected = e2e::run_headless(program_, script).picture;
     int differing = -1;
     if (eventually([&] { return (differing = differing_from(expected)) == 0; }, patience)) {

@@ -113,6 +113,9 @@ TEST(FramePainter, ChangedRowsCoverEveryScreenRowThatChanges) {
     {{640, 400}, {640, 480}, {1280, 960}},
     {{640, 480}, {640, 480}, {1920, 1080}},  // bars at the sides
     {{512, 256}, {512, 307}, {1600, 1200}},  // the panel view of panel400, bars above and below
+    {{512, 256}, {512, 256}, {480, 320}},    // made smaller: rows taken together
+    {{512, 256}, {512, 307}, {480, 320}},    // narrower, and taller
+    {{640, 480}, {640, 480}, {320, 240}},    // halved
   };
   // clang-format on
   const std::uint32_t lit = argb(lit_color(Phosphor::Green));
@@ -132,7 +135,7 @@ TEST(FramePainter, ChangedRowsCoverEveryScreenRowThatChanges) {
       view_after.memory = after;
       const FramePainter was(view, c.frame, c.output);
       const FramePainter now(view_after, c.frame, c.output);
-      const std::vector<int> under = now.rows_under({changed});
+      const std::vector<int> under = now.rows_under(std::vector<int>{changed});
       ASSERT_FALSE(under.empty());
       const auto width = static_cast<std::size_t>(now.layout().dest.w);
       std::vector<std::uint32_t> a(width), b(width);
@@ -146,7 +149,7 @@ TEST(FramePainter, ChangedRowsCoverEveryScreenRowThatChanges) {
     }
     // Rows asked for together come top first, each once.
     const FramePainter painter(view, c.frame, c.output);
-    const std::vector<int> rows = painter.rows_under({0, 1, 2, c.picture.h - 1});
+    const std::vector<int> rows = painter.rows_under(std::vector<int>{0, 1, 2, c.picture.h - 1});
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end());
   }

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/recorded_run.h"
 #include "tests/support/recording_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
@@ -22,17 +24,7 @@ namespace panel {
 namespace {
 
 using panel::testing::file_text;
-
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-
-constexpr auto kPatience = seconds(30);
-
-// The unit key, a walk with SPACE choices to ARMED.
-const std::vector<std::string> kToStatusTyped{"b",      "Return", "Return", "space",  "Return",
-                                              "Return", "space",  "space",  "Return", "Return",
-                                              "Return", "Return", "Return", "Return", "Return",
-                                              "Return", "Return", "Return", "Return", "Return"};
+using testing::kPatience;
 
 class RecordRun : public ::testing::Test {
  public:
@@ -56,15 +48,24 @@ class RecordRun : public ::testing::Test {
   testing::VirtualDisplay display;
 };
 
-// Waits until the recording holds n keys: the program has taken them.
-bool taken(const std::string& recording, std::size_t n) {
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (testing::recorded_keys(file_text(recording)).size() < n) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(milliseconds(20));
+// Keys as xdotool presses them in the window; the window is closed as its user closes it.
+class XdotoolTypist : public testing::Typist {
+ public:
+  XdotoolTypist(RecordRun& test, Window window, testing::ChildProcess& run)
+      : test_(test), window_(window), run_(run) {}
+  void type(std::string_view key) override {
+    test_.type(window_, {testing::named(key, testing::kXdotoolKeys)});
   }
-  return true;
-}
+  void end() override {
+    test_.display.ask_to_close(window_);
+    ASSERT_EQ(run_.wait_exit(kPatience), 0) << run_.messages();
+  }
+
+ private:
+  RecordRun& test_;
+  Window window_;
+  testing::ChildProcess& run_;
+};
 
 TEST_F(RecordRun, TheHeadlessReplayOfTheRecordingLeavesTheSameMemoryAndMovie) {
   for (const e2e::Program* program : {&e2e::kPanel400, &e2e::kPanel480}) {
@@ -78,31 +79,8 @@ TEST_F(RecordRun, TheHeadlessReplayOfTheRecordingLeavesTheSameMemoryAndMovie) {
                               environment());
     const auto window = display.find_window(program->name, run.pid(), kPatience);
     ASSERT_TRUE(window) << run.messages();
-
-    type(*window, kToStatusTyped);
-    std::size_t keys = kToStatusTyped.size();
-    ASSERT_TRUE(taken(recording, keys)) << file_text(recording);
-    // Two bursts, each started and stopped by SPACE, with a rest between them.
-    for (const auto burst : {milliseconds(900), milliseconds(500)}) {
-      type(*window, {"space"});
-      ASSERT_TRUE(taken(recording, ++keys)) << file_text(recording);
-      std::this_thread::sleep_for(burst);
-      type(*window, {"space"});
-      ASSERT_TRUE(taken(recording, ++keys)) << file_text(recording);
-      std::this_thread::sleep_for(milliseconds(300));
-    }
-    display.ask_to_close(*window);
-    ASSERT_EQ(run.wait_exit(kPatience), 0) << run.messages();
-
-    const std::string recorded = file_text(recording);
-    const std::vector<testing::RecordedKey> taken_keys = testing::recorded_keys(recorded);
-    ASSERT_EQ(taken_keys.size(), keys) << recorded;
-    // The bursts fired: rounds went by between each start and its stop.
-    EXPECT_GT(taken_keys[keys - 3].pause_before, 5u) << recorded;
-    EXPECT_GT(taken_keys[keys - 1].pause_before, 3u) << recorded;
-
-    const e2e::RunResult replay = e2e::run_headless(*program, recorded);
-    EXPECT_EQ(testing::differing_bytes(file_text(dump), replay.picture.memory()), 0u) << recorded;
+    XdotoolTypist typist(*this, *window, run);
+    ASSERT_NO_FATAL_FAILURE(testing::type_and_replay(typist, *program, recording, dump));
 
     // The window's movie, made on its encoder thread as the run went, is the replay's.
     const testing::Finished replayed_movie =
@@ -126,7 +104,8 @@ TEST_F(RecordRun, ALostDisplayStillWritesTheMovie) {
   const auto window = display.find_window(e2e::kPanel480.name, run.pid(), kPatience);
   ASSERT_TRUE(window) << run.messages();
   type(*window, {"c", "Return"});
-  ASSERT_TRUE(taken(dir.file("run.keys"), 2));
+  ASSERT_TRUE(testing::eventually(
+      [&] { return testing::recorded_keys(file_text(dir.file("run.keys"))).size() >= 2; }));
   display.kill_server();
   EXPECT_EQ(run.wait_exit(kPatience), 3) << run.messages();
   const std::string made = file_text(movie);

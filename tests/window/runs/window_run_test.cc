@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
@@ -31,7 +32,8 @@ using testing::WindowImage;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kGreen = 0x33FF33;
 constexpr std::uint32_t kAmber = 0xFFB000;
-constexpr auto kPatience = seconds(30);
+using testing::eventually;
+using testing::kPatience;
 
 struct Scene {
   const Program* program;
@@ -164,13 +166,13 @@ class WindowRun : public ::testing::Test {
   // Looks until the window shows the picture, or the patience runs out; the last count.
   int settle_on(Window window, const DumpPicture& want, std::uint32_t phosphor, bool whole,
                 Frame frame = {}) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int differing = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-      differing = differing_pixels(display.grab(window), want, phosphor, whole, frame);
-      if (differing == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    eventually(
+        [&] {
+          differing = differing_pixels(display.grab(window), want, phosphor, whole, frame);
+          return differing == 0;
+        },
+        kPatience, std::chrono::milliseconds(100));
     return differing;
   }
 
