@@ -271,7 +271,7 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--no-settings", .read = read_nothing,
     .help = "leaves the settings file unread (see Settings below)"},
   OptionRow{.name = "--help", .alias = "-h", .read = ask_help, .section = Section::About,
-    .help = "this text"},
+    .help = "shows this help"},
   OptionRow{.name = "--version", .read = ask_version, .section = Section::About,
     .help = "the program's name and version"},
 };
