@@ -41,6 +41,8 @@ struct Outputs {
   std::optional<std::string> screenshot;
   std::optional<std::string> movie = std::nullopt;  // made as the run goes, written at its end
   int movie_scale = 1;
+  std::optional<std::string> describe = std::nullopt;  // what the screen says, as JSON
+  std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
 };
 
 // The run kept as a key script, written as it goes.
