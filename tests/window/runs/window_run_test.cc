@@ -338,12 +338,9 @@ class WindowHints : public WindowRun {
   }
   // Looks until the title ends with end, or the patience runs out; the last title.
   std::string title_ending(Window window, const std::string& end) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::string now = title(window);
-    while (!now.ends_with(end) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      now = title(window);
-    }
+    std::string now;
+    eventually([&] { return (now = title(window)).ends_with(end); }, kPatience,
+               std::chrono::milliseconds(100));
     return now;
   }
 };
@@ -421,13 +418,13 @@ class WindowPaths : public WindowRun {
   }
 
   int settle_on_area(Window window, const DumpPicture& want, std::uint32_t phosphor, Frame frame) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int differing = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-      differing = differing_in_drawing_area(display.grab(window), want, phosphor, frame);
-      if (differing == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    eventually(
+        [&] {
+          differing = differing_in_drawing_area(display.grab(window), want, phosphor, frame);
+          return differing == 0;
+        },
+        kPatience, std::chrono::milliseconds(100));
     return differing;
   }
 };
