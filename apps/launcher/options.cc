@@ -79,6 +79,7 @@ struct Given {
   std::optional<std::string_view> window_option;
   std::optional<std::string_view> display_option;
   bool movie_scale = false;
+  bool movie_max_frames = false;
   std::optional<std::string_view> terminal_option;  // only the terminal makes sense of it
 };
 
@@ -205,19 +206,25 @@ Refusal set_keys_file(Given& given, std::string_view value) {
   return set_file(given.options.run.keys_file, "--keys-file", value);
 }
 
+// A name that promises another format is a mistake the user would find only on opening the
+// file; a name without an extension (-, a device, a FIFO) promises nothing.
+Refusal check_extension(std::string_view option, std::string_view value, std::string_view kind,
+                        std::string_view extension) {
+  std::string given = std::filesystem::path(value).extension().string();
+  std::transform(given.begin(), given.end(), given.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (given.empty() || given == extension) return std::nullopt;
+  return std::string(option) + ": '" + std::string(value) + "' names another format; the " +
+         std::string(kind) + ", so its name ends in " + std::string(extension);
+}
+
 Refusal set_dump_memory(Given& given, std::string_view value) {
   return set_file(given.options.run.outputs.dump_memory, "--dump-memory", value);
 }
 
-// A name that promises another format is a mistake the user would find only on opening the
-// file; a name without an extension (-, a device, a FIFO) promises nothing.
 Refusal set_screenshot(Given& given, std::string_view value) {
-  std::string extension = std::filesystem::path(value).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!extension.empty() && extension != ".png") {
-    return "--screenshot: '" + std::string(value) +
-           "' names another format; the screenshot is a PNG, so its name ends in .png";
+  if (Refusal refusal = check_extension("--screenshot", value, "screenshot is a PNG", ".png")) {
+    return refusal;
   }
   return set_file(given.options.run.outputs.screenshot, "--screenshot", value);
 }
@@ -262,6 +269,9 @@ Refusal set_record_force(Given& given, std::string_view) {
 }
 
 Refusal set_movie(Given& given, std::string_view value) {
+  if (Refusal refusal = check_extension("--movie", value, "movie is a GIF", ".gif")) {
+    return refusal;
+  }
   return set_file(given.options.run.outputs.movie, "--movie", value);
 }
 
@@ -276,6 +286,17 @@ Refusal set_movie_scale(Given& given, std::string_view value) {
   return std::nullopt;
 }
 
+Refusal set_movie_max_frames(Given& given, std::string_view value) {
+  const Decimal most = parse_decimal(value, kMostMovieFrames);
+  if (most.status != Decimal::Ok || most.value == 0) {
+    return "--movie-max-frames: '" + std::string(value) + "' is not a whole number from 1 to " +
+           std::to_string(kMostMovieFrames);
+  }
+  given.options.run.outputs.movie_max_frames = most.value;
+  given.movie_max_frames = true;
+  return std::nullopt;
+}
+
 struct OptionRule {
   std::string_view name;
   bool takes_value;
@@ -283,7 +304,7 @@ struct OptionRule {
 };
 
 // clang-format off
-constexpr std::array<OptionRule, 25> kOptionRules{{
+constexpr std::array<OptionRule, 26> kOptionRules{{
   {"--help",        false, ask_help},
   {"-h",            false, ask_help},
   {"--version",     false, ask_version},
@@ -304,6 +325,7 @@ constexpr std::array<OptionRule, 25> kOptionRules{{
   {"--record-force", false, set_record_force},
   {"--movie",       true,  set_movie},
   {"--movie-scale", true,  set_movie_scale},
+  {"--movie-max-frames", true, set_movie_max_frames},
   {"--graphics",    true,  set_graphics},
   {"--symbols",     true,  set_symbols},
   {"--view",        true,  set_view},
@@ -388,6 +410,7 @@ Refusal check_together(const Given& given) {
   }
   if (run.recording.overwrite && !run.recording.path) return "--record-force goes with --record";
   if (given.movie_scale && !run.outputs.movie) return "--movie-scale goes with --movie";
+  if (given.movie_max_frames && !run.outputs.movie) return "--movie-max-frames goes with --movie";
   if (run.frontend != Frontend::Terminal && given.terminal_option) {
     return std::string(*given.terminal_option) + " is for the terminal frontend";
   }

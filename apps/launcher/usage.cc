@@ -20,7 +20,7 @@ constexpr std::string_view kSynopses[] = {
 constexpr std::string_view kRun =
     "RUN: [--keys SCRIPT | --keys-file FILE | --demo] [--loop] [--clock-start N]\n"
     "     [--dump-memory FILE] [--screenshot FILE.png] [--record FILE [--record-force]]\n"
-    "     [--movie FILE.gif [--movie-scale N]]\n";
+    "     [--movie FILE.gif [--movie-scale N] [--movie-max-frames N]]\n";
 
 constexpr std::string_view kAbout = R"(
 The MP 701-E control display. Name the unit with a, b, c or d; walk the set-up table with
@@ -115,10 +115,12 @@ std::string options_text() {
          "                        already there is refused unless --record-force\n"
          "  --movie FILE.gif      an animated GIF of the run, a frame for each change of the "
          "picture,\n"
-         "                        lit pixels in the --color, made as the run goes\n"
+         "                        lit pixels in the --color, written as the run goes\n"
          "  --movie-scale N       each pixel of the movie N x N, 1 (default) to " +
          std::to_string(kLargestMovieScale) +
          "\n"
+         "  --movie-max-frames N  the movie stops after N frames, with a notice, and the run goes "
+         "on\n"
          "  --help, --version\n"
          "\n"
          "Outputs: a regular file is replaced whole, keeping its mode; a link is followed; '-' is\n"
