@@ -1,12 +1,13 @@
-// The phosphors of monochrome monitors: the colour a lit pixel glows in; dark is black.
+// The colours the phosphors of monochrome monitors glow in.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-namespace panel {
+#include "platform/display_choices.h"
 
-enum class Phosphor : std::uint8_t { White, Green, Amber };
+namespace panel {
 
 struct Rgb {
   std::uint8_t r, g, b;

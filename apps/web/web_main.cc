@@ -12,13 +12,13 @@
 #include "apps/web/replay_log.h"
 #include "display/framebuffer.h"
 #include "operation/program_sequence.h"
+#include "platform/frame/frame_geometry.h"
 #include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/run_ended.h"
 #include "platform/web/web_host.h"
-#include "platform/window/frame_geometry.h"
 
 // clang-format off
 EM_JS(void, page_refuse_script, (const char* message), {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/movie/gif_lzw.h"
-#include "platform/realtime/tick_clock.h"
+#include "platform/pc_timer.h"
 
 namespace panel {
 namespace {

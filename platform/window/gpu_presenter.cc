@@ -31,11 +31,12 @@ bool GpuPresenter::fit(ShownPicture& shown) {
   return true;
 }
 
-void GpuPresenter::upload(const std::vector<int>& changed) {
+void GpuPresenter::upload(std::span<const int> changed) {
   if (changed.empty()) return;
   // The texture rows to work out again: the picture's own, or the frame rows that blend them.
   const bool whole = painter_->whole_scale();
-  const std::vector<int> rows = whole ? changed : painter_->rows_under(changed);
+  const std::vector<int> rows =
+      whole ? std::vector<int>(changed.begin(), changed.end()) : painter_->rows_under(changed);
   const int width = whole ? view_.width : painter_->layout().dest.w;
   const auto across = static_cast<std::size_t>(width);
   // Runs of neighbouring rows go up in one update each.
@@ -57,8 +58,8 @@ void GpuPresenter::upload(const std::vector<int>& changed) {
   }
 }
 
-void GpuPresenter::present(const std::vector<int>& changed, bool) {
-  upload(changed);
+void GpuPresenter::draw(const ScreenChange& change) {
+  upload(change.rows);
   // Every present is a whole frame: the renderer may hand back any of its buffers.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

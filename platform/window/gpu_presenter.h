@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/window/frame_painter.h"
@@ -23,12 +24,13 @@ class GpuPresenter final : public Presenter {
   GpuPresenter& operator=(const GpuPresenter&) = delete;
 
   bool fit(ShownPicture& shown) override;
-  void present(const std::vector<int>& changed, bool whole) override;
+  WatchedBytes watched() const override { return every_byte(view_); }
+  void draw(const ScreenChange& change) override;
   void lost() override {}
   std::string_view name() const override { return "gpu"; }
 
  private:
-  void upload(const std::vector<int>& changed);
+  void upload(std::span<const int> changed);
 
   SDL_Renderer* renderer_;
   const ScreenView& view_;

@@ -58,16 +58,17 @@ void SurfacePresenter::paint(const std::vector<int>& rows) {
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
-void SurfacePresenter::present(const std::vector<int>& changed, bool whole) {
+void SurfacePresenter::draw(const ScreenChange& change) {
   std::vector<int> lit_rows;
   if (repainted_) {
-    for (const int y : changed) {
+    for (const int y : change.rows) {
       if (!dark(view_, y)) lit_rows.push_back(y);
     }
   }
-  const std::vector<int> rows = painter_->rows_under(repainted_ ? lit_rows : changed);
+  const std::vector<int> rows =
+      painter_->rows_under(repainted_ ? std::span<const int>(lit_rows) : change.rows);
   paint(rows);
-  if (whole || repainted_) {
+  if (change.whole || repainted_) {
     SDL_UpdateWindowSurface(window_);
     repainted_ = false;
     return;

@@ -19,7 +19,8 @@ class SurfacePresenter final : public Presenter {
   SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame, std::uint32_t lit);
 
   bool fit(ShownPicture& shown) override;
-  void present(const std::vector<int>& changed, bool whole) override;
+  WatchedBytes watched() const override { return every_byte(view_); }
+  void draw(const ScreenChange& change) override;
   void lost() override { surface_ = nullptr; }
   std::string_view name() const override { return "surface"; }
 

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "platform/exit_status.h"
+#include "platform/frame/frame_geometry.h"
 #include "platform/run_ended.h"
 #include "platform/snapshot/png_screenshot.h"
-#include "platform/window/frame_geometry.h"
 #include "platform/window/gpu_presenter.h"
 #include "platform/window/picture_rows.h"
 #include "platform/window/surface_presenter.h"
@@ -65,7 +65,6 @@ WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
       view_(shown_part(view, settings.view)),
       settings_(settings),
       lit_(argb(lit_color(settings.phosphor))),
-      shown_(view_),
       refresh_(kDefaultRefresh) {
   hint_.first_hint = !settings.kiosk;
 }
@@ -186,7 +185,8 @@ std::string WindowHost::start_presenter() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, lit_);
   }
-  if (!presenter_->fit(shown_)) return sdl_failure("the window cannot be drawn in");
+  shown_.emplace(view_, presenter_->watched());
+  if (!presenter_->fit(*shown_)) return sdl_failure("the window cannot be drawn in");
   return {};
 }
 
@@ -210,12 +210,12 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::picture_changed() {
-  return needs_render_ || shown_.any_changed();
+  return needs_render_ || shown_->any_changed() || presenter_->settling();
 }
 
 void WindowHost::present() {
-  if (!presenter_->fit(shown_)) return;
-  presenter_->present(shown_.take_changed(), needs_render_);
+  if (!presenter_->fit(*shown_)) return;
+  presenter_->draw({shown_->take_changed(), needs_render_});
   needs_render_ = false;
 }
 
@@ -263,7 +263,7 @@ void WindowHost::show_title() {
 void WindowHost::stage_changed(ProgramStage stage) {
   if (hint_.stage == stage) return;
   hint_.stage = stage;
-  if (hint_.keys_shown) show_title();
+  if (hint_.keys_shown || hint_.first_hint) show_title();
 }
 
 void WindowHost::obey(WindowCommand command) {
@@ -302,7 +302,7 @@ void WindowHost::handle(const SDL_Event& event, TypeAhead& keys) {
       return;
     case SDL_RENDER_DEVICE_RESET:
       // The textures' contents are gone; every row goes up again.
-      shown_.forget();
+      shown_->forget();
       needs_render_ = true;
       return;
     case SDL_KEYDOWN: {

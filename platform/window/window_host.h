@@ -1,6 +1,6 @@
 // The window stand-in: display memory shown in an SDL window as a monochrome monitor showed it,
 // the keyboard read from the window, and every wait spent asleep in SDL's event queue. It lives
-// in the window module; the launcher reaches it through window_module.h.
+// in the window module; the programs reach it through window_loader.h.
 #pragma once
 
 #include <SDL.h>
@@ -56,7 +56,7 @@ class WindowHost final : public RealtimeHost {
   ScreenView view_;   // the part the window shows
   WindowSettings settings_;
   std::uint32_t lit_;
-  ShownPicture shown_;
+  std::optional<ShownPicture> shown_;  // of what the presenter watches, once there is one
   HostClock::duration refresh_;
 
   SDL_Window* window_ = nullptr;

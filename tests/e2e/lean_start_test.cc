@@ -95,7 +95,7 @@ TEST(LeanStart, AWindowWithoutItsModuleOrSdlIsAPlainMessage) {
 
   // Where an install puts the module, from the programs' folder.
   const fs::path module =
-      (fs::path(dir.file("bin")) / PANEL_WINDOW_MODULE_DIR / "panel_window.so").lexically_normal();
+      (fs::path(dir.file("bin")) / PANEL_MODULE_DIR / "panel_window.so").lexically_normal();
 
   const testing::Finished without_module = testing::run_to_end(argv, env);
   EXPECT_EQ(without_module.status, kExitNothingRan);
