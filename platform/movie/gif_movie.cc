@@ -45,7 +45,7 @@ int to_sink(GifFileType* gif, const GifByteType* bytes, int n) {
 }
 
 bool bit_at(const std::uint8_t* row, int x) {
-  return ((row[x >> 3] >> (7 - (x & 7))) & 1u) != 0;
+  return (row[x >> 3] & (0x80 >> (x & 7))) != 0;
 }
 
 }  // namespace
