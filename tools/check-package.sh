@@ -22,9 +22,9 @@ debs=("$build"/package/mp701e_*.deb)
 deb=$(realpath "${debs[0]}")
 echo "package: $deb"
 dpkg-deb -f "$deb" Package Version Depends
-# Listed whole first: grep -q leaving early would break dpkg-deb's pipe.
-contents=$(dpkg-deb -c "$deb")
-grep -q '/usr/share/man/man1/panel480\.1\.gz$' <<<"$contents" ||
+# grep reads the whole listing: with -q it would stop at the match, and the listing's writer,
+# cut off, fail the pipe.
+dpkg-deb -c "$deb" | grep '/usr/share/man/man1/panel480\.1\.gz$' >/dev/null ||
   { echo "check-package: no man page in the package: is help2man installed?" >&2; exit 1; }
 # No maintainer scripts: nothing to run at install, and nothing of the package left after a
 # removal (a postrm would keep it in dpkg's rc state until purged).
@@ -97,7 +97,7 @@ state=$(systemctl is-enabled mp701e-kiosk.service 2>&1 || true)
 [ "$state" = disabled ] || { echo "check-package: the kiosk's unit is '$state', not disabled" >&2; exit 1; }
 echo "the kiosk's unit is installed disabled"
 
-if ! dpkg -L mp701e | grep -q '^/usr/share/man/man1/panel480\.1\.gz$'; then
+if ! dpkg -L mp701e | grep '^/usr/share/man/man1/panel480\.1\.gz$' >/dev/null; then
   echo "check-package: the man page did not reach /usr/share/man (a dpkg path-exclude?)" >&2
   exit 1
 elif command -v man >/dev/null 2>&1; then

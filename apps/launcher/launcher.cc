@@ -17,6 +17,7 @@
 #include "apps/launcher/keys_file.h"
 #include "apps/launcher/options.h"
 #include "apps/launcher/outputs.h"
+#include "apps/launcher/screen_events.h"
 #include "apps/launcher/usage.h"
 #include "display/display_variant.h"
 #include "platform/exit_status.h"
@@ -27,7 +28,9 @@
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/snapshot/ending_signals_held.h"
+#include "platform/snapshot/output_file.h"
 #include "platform/terminal/terminal_opening.h"
+#include "reading/screen_reader.h"
 
 namespace panel {
 namespace {
@@ -71,6 +74,13 @@ std::string_view frontend_name(Frontend frontend) {
 int run(RunOptions options) {
   if (auto overlap = outputs_overlap(options.outputs, options.recording.path)) {
     return refuse(*overlap, false);
+  }
+  if (options.outputs.events && options.frontend == Frontend::Terminal &&
+      same_output(*options.outputs.events, "-")) {
+    return refuse("--events " + *options.outputs.events +
+                      " goes to standard output, where the terminal draws the panel; name a "
+                      "file or a FIFO",
+                  false);
   }
   if (options.keys_file) {
     auto read = read_keys_file(*options.keys_file);
@@ -118,9 +128,18 @@ int run(RunOptions options) {
     }
     movie = std::move(std::get<std::unique_ptr<MovieRecorder>>(made));
   }
+  std::optional<ScreenEvents> events;
+  if (options.outputs.events) {
+    auto opened = OutputStream::open(*options.outputs.events);
+    if (const auto* error = std::get_if<std::string>(&opened)) return refuse(*error, false);
+    // A reader that goes away is a failed write, reported at the end, not the end of the run.
+    std::signal(SIGPIPE, SIG_IGN);
+    events.emplace(*fb, std::move(std::get<OutputStream>(opened)));
+  }
   std::vector<RunObserver*> watching;
   if (recorder) watching.push_back(recorder.get());
   if (movie) watching.push_back(movie.get());
+  if (events) watching.push_back(&*events);
   const RunObservers observers(std::move(watching));
   // From the end of the run until the outputs are in place and reported.
   std::optional<EndingSignalsHeld> held;
@@ -128,11 +147,14 @@ int run(RunOptions options) {
   const AtRunEnd write_at_end = [&] {
     if (held) return;  // once, should the display go away as the window closes
     held.emplace();
-    failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor);
+    const ScreenReading reading = read_screen(*fb);
+    failures =
+        write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor, &reading);
     if (movie) {
       if (auto failed = write_movie(*movie)) failures.push_back(*failed);
     }
     if (recorder && !recorder->failure().empty()) failures.push_back(recorder->failure());
+    if (events && !events->failure().empty()) failures.push_back(events->failure());
   };
   // The run on its frontend; nothing when it never started, which is said here.
   const auto run_on_frontend = [&]() -> std::optional<RunEnded> {

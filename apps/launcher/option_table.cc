@@ -141,6 +141,14 @@ Refusal read_clock_start(Given& given, std::string_view name, std::string_view v
   return std::nullopt;
 }
 
+Refusal read_describe(Given& given, std::string_view name, std::string_view value) {
+  return read_file_name(given.options.run.outputs.describe, name, value);
+}
+
+Refusal read_events(Given& given, std::string_view name, std::string_view value) {
+  return read_file_name(given.options.run.outputs.events, name, value);
+}
+
 Refusal read_dump_memory(Given& given, std::string_view name, std::string_view value) {
   return read_file_name(given.options.run.outputs.dump_memory, name, value);
 }
@@ -268,6 +276,15 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--screenshot", .value = "FILE.png", .read = read_screenshot,
     .help = "at the end, the picture as a PNG, lit pixels in the --color on black; a name "
             "with an extension ends in .png"},
+  OptionRow{.name = "--describe", .value = "FILE", .read = read_describe,
+    .help = "at the end, what the screen says, read back from display memory, as one JSON "
+            "object: the screen, the unit, the inverted bands, the counters, the bars and the "
+            "warning; a part that matches no figure is named unreadable"},
+  OptionRow{.name = "--events", .value = "FILE", .read = read_events,
+    .help = "a JSON line each time what the screen says changes, with its tick: the screen, "
+            "the unit, a band, firing started and stopped, the counters, the warning and each "
+            "flash, the end; written and flushed as the run goes (- for standard output, but "
+            "not in the terminal, which draws there)"},
   OptionRow{.name = "--record", .value = "FILE", .read = read_record,
     .help = "the run as a key script that replays it: the clock start, each key the program "
             "took and its tick, written as they are taken; a file already there is refused "

@@ -16,7 +16,7 @@ MovieRecorder::MovieRecorder(const ScreenView& view, const MovieRequest& request
 std::variant<std::unique_ptr<MovieRecorder>, std::string> MovieRecorder::create(
     const ScreenView& view, const MovieRequest& request, const OpenEncoder& open) {
   std::unique_ptr<MovieRecorder> recorder(new MovieRecorder(view, request));
-  OutputStream* stream = &recorder->stream_;
+  StagedOutput* stream = &recorder->stream_;
   // A target that cannot be written is said at the end, as every output's is.
   if (!stream->failure().empty()) {
     recorder->give_up(stream->failure());

@@ -84,7 +84,7 @@ class MovieRecorder final : public RunObserver {
   std::uint64_t handed_ = 0;     // frames handed to the encoder
   std::string notice_;
 
-  OutputStream stream_;
+  StagedOutput stream_;
   std::unique_ptr<MovieEncoder> encoder_;
   std::mutex mutex_;
   std::condition_variable arrived_;  // a picture, or the end

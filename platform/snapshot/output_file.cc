@@ -285,7 +285,7 @@ bool no_unnamed_files(int error) {
 
 }  // namespace
 
-OutputStream::OutputStream(std::string path) : path_(std::move(path)) {
+StagedOutput::StagedOutput(std::string path) : path_(std::move(path)) {
   buffer_.reserve(kStreamBuffer);
   if (is_standard_output(path_)) {
     standard_output_ = true;
@@ -304,13 +304,13 @@ OutputStream::OutputStream(std::string path) : path_(std::move(path)) {
   if (failure_.empty()) open_beside_target();
 }
 
-OutputStream::~OutputStream() {
+StagedOutput::~StagedOutput() {
   if (fd_ >= 0) ::close(fd_);
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 // Beside the target, so that the rename stays within one file system.
-void OutputStream::open_beside_target() {
+void StagedOutput::open_beside_target() {
   const std::optional<std::string> end = end_of_links(path_);
   if (!end) {
     fail(errno);
@@ -332,7 +332,7 @@ void OutputStream::open_beside_target() {
 }
 
 // For a target written in place: the system's folder for temporary files.
-void OutputStream::open_scratch() {
+void StagedOutput::open_scratch() {
   const char* folder = std::getenv("TMPDIR");
   std::string scratch = folder != nullptr && *folder != '\0' ? folder : "/tmp";
   fd_ = unnamed_file_in(scratch);
@@ -347,19 +347,19 @@ void OutputStream::open_scratch() {
   ::unlink(named.c_str());
 }
 
-bool OutputStream::fail(int error) {
+bool StagedOutput::fail(int error) {
   if (failure_.empty()) failure_ = cannot_write(path_, std::strerror(error)).error;
   return false;
 }
 
-bool OutputStream::flush() {
+bool StagedOutput::flush() {
   if (!failure_.empty()) return false;
   const bool written = write_regular(fd_, buffer_);
   buffer_.clear();
   return written || fail(errno != 0 ? errno : EIO);
 }
 
-bool OutputStream::write(std::span<const std::uint8_t> bytes) {
+bool StagedOutput::write(std::span<const std::uint8_t> bytes) {
   if (!failure_.empty() || finished_) return false;
   if (buffer_.size() + bytes.size() > kStreamBuffer && !flush()) return false;
   if (bytes.size() >= kStreamBuffer) {
@@ -369,7 +369,7 @@ bool OutputStream::write(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-WriteOutcome OutputStream::finish() {
+WriteOutcome StagedOutput::finish() {
   if (finished_) return {failure_};
   finished_ = true;
   if (failure_.empty()) flush();
@@ -384,7 +384,7 @@ WriteOutcome OutputStream::finish() {
 
 // The unnamed file gets a name beside the target, through its link in /proc; where there is no
 // /proc, its bytes are copied into a named file.
-std::string OutputStream::give_name() {
+std::string StagedOutput::give_name() {
   const std::string link = "/proc/self/fd/" + std::to_string(fd_);
   constexpr int kTries = 10;
   for (int attempt = 0; attempt < kTries; ++attempt) {
@@ -421,7 +421,7 @@ std::string OutputStream::give_name() {
   }
 }
 
-WriteOutcome OutputStream::replace() {
+WriteOutcome StagedOutput::replace() {
   std::string reason = temporary_.empty() ? give_name() : "";
   struct stat info {};
   const bool earlier = ::stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -436,7 +436,7 @@ WriteOutcome OutputStream::replace() {
   return cannot_write(path_, reason);
 }
 
-WriteOutcome OutputStream::copy_in_place() {
+WriteOutcome StagedOutput::copy_in_place() {
   if (::lseek(fd_, 0, SEEK_SET) != 0) return failure_from_errno(path_);
   buffer_.resize(kStreamBuffer);
   const Pieces pieces = [this](std::string& reason) {
@@ -448,6 +448,52 @@ WriteOutcome OutputStream::copy_in_place() {
     }
   };
   return write_in_place(path_, standard_output_, pieces);
+}
+
+std::variant<OutputStream, std::string> OutputStream::open(const std::string& path) {
+  if (is_standard_output(path)) return OutputStream(path, STDOUT_FILENO, false);
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return cannot_write(path, std::strerror(EISDIR)).error;
+  // A regular file, or none yet, is made anew; anything else is written as it stands.
+  const int flags =
+      O_WRONLY | O_CLOEXEC | O_NOCTTY | (!exists || S_ISREG(info.st_mode) ? O_CREAT | O_TRUNC : 0);
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd >= 0) return OutputStream(path, fd, true);
+    if (errno != EINTR) return failure_from_errno(path).error;
+  }
+}
+
+OutputStream::OutputStream(OutputStream&& other) noexcept
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      owned_(other.owned_),
+      failure_(std::move(other.failure_)) {}
+
+OutputStream::~OutputStream() {
+  if (owned_ && fd_ >= 0) ::close(fd_);
+}
+
+bool OutputStream::write(std::span<const std::uint8_t> bytes) {
+  if (!failure_.empty() || fd_ < 0) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes = bytes.subspan(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd room{fd_, POLLOUT, 0};
+      ::poll(&room, 1, -1);
+    } else if (n < 0 && errno != EINTR) {
+      failure_ = failure_from_errno(path_).error;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool OutputStream::write(const std::string& text) {
+  return write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace panel

@@ -209,7 +209,7 @@ bool make_device(const testing::TempDir& dir, const char* name, unsigned minor) 
 
 // The bytes written at once, and streamed a few at a time as a movie is: the same rules.
 WriteOutcome streamed(const std::string& path, std::span<const std::uint8_t> bytes) {
-  OutputStream stream(path);
+  StagedOutput stream(path);
   for (std::size_t at = 0; at < bytes.size(); at += 3) {
     stream.write(bytes.subspan(at, std::min<std::size_t>(3, bytes.size() - at)));
   }
@@ -334,17 +334,17 @@ TEST(OutputFile, AFifoIsWrittenForItsReader) {
 
 // While a stream is written the earlier file stays as it was, and nothing else is in the
 // folder; one dropped unfinished leaves it so.
-TEST(OutputStream, TheEarlierFileStandsUntilTheStreamIsFinished) {
+TEST(StagedOutput, TheEarlierFileStandsUntilItIsFinished) {
   const testing::TempDir dir;
   write_bytes(dir.file("out"), kOld);
   {
-    OutputStream dropped(dir.file("out"));
+    StagedOutput dropped(dir.file("out"));
     ASSERT_TRUE(dropped.write(kNew));
   }
   EXPECT_EQ(file_bytes(dir.file("out")), kOld);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
 
-  OutputStream stream(dir.file("out"));
+  StagedOutput stream(dir.file("out"));
   const std::vector<std::uint8_t> large(200'000, 0xA5);  // more than the stream keeps
   ASSERT_TRUE(stream.write(large));
   ASSERT_TRUE(stream.write(kNew));
