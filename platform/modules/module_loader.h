@@ -1,7 +1,10 @@
 // The programs' modules (the window, the movie's encoder): each a shared object of its own in
-// the modules' folder beside the program (PANEL_MODULE_DIR from the executable's folder, in
-// the build tree as when installed), opened with dlopen only when a run needs it, so that a run
-// that needs none maps none of the libraries behind them. Each has one C entry point.
+// the modules' folder beside the program (PANEL_MODULE_DIR from the executable's absolute
+// path, in the build tree as when installed; without /proc, where an install puts it, never a
+// path from the working folder), opened with dlopen only when a run needs it, so that a run
+// that needs none maps none of the libraries behind them. A module is checked against its own
+// headers before it is mapped, so that one cut short is a message rather than SIGBUS. Each
+// has one C entry point.
 #pragma once
 
 #include <span>
