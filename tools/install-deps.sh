@@ -33,12 +33,14 @@ test=(libgtest-dev libgmock-dev 'libclang-rt-14-dev?' xvfb xauth xdotool openbox
   'xterm?' 'kitty?' 'emscripten?' 'chromium?')
 bench=(libbenchmark-dev python3 'hyperfine?')
 # The foreign architectures, and for each its cross compiler and the libraries the programs
-# and the core's tests link, from the same archive.
+# and the core's tests link, from the same archive; the emulator runs them against the C and
+# C++ libraries of that architecture, as the board has them.
 cross_arches=(arm64 armhf)
 cross=(qemu-user-static)
 for arch in "${cross_arches[@]}"; do
   cross+=("crossbuild-essential-$arch")
-  for lib in libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev libgtest-dev; do
+  for lib in libc6 libstdc++6 libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev \
+    libgtest-dev; do
     cross+=("$lib:$arch")
   done
 done
