@@ -18,6 +18,7 @@
 #include "apps/launcher/options.h"
 #include "apps/launcher/outputs.h"
 #include "apps/launcher/screen_events.h"
+#include "apps/launcher/settings_file.h"
 #include "apps/launcher/usage.h"
 #include "display/display_variant.h"
 #include "platform/exit_status.h"
@@ -181,7 +182,7 @@ int run(RunOptions options) {
 
 int launch_or_throw(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  auto parsed = parse_options(args, choose_frontend(host_environment()));
+  auto parsed = parse_options(args, choose_frontend(host_environment()), read_settings_file);
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
     return refuse(error->message, error->show_usage);
   }
