@@ -5,7 +5,7 @@
 namespace panel {
 namespace {
 
-constexpr int kWhole = 256;
+constexpr int kWhole = kTapWhole;
 
 std::uint32_t shade(std::uint32_t lit, int coverage) {  // coverage of kWhole * kWhole
   const auto part = [&](int shift) {
@@ -17,30 +17,9 @@ std::uint32_t shade(std::uint32_t lit, int coverage) {  // coverage of kWhole * 
 
 }  // namespace
 
-// Screen pixel o of dest takes the texture at (o + 1/2) * texels / dest - 1/2, between two
-// texels of the whole-number enlargement; each texel is picture pixel texel / factor.
-std::vector<SharpScaler::Tap> SharpScaler::taps(int pixels, int factor, int dest) {
-  const long long texels = static_cast<long long>(pixels) * factor;
-  std::vector<Tap> result(static_cast<std::size_t>(dest));
-  for (int o = 0; o < dest; ++o) {
-    const long long at = (2LL * o + 1) * texels - dest;  // in units of 1 / (2 dest) texel
-    const long long span = 2LL * dest;
-    const long long left = at >= 0 ? at / span : -((-at + span - 1) / span);
-    const long long fraction = at - left * span;
-    const auto clamp = [&](long long t) {
-      return static_cast<int>(std::clamp<long long>(t, 0, texels - 1) / factor);
-    };
-    Tap& tap = result[static_cast<std::size_t>(o)];
-    tap.first = clamp(left);
-    tap.second = clamp(left + 1);
-    tap.weight = tap.first == tap.second ? 0 : static_cast<int>(fraction * kWhole / span);
-  }
-  return result;
-}
-
 SharpScaler::SharpScaler(Size picture, const FrameLayout& layout)
-    : columns_(taps(picture.w, layout.prescale_x, layout.dest.w)),
-      rows_(taps(picture.h, layout.prescale_y, layout.dest.h)),
+    : columns_(sharp_taps(picture.w, layout.prescale_x, layout.dest.w)),
+      rows_(sharp_taps(picture.h, layout.prescale_y, layout.dest.h)),
       first_of_(static_cast<std::size_t>(picture.h), layout.dest.h),
       last_of_(static_cast<std::size_t>(picture.h), -1) {
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
@@ -54,7 +33,7 @@ SharpScaler::SharpScaler(Size picture, const FrameLayout& layout)
 
 void SharpScaler::scale_row(const ScreenView& view, int r, std::uint32_t lit,
                             std::span<std::uint32_t> out) const {
-  const Tap& row = rows_[static_cast<std::size_t>(r)];
+  const SharpTap& row = rows_[static_cast<std::size_t>(r)];
   // The two picture rows, a byte a pixel, read once for the whole screen row.
   const auto width = static_cast<std::size_t>(view.width);
   upper_.resize(width);
@@ -64,7 +43,7 @@ void SharpScaler::scale_row(const ScreenView& view, int r, std::uint32_t lit,
     lower_[x] = view.pixel(static_cast<int>(x), row.second);
   }
   for (std::size_t o = 0; o < columns_.size(); ++o) {
-    const Tap& column = columns_[o];
+    const SharpTap& column = columns_[o];
     const auto first = static_cast<std::size_t>(column.first);
     const auto second = static_cast<std::size_t>(column.second);
     const int up = upper_[first] * (kWhole - column.weight) + upper_[second] * column.weight;

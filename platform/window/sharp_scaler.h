@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/look/sharp_taps.h"
 #include "platform/screen_view.h"
 #include "platform/window/frame_geometry.h"
 
@@ -26,16 +27,8 @@ class SharpScaler {
                  std::span<std::uint32_t> out) const;
 
  private:
-  // The two picture pixels a screen pixel blends, and the weight of the second, of 256.
-  struct Tap {
-    int first;
-    int second;
-    int weight;
-  };
-  static std::vector<Tap> taps(int pixels, int factor, int dest);
-
-  std::vector<Tap> columns_;
-  std::vector<Tap> rows_;
+  std::vector<SharpTap> columns_;
+  std::vector<SharpTap> rows_;
   std::vector<int> first_of_;
   std::vector<int> last_of_;
   mutable std::vector<std::uint8_t> upper_;
