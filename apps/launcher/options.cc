@@ -47,6 +47,10 @@ constexpr std::array<Named<Present>, 3> kPresents{{
   {"gpu",     Present::Gpu},
   {"surface", Present::Surface},
 }};
+constexpr std::array<Named<Look>, 2> kLooks{{
+  {"flat", Look::Flat},
+  {"crt",  Look::Crt},
+}};
 constexpr std::array<Named<View>, 2> kViews{{
   {"whole", View::Whole},
   {"panel", View::Panel},
@@ -155,6 +159,16 @@ Refusal set_present(Given& given, std::string_view value) {
   }
   given.options.run.display.present = found->value;
   given.window_option = "--present";
+  return std::nullopt;
+}
+
+Refusal set_look(Given& given, std::string_view value) {
+  const auto* found = find_named(kLooks, value);
+  if (found == nullptr) {
+    return "--look: '" + std::string(value) + "' is not one of " + names_of(kLooks);
+  }
+  given.options.run.display.look = found->value;
+  given.window_option = "--look";
   return std::nullopt;
 }
 
@@ -283,7 +297,7 @@ struct OptionRule {
 };
 
 // clang-format off
-constexpr std::array<OptionRule, 25> kOptionRules{{
+constexpr std::array<OptionRule, 26> kOptionRules{{
   {"--help",        false, ask_help},
   {"-h",            false, ask_help},
   {"--version",     false, ask_version},
@@ -309,6 +323,7 @@ constexpr std::array<OptionRule, 25> kOptionRules{{
   {"--view",        true,  set_view},
   {"--graphics-info", false, ask_graphics_info},
   {"--present",     true,  set_present},
+  {"--look",        true,  set_look},
 }};
 // clang-format on
 

@@ -11,6 +11,7 @@
 
 #include "platform/aspect.h"
 #include "platform/key_script/key_script.h"
+#include "platform/look/look.h"
 #include "platform/phosphor.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/view.h"
@@ -37,6 +38,7 @@ struct DisplayOptions {
   // A prop screen: full screen, no pointer, the panel alone, no window keys and no hints;
   // only Ctrl+Alt+Q or closing the window ends it.
   bool kiosk = false;
+  Look look = Look::Flat;  // how the window shows the picture: flat, or as the tube did
 };
 
 // How the terminal shows the picture.

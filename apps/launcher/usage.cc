@@ -10,7 +10,8 @@ namespace {
 constexpr std::string_view kSynopses[] = {
     // One synopsis, too long for one line of source: help2man takes each line for its own.
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
-    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen] [--present P]"
+    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen] [--present P] "
+    "[--look L]"
     " [--view V] [--kiosk] [RUN]",
     " --frontend terminal [--color C] [--graphics G] [--symbols S] [--view V] [RUN]",
     " --graphics-info",
@@ -80,6 +81,10 @@ std::string options_text() {
          "  --present P           how the window draws: surface (the CPU into the window, for a\n"
          "                        software GL), gpu (SDL's renderer), auto (default: surface\n"
          "                        where GL would only be a software rasteriser)\n"
+         "  --look L              flat (default) shows each pixel sharp in its square; crt as the\n"
+         "                        monitor's tube did: a dark pixel fades with the --color's\n"
+         "                        phosphor, lit strokes glow, and from --scale 3 the rows show\n"
+         "                        as scan lines\n"
          "  --view V              whole shows all of display memory (the window's default); panel\n"
          "                        only the drawing area, x 64 to 575 and rows 0 to 255, as big\n"
          "                        as fits (the default of the terminal's symbols and images)\n"

@@ -1,14 +1,18 @@
 // The picture through SDL's renderer: a streaming texture that the GPU copies to the screen.
 // At whole scales it holds the picture a texel a pixel and the GPU enlarges it by nearest
 // neighbour; elsewhere it is already scaled to the frame, so every present is one plain copy.
+// In the tube's look the texture holds the frame as the tube shows it, its rows worked out
+// again only under light that moved.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "platform/look/crt_picture.h"
 #include "platform/window/frame_painter.h"
 #include "platform/window/presenter.h"
 
@@ -17,26 +21,34 @@ namespace panel {
 class GpuPresenter final : public Presenter {
  public:
   // Takes the renderer.
-  GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame, std::uint32_t lit);
+  GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame, Phosphor phosphor,
+               Look look);
   ~GpuPresenter() override;
   GpuPresenter(const GpuPresenter&) = delete;
   GpuPresenter& operator=(const GpuPresenter&) = delete;
 
   bool fit(ShownPicture& shown) override;
-  void present(const std::vector<int>& changed, bool whole) override;
+  void present(const std::vector<int>& changed, bool whole, HostClock::time_point at) override;
   void lost() override {}
+  bool fading() const override { return crt_ && crt_->fading(); }
   std::string_view name() const override { return "gpu"; }
 
  private:
-  void upload(const std::vector<int>& changed);
+  void upload(const std::vector<int>& changed, HostClock::time_point at);
+  void upload_rows(const std::vector<int>& rows, int width,
+                   const std::function<void(int, std::span<std::uint32_t>)>& paint_row);
 
   SDL_Renderer* renderer_;
   const ScreenView& view_;
   Size frame_;
   std::uint32_t lit_;
+  Phosphor phosphor_;
+  Look look_;
   SDL_Texture* picture_ = nullptr;
   Size output_{};
   std::optional<FramePainter> painter_;
+  std::optional<CrtPicture> crt_;
+  std::optional<HostClock::time_point> last_present_;
   std::vector<std::uint32_t> texels_;  // the changed rows, as they go up
 };
 

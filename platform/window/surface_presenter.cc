@@ -1,6 +1,9 @@
 #include "platform/window/surface_presenter.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include "platform/window/picture_rows.h"
 
 namespace panel {
 namespace {
@@ -20,8 +23,13 @@ bool dark(const ScreenView& view, int y) {
 }  // namespace
 
 SurfacePresenter::SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame,
-                                   std::uint32_t lit)
-    : window_(window), view_(view), frame_(frame), lit_(lit) {}
+                                   Phosphor phosphor, Look look)
+    : window_(window),
+      view_(view),
+      frame_(frame),
+      lit_(argb(lit_color(phosphor))),
+      phosphor_(phosphor),
+      look_(look) {}
 
 bool SurfacePresenter::fit(ShownPicture& shown) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -31,13 +39,14 @@ bool SurfacePresenter::fit(ShownPicture& shown) {
   surface_ = surface;
   output_ = output;
   painter_.emplace(view_, frame_, output);
+  if (look_ == Look::Crt) crt_.emplace(view_, phosphor_, painter_->layout());
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   repainted_ = true;
   shown.forget();
   return true;
 }
 
-void SurfacePresenter::paint(const std::vector<int>& rows) {
+void SurfacePresenter::paint(const std::vector<int>& rows, const RowPainter& paint_row) {
   const Rect& d = painter_->layout().dest;
   const auto across = static_cast<std::size_t>(d.w);
   const bool direct = takes_our_words(*surface_->format);
@@ -48,9 +57,9 @@ void SurfacePresenter::paint(const std::vector<int>& rows) {
     std::uint8_t* at = pixels + static_cast<std::ptrdiff_t>(d.y + r) * surface_->pitch +
                        static_cast<std::ptrdiff_t>(d.x) * surface_->format->BytesPerPixel;
     if (direct) {
-      painter_->paint_row(r, lit_, {reinterpret_cast<std::uint32_t*>(at), across});
+      paint_row(r, {reinterpret_cast<std::uint32_t*>(at), across});
     } else {
-      painter_->paint_row(r, lit_, row_);
+      paint_row(r, row_);
       SDL_ConvertPixels(d.w, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(), d.w * 4,
                         surface_->format->format, at, surface_->pitch);
     }
@@ -58,15 +67,35 @@ void SurfacePresenter::paint(const std::vector<int>& rows) {
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
-void SurfacePresenter::present(const std::vector<int>& changed, bool whole) {
+std::vector<int> SurfacePresenter::flat_rows(const std::vector<int>& changed) {
+  if (!repainted_) return painter_->rows_under(changed);
   std::vector<int> lit_rows;
-  if (repainted_) {
-    for (const int y : changed) {
-      if (!dark(view_, y)) lit_rows.push_back(y);
-    }
+  for (const int y : changed) {
+    if (!dark(view_, y)) lit_rows.push_back(y);
   }
-  const std::vector<int> rows = painter_->rows_under(repainted_ ? lit_rows : changed);
-  paint(rows);
+  return painter_->rows_under(lit_rows);
+}
+
+// The trail fades by the time since the last present; a first one fades nothing.
+std::vector<int> SurfacePresenter::crt_rows(const std::vector<int>& changed,
+                                            HostClock::time_point at) {
+  const double seconds =
+      last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
+  last_present_ = at;
+  std::vector<int> rows = crt_->update(changed, seconds);
+  return repainted_ ? crt_->all_rows() : rows;
+}
+
+void SurfacePresenter::present(const std::vector<int>& changed, bool whole,
+                               HostClock::time_point at) {
+  std::vector<int> rows;
+  if (crt_) {
+    rows = crt_rows(changed, at);
+    paint(rows, [this](int r, std::span<std::uint32_t> out) { crt_->paint_row(r, out); });
+  } else {
+    rows = flat_rows(changed);
+    paint(rows, [this](int r, std::span<std::uint32_t> out) { painter_->paint_row(r, lit_, out); });
+  }
   if (whole || repainted_) {
     SDL_UpdateWindowSurface(window_);
     repainted_ = false;

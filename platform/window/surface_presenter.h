@@ -1,14 +1,17 @@
 // The picture through SDL's window surface, with no GPU and no GL: the frame is worked out on
 // the CPU straight into the window's pixels, and only the rectangles under changed picture
-// rows are sent to the screen again.
+// rows are sent to the screen again. In the tube's look, those under light that still fades
+// as well, until it has settled.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "platform/look/crt_picture.h"
 #include "platform/window/frame_painter.h"
 #include "platform/window/presenter.h"
 
@@ -16,23 +19,32 @@ namespace panel {
 
 class SurfacePresenter final : public Presenter {
  public:
-  SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame, std::uint32_t lit);
+  SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame, Phosphor phosphor,
+                   Look look);
 
   bool fit(ShownPicture& shown) override;
-  void present(const std::vector<int>& changed, bool whole) override;
+  void present(const std::vector<int>& changed, bool whole, HostClock::time_point at) override;
   void lost() override { surface_ = nullptr; }
+  bool fading() const override { return crt_ && crt_->fading(); }
   std::string_view name() const override { return "surface"; }
 
  private:
-  void paint(const std::vector<int>& rows);
+  using RowPainter = std::function<void(int, std::span<std::uint32_t>)>;
+  void paint(const std::vector<int>& rows, const RowPainter& paint_row);
+  std::vector<int> flat_rows(const std::vector<int>& changed);
+  std::vector<int> crt_rows(const std::vector<int>& changed, HostClock::time_point at);
 
   SDL_Window* window_;
   const ScreenView& view_;
   Size frame_;
   std::uint32_t lit_;
+  Phosphor phosphor_;
+  Look look_;
   SDL_Surface* surface_ = nullptr;  // the window's; SDL frees it
   Size output_{};
   std::optional<FramePainter> painter_;
+  std::optional<CrtPicture> crt_;
+  std::optional<HostClock::time_point> last_present_;
   bool repainted_ = false;          // cleared and drawn anew: all of it goes up
   std::vector<std::uint32_t> row_;  // for a surface not in our word order
   std::vector<SDL_Rect> rects_;

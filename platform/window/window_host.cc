@@ -64,7 +64,6 @@ WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
     : whole_(view),
       view_(shown_part(view, settings.view)),
       settings_(settings),
-      lit_(argb(lit_color(settings.phosphor))),
       shown_(view_),
       refresh_(kDefaultRefresh) {
   hint_.first_hint = !settings.kiosk;
@@ -176,7 +175,8 @@ std::string WindowHost::start_presenter() {
       if (renderer == nullptr) return sdl_failure("nothing can draw in the window");
     }
     if (renderer != nullptr) {
-      presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, lit_);
+      presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, settings_.phosphor,
+                                                  settings_.look);
     } else {
       surface = true;
     }
@@ -184,7 +184,8 @@ std::string WindowHost::start_presenter() {
   if (surface) {
     // Else SDL would put its own GL renderer under the surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, lit_);
+    presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, settings_.phosphor,
+                                                    settings_.look);
   }
   if (!presenter_->fit(shown_)) return sdl_failure("the window cannot be drawn in");
   return {};
@@ -210,12 +211,12 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::picture_changed() {
-  return needs_render_ || shown_.any_changed();
+  return needs_render_ || shown_.any_changed() || presenter_->fading();
 }
 
 void WindowHost::present() {
   if (!presenter_->fit(shown_)) return;
-  presenter_->present(shown_.take_changed(), needs_render_);
+  presenter_->present(shown_.take_changed(), needs_render_, now());
   needs_render_ = false;
 }
 

@@ -55,7 +55,6 @@ class WindowHost final : public RealtimeHost {
   ScreenView whole_;  // all of display memory, for the screenshots
   ScreenView view_;   // the part the window shows
   WindowSettings settings_;
-  std::uint32_t lit_;
   ShownPicture shown_;
   HostClock::duration refresh_;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/aspect.h"
+#include "platform/look/look.h"
 #include "platform/phosphor.h"
 #include "platform/view.h"
 
@@ -30,6 +31,7 @@ struct ArgbImage {
 struct WindowSettings {
   std::string program;  // names the window and the screenshots
   Phosphor phosphor = Phosphor::White;
+  Look look = Look::Flat;
   Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size in frames; 0 picks the largest that fits the screen
   bool fullscreen = false;
