@@ -36,6 +36,26 @@ std::vector<std::uint32_t> shades_of(Rgb lit) {
 
 }  // namespace
 
+std::vector<Rect> band_runs(const std::vector<FrameBand>& bands) {
+  std::vector<Rect> runs;
+  int first = 0;
+  int last = -1;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    const FrameBand& band = bands[i];
+    const bool joins = !runs.empty() && band.row == runs.back().y + runs.back().h;
+    if (!joins) {
+      runs.push_back({band.first, band.row, band.last - band.first + 1, 1});
+      first = band.first;
+      last = band.last;
+      continue;
+    }
+    first = std::min(first, band.first);
+    last = std::max(last, band.last);
+    runs.back() = {first, runs.back().y, last - first + 1, runs.back().h + 1};
+  }
+  return runs;
+}
+
 CrtPicture::CrtPicture(const ScreenView& view, Phosphor phosphor, const FrameLayout& layout)
     : view_(view),
       layout_(layout),
@@ -46,6 +66,8 @@ CrtPicture::CrtPicture(const ScreenView& view, Phosphor phosphor, const FrameLay
       row_gain_(static_cast<std::size_t>(layout.dest.h)),
       first_of_(static_cast<std::size_t>(view.height), layout.dest.h),
       last_of_(static_cast<std::size_t>(view.height), -1),
+      first_column_of_(static_cast<std::size_t>(view.width), layout.dest.w),
+      last_column_of_(static_cast<std::size_t>(view.width), -1),
       shades_(shades_of(lit_color(phosphor))) {
   const double rows_per_row = static_cast<double>(layout.dest.h) / view.height;
   const double depth = scan_line_depth(rows_per_row);
@@ -59,35 +81,53 @@ CrtPicture::CrtPicture(const ScreenView& view, Phosphor phosphor, const FrameLay
       last_of_[static_cast<std::size_t>(y)] = std::max(last_of_[static_cast<std::size_t>(y)], r);
     }
   }
+  for (int o = 0; o < layout.dest.w; ++o) {
+    const SharpTap& tap = columns_[static_cast<std::size_t>(o)];
+    for (const int x : {tap.first, tap.weight == 0 ? tap.first : tap.second}) {
+      auto& first = first_column_of_[static_cast<std::size_t>(x)];
+      auto& last = last_column_of_[static_cast<std::size_t>(x)];
+      first = std::min(first, o);
+      last = std::max(last, o);
+    }
+  }
 }
 
-std::vector<int> CrtPicture::update(const std::vector<int>& changed, double seconds) {
+const std::vector<FrameBand>& CrtPicture::update(const std::vector<int>& changed, double seconds) {
   const std::vector<int>& relit =
       glow_.spread(persistence_, persistence_.advance(view_, changed, seconds));
-  std::vector<int> rows;
-  int next = 0;  // a blend row may serve two picture rows
+  bands_.clear();
   for (const int y : relit) {
     const auto at = static_cast<std::size_t>(y);
-    for (int r = std::max(first_of_[at], next); r <= last_of_[at]; ++r) rows.push_back(r);
-    next = std::max(next, last_of_[at] + 1);
+    const auto [first, last] = glow_.relit_span(y);
+    const FrameBand band{0, first_column_of_[static_cast<std::size_t>(first)],
+                         last_column_of_[static_cast<std::size_t>(last)]};
+    for (int r = first_of_[at]; r <= last_of_[at]; ++r) {
+      // A blend row may serve two picture rows: one band for both.
+      if (!bands_.empty() && bands_.back().row == r) {
+        bands_.back().first = std::min(bands_.back().first, band.first);
+        bands_.back().last = std::max(bands_.back().last, band.last);
+      } else {
+        bands_.push_back({r, band.first, band.last});
+      }
+    }
   }
+  return bands_;
+}
+
+std::vector<FrameBand> CrtPicture::all_rows() const {
+  std::vector<FrameBand> rows;
+  for (int r = 0; r < layout_.dest.h; ++r) rows.push_back({r, 0, layout_.dest.w - 1});
   return rows;
 }
 
-std::vector<int> CrtPicture::all_rows() const {
-  std::vector<int> rows(static_cast<std::size_t>(layout_.dest.h));
-  for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = static_cast<int>(r);
-  return rows;
-}
-
-void CrtPicture::paint_row(int r, std::span<std::uint32_t> out) const {
-  const SharpTap& row = rows_[static_cast<std::size_t>(r)];
+void CrtPicture::paint(const FrameBand& band, std::span<std::uint32_t> out) const {
+  const SharpTap& row = rows_[static_cast<std::size_t>(band.row)];
   const std::span<const float> upper = glow_.row(row.first);
   const std::span<const float> lower = glow_.row(row.second);
   const float down = static_cast<float>(row.weight) / kTapWhole;
-  const float gain = row_gain_[static_cast<std::size_t>(r)] * (kShades - 1);
-  for (std::size_t o = 0; o < columns_.size(); ++o) {
-    const SharpTap& column = columns_[o];
+  const float gain = row_gain_[static_cast<std::size_t>(band.row)] * (kShades - 1);
+  for (int o = band.first; o <= band.last; ++o) {
+    const SharpTap& column = columns_[static_cast<std::size_t>(o)];
     const auto first = static_cast<std::size_t>(column.first);
     const auto second = static_cast<std::size_t>(column.second);
     const float across = static_cast<float>(column.weight) / kTapWhole;
@@ -95,7 +135,7 @@ void CrtPicture::paint_row(int r, std::span<std::uint32_t> out) const {
     const float low = lower[first] + (lower[second] - lower[first]) * across;
     const float light = (up + (low - up) * down) * gain;
     const auto shade = static_cast<std::size_t>(std::min(light + 0.5f, float{kShades - 1}));
-    out[o] = shades_[shade];
+    out[static_cast<std::size_t>(o - band.first)] = shades_[shade];
   }
 }
 

@@ -17,6 +17,18 @@
 
 namespace panel {
 
+// Part of a row of dest to paint again: columns first to last.
+struct FrameBand {
+  int row;
+  int first;
+  int last;
+  bool operator==(const FrameBand&) const = default;
+};
+
+// Bands of neighbouring rows joined into rectangles as wide as the widest of them, for outputs
+// that take a rectangle at a time; top first.
+std::vector<Rect> band_runs(const std::vector<FrameBand>& bands);
+
 class CrtPicture {
  public:
   // view's picture in the phosphor, laid out in the output by layout.
@@ -25,15 +37,15 @@ class CrtPicture {
   const FrameLayout& layout() const { return layout_; }
 
   // seconds have passed and the picture rows in changed (top first) differ from what was shown:
-  // the rows of dest (0 its top) to paint again, top first.
-  std::vector<int> update(const std::vector<int>& changed, double seconds);
-  // Every row of dest, to paint the frame anew.
-  std::vector<int> all_rows() const;
+  // the parts of the rows of dest (0 its top) to paint again, top first.
+  const std::vector<FrameBand>& update(const std::vector<int>& changed, double seconds);
+  // Every row of dest whole, to paint the frame anew.
+  std::vector<FrameBand> all_rows() const;
   // True while a pixel still fades: the frame needs painting at the next refresh.
   bool fading() const { return persistence_.fading(); }
 
-  // Row r of dest, dest.w words of 0xAARRGGBB.
-  void paint_row(int r, std::span<std::uint32_t> out) const;
+  // Columns first to last of row r of dest, as words of 0xAARRGGBB.
+  void paint(const FrameBand& band, std::span<std::uint32_t> out) const;
 
  private:
   const ScreenView& view_;
@@ -45,6 +57,9 @@ class CrtPicture {
   std::vector<float> row_gain_;  // the scan lines, for each row of dest
   std::vector<int> first_of_;    // the dest rows that show each picture row
   std::vector<int> last_of_;
+  std::vector<int> first_column_of_;  // and the dest columns each picture column
+  std::vector<int> last_column_of_;
+  std::vector<FrameBand> bands_;
   std::vector<std::uint32_t> shades_;  // light 0 to 1 in the phosphor's colour
 };
 

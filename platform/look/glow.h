@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/look/persistence.h"
@@ -24,6 +25,8 @@ class Glow {
   // whose light was worked out again, top first.
   const std::vector<int>& spread(const Persistence& persistence, const std::vector<int>& moved);
 
+  // The columns of row y worked out again at the last spread, first and last.
+  std::pair<int, int> relit_span(int y) const { return done_[static_cast<std::size_t>(y)]; }
   // Row y's light: its own and its neighbours' halo; above 1 where both add up.
   std::span<const float> row(int y) const {
     return {light_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
@@ -36,7 +39,8 @@ class Glow {
   std::array<float, 2 * kGlowReach + 1> kernel_{};  // normalised, centre in the middle
   std::vector<float> across_;                       // each row spread along itself
   std::vector<float> light_;
-  std::vector<std::uint8_t> near_;
+  std::vector<std::pair<int, int>> spans_;  // still to relight, none when first > last
+  std::vector<std::pair<int, int>> done_;   // relit at the last spread
   std::vector<int> relit_;
 };
 

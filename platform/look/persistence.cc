@@ -12,7 +12,8 @@ Persistence::Persistence(int width, int height, double tenth_seconds)
       level_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f),
       lit_(level_.size(), 0),
       row_fading_(static_cast<std::size_t>(height), 0),
-      row_read_(static_cast<std::size_t>(height), 0) {}
+      row_read_(static_cast<std::size_t>(height), 0),
+      spans_(static_cast<std::size_t>(height), {0, -1}) {}
 
 // What is left of the light after seconds: a tenth after each tenth_seconds.
 float Persistence::decay(double seconds) const {
@@ -34,7 +35,8 @@ const std::vector<int>& Persistence::advance(const ScreenView& view,
     row_read_[row] = 0;
     float* level = level_.data() + row * w;
     std::uint8_t* lit = lit_.data() + row * w;
-    bool moved = false;
+    int first = width_;
+    int last = -1;
     bool fading = false;
     for (std::size_t x = 0; x < w; ++x) {
       const bool was_lit = lit[x] != 0;
@@ -45,10 +47,16 @@ const std::vector<int>& Persistence::advance(const ScreenView& view,
         if (now < kSettledLight) now = 0.0f;
         fading = fading || now > 0.0f;
       }
-      moved = moved || now != level[x];
+      if (now != level[x]) {
+        first = std::min(first, static_cast<int>(x));
+        last = static_cast<int>(x);
+      }
       level[x] = now;
     }
-    if (moved) moved_.push_back(y);
+    if (last >= 0) {
+      moved_.push_back(y);
+      spans_[row] = {first, last};
+    }
     const auto fades = static_cast<std::uint8_t>(fading ? 1 : 0);
     fading_rows_ += fades - row_fading_[row];
     row_fading_[row] = fades;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/screen_view.h"
@@ -30,6 +31,8 @@ class Persistence {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // The columns of row y whose light moved at the last advance, first and last.
+  std::pair<int, int> moved_span(int y) const { return spans_[static_cast<std::size_t>(y)]; }
   // Row y's light, 1 for a lit pixel.
   std::span<const float> row(int y) const {
     return {level_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
@@ -48,6 +51,7 @@ class Persistence {
   std::vector<std::uint8_t> row_read_;
   int fading_rows_ = 0;
   std::vector<int> moved_;
+  std::vector<std::pair<int, int>> spans_;
 };
 
 }  // namespace panel

@@ -5,6 +5,16 @@
 #include "platform/window/picture_rows.h"
 
 namespace panel {
+namespace {
+
+// Runs of neighbouring rows the texture's width, each to go up in one update.
+std::vector<Rect> whole_rows(const std::vector<int>& rows, int width) {
+  std::vector<FrameBand> bands;
+  for (const int r : rows) bands.push_back({r, 0, width - 1});
+  return band_runs(bands);
+}
+
+}  // namespace
 
 GpuPresenter::GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame,
                            Phosphor phosphor, Look look)
@@ -36,24 +46,22 @@ bool GpuPresenter::fit(ShownPicture& shown) {
   if (picture_ == nullptr) return false;
   SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
   shown.forget();  // a new texture holds nothing yet
+  texture_new_ = true;
   return true;
 }
 
-void GpuPresenter::upload_rows(
-    const std::vector<int>& rows, int width,
-    const std::function<void(int, std::span<std::uint32_t>)>& paint_row) {
-  const auto across = static_cast<std::size_t>(width);
-  // Runs of neighbouring rows go up in one update each.
-  for (std::size_t i = 0; i < rows.size();) {
-    std::size_t end = i + 1;
-    while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
-    texels_.resize((end - i) * across);
-    for (std::size_t k = i; k < end; ++k) {
-      paint_row(rows[k], {texels_.data() + (k - i) * across, across});
+void GpuPresenter::upload_rects(
+    const std::vector<Rect>& rects,
+    const std::function<void(const FrameBand&, std::span<std::uint32_t>)>& paint) {
+  for (const Rect& rect : rects) {
+    const auto across = static_cast<std::size_t>(rect.w);
+    texels_.resize(static_cast<std::size_t>(rect.h) * across);
+    for (int k = 0; k < rect.h; ++k) {
+      paint({rect.y + k, rect.x, rect.x + rect.w - 1},
+            {texels_.data() + static_cast<std::size_t>(k) * across, across});
     }
-    const SDL_Rect rect{0, rows[i], width, static_cast<int>(end - i)};
-    SDL_UpdateTexture(picture_, &rect, texels_.data(), width * 4);
-    i = end;
+    const SDL_Rect to{rect.x, rect.y, rect.w, rect.h};
+    SDL_UpdateTexture(picture_, &to, texels_.data(), rect.w * 4);
   }
 }
 
@@ -63,18 +71,25 @@ void GpuPresenter::upload(const std::vector<int>& changed, HostClock::time_point
     const double seconds =
         last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
     last_present_ = at;
-    upload_rows(crt_->update(changed, seconds), painter_->layout().dest.w,
-                [this](int r, std::span<std::uint32_t> out) { crt_->paint_row(r, out); });
+    const std::vector<FrameBand>& bands = crt_->update(changed, seconds);
+    upload_rects(
+        band_runs(texture_new_ ? crt_->all_rows() : bands),
+        [this](const FrameBand& band, std::span<std::uint32_t> out) { crt_->paint(band, out); });
+    texture_new_ = false;
     return;
   }
   if (changed.empty()) return;
   // The texture rows to work out again: the picture's own, or the frame rows that blend them.
   if (painter_->whole_scale()) {
-    upload_rows(changed, view_.width,
-                [this](int y, std::span<std::uint32_t> out) { decode_row(view_, y, lit_, out); });
+    upload_rects(whole_rows(changed, view_.width),
+                 [this](const FrameBand& band, std::span<std::uint32_t> out) {
+                   decode_row(view_, band.row, lit_, out);
+                 });
   } else {
-    upload_rows(painter_->rows_under(changed), painter_->layout().dest.w,
-                [this](int r, std::span<std::uint32_t> out) { painter_->paint_row(r, lit_, out); });
+    upload_rects(whole_rows(painter_->rows_under(changed), painter_->layout().dest.w),
+                 [this](const FrameBand& band, std::span<std::uint32_t> out) {
+                   painter_->paint_row(band.row, lit_, out);
+                 });
   }
 }
 

@@ -35,8 +35,9 @@ class GpuPresenter final : public Presenter {
 
  private:
   void upload(const std::vector<int>& changed, HostClock::time_point at);
-  void upload_rows(const std::vector<int>& rows, int width,
-                   const std::function<void(int, std::span<std::uint32_t>)>& paint_row);
+  // Works out the rectangles of the texture given, a row at a time, and sends them up.
+  void upload_rects(const std::vector<Rect>& rects,
+                    const std::function<void(const FrameBand&, std::span<std::uint32_t>)>& paint);
 
   SDL_Renderer* renderer_;
   const ScreenView& view_;
@@ -49,6 +50,7 @@ class GpuPresenter final : public Presenter {
   std::optional<FramePainter> painter_;
   std::optional<CrtPicture> crt_;
   std::optional<HostClock::time_point> last_present_;
+  bool texture_new_ = false;           // nothing in it yet: every row goes up
   std::vector<std::uint32_t> texels_;  // the changed rows, as they go up
 };
 

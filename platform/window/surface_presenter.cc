@@ -46,70 +46,79 @@ bool SurfacePresenter::fit(ShownPicture& shown) {
   return true;
 }
 
-void SurfacePresenter::paint(const std::vector<int>& rows, const RowPainter& paint_row) {
+void SurfacePresenter::paint(const std::vector<Rect>& rects, const RowPainter& paint_row) {
   const Rect& d = painter_->layout().dest;
-  const auto across = static_cast<std::size_t>(d.w);
   const bool direct = takes_our_words(*surface_->format);
-  if (!direct) row_.resize(across);
   if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
   auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
-  for (const int r : rows) {
-    std::uint8_t* at = pixels + static_cast<std::ptrdiff_t>(d.y + r) * surface_->pitch +
-                       static_cast<std::ptrdiff_t>(d.x) * surface_->format->BytesPerPixel;
-    if (direct) {
-      paint_row(r, {reinterpret_cast<std::uint32_t*>(at), across});
-    } else {
-      paint_row(r, row_);
-      SDL_ConvertPixels(d.w, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(), d.w * 4,
-                        surface_->format->format, at, surface_->pitch);
+  for (const Rect& rect : rects) {
+    const auto across = static_cast<std::size_t>(rect.w);
+    if (!direct) row_.resize(across);
+    for (int r = rect.y; r < rect.y + rect.h; ++r) {
+      const FrameBand band{r, rect.x, rect.x + rect.w - 1};
+      std::uint8_t* at =
+          pixels + static_cast<std::ptrdiff_t>(d.y + r) * surface_->pitch +
+          static_cast<std::ptrdiff_t>(d.x + rect.x) * surface_->format->BytesPerPixel;
+      if (direct) {
+        paint_row(band, {reinterpret_cast<std::uint32_t*>(at), across});
+      } else {
+        paint_row(band, row_);
+        SDL_ConvertPixels(rect.w, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(), rect.w * 4,
+                          surface_->format->format, at, surface_->pitch);
+      }
     }
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
-std::vector<int> SurfacePresenter::flat_rows(const std::vector<int>& changed) {
-  if (!repainted_) return painter_->rows_under(changed);
-  std::vector<int> lit_rows;
-  for (const int y : changed) {
-    if (!dark(view_, y)) lit_rows.push_back(y);
+// One rectangle the frame's width for each run of neighbouring rows.
+std::vector<Rect> SurfacePresenter::flat_rects(const std::vector<int>& changed) {
+  std::vector<int> rows;
+  if (repainted_) {
+    std::vector<int> lit_rows;
+    for (const int y : changed) {
+      if (!dark(view_, y)) lit_rows.push_back(y);
+    }
+    rows = painter_->rows_under(lit_rows);
+  } else {
+    rows = painter_->rows_under(changed);
   }
-  return painter_->rows_under(lit_rows);
+  std::vector<FrameBand> bands;
+  for (const int r : rows) bands.push_back({r, 0, painter_->layout().dest.w - 1});
+  return band_runs(bands);
 }
 
 // The trail fades by the time since the last present; a first one fades nothing.
-std::vector<int> SurfacePresenter::crt_rows(const std::vector<int>& changed,
-                                            HostClock::time_point at) {
+std::vector<Rect> SurfacePresenter::crt_rects(const std::vector<int>& changed,
+                                              HostClock::time_point at) {
   const double seconds =
       last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
   last_present_ = at;
-  std::vector<int> rows = crt_->update(changed, seconds);
-  return repainted_ ? crt_->all_rows() : rows;
+  const std::vector<FrameBand>& bands = crt_->update(changed, seconds);
+  return band_runs(repainted_ ? crt_->all_rows() : bands);
 }
 
 void SurfacePresenter::present(const std::vector<int>& changed, bool whole,
                                HostClock::time_point at) {
-  std::vector<int> rows;
+  std::vector<Rect> rects;
   if (crt_) {
-    rows = crt_rows(changed, at);
-    paint(rows, [this](int r, std::span<std::uint32_t> out) { crt_->paint_row(r, out); });
+    rects = crt_rects(changed, at);
+    paint(rects,
+          [this](const FrameBand& band, std::span<std::uint32_t> out) { crt_->paint(band, out); });
   } else {
-    rows = flat_rows(changed);
-    paint(rows, [this](int r, std::span<std::uint32_t> out) { painter_->paint_row(r, lit_, out); });
+    rects = flat_rects(changed);
+    paint(rects, [this](const FrameBand& band, std::span<std::uint32_t> out) {
+      painter_->paint_row(band.row, lit_, out);
+    });
   }
   if (whole || repainted_) {
     SDL_UpdateWindowSurface(window_);
     repainted_ = false;
     return;
   }
-  // One rectangle for each run of neighbouring rows.
   const Rect& d = painter_->layout().dest;
   rects_.clear();
-  for (std::size_t i = 0; i < rows.size();) {
-    std::size_t end = i + 1;
-    while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
-    rects_.push_back({d.x, d.y + rows[i], d.w, static_cast<int>(end - i)});
-    i = end;
-  }
+  for (const Rect& rect : rects) rects_.push_back({d.x + rect.x, d.y + rect.y, rect.w, rect.h});
   if (!rects_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }

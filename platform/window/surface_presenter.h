@@ -29,10 +29,11 @@ class SurfacePresenter final : public Presenter {
   std::string_view name() const override { return "surface"; }
 
  private:
-  using RowPainter = std::function<void(int, std::span<std::uint32_t>)>;
-  void paint(const std::vector<int>& rows, const RowPainter& paint_row);
-  std::vector<int> flat_rows(const std::vector<int>& changed);
-  std::vector<int> crt_rows(const std::vector<int>& changed, HostClock::time_point at);
+  // Paints the rectangles of dest given, a row at a time.
+  using RowPainter = std::function<void(const FrameBand&, std::span<std::uint32_t>)>;
+  void paint(const std::vector<Rect>& rects, const RowPainter& paint_row);
+  std::vector<Rect> flat_rects(const std::vector<int>& changed);
+  std::vector<Rect> crt_rects(const std::vector<int>& changed, HostClock::time_point at);
 
   SDL_Window* window_;
   const ScreenView& view_;

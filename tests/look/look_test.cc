@@ -178,7 +178,7 @@ Shown paint_all(const CrtPicture& crt) {
   Shown shown;
   for (int r = 0; r < crt.layout().dest.h; ++r) {
     shown.rows.emplace_back(static_cast<std::size_t>(crt.layout().dest.w));
-    crt.paint_row(r, shown.rows.back());
+    crt.paint({r, 0, crt.layout().dest.w - 1}, shown.rows.back());
   }
   return shown;
 }
@@ -219,15 +219,17 @@ TEST(CrtPicture, RepaintsOnlyTheRowsUnderMovingLightUntilItSettles) {
   Memory memory(64, 40);
   for (int x = 10; x < 30; ++x) memory.set(x, 20, true);
   CrtPicture crt(memory.view, Phosphor::Amber, whole_scale(64, 40, 2));
-  const std::vector<int> first = crt.update(memory.all_rows(), kFrame);
-  EXPECT_FALSE(first.empty());
+  EXPECT_FALSE(crt.update(memory.all_rows(), kFrame).empty());
   EXPECT_TRUE(crt.update({}, kFrame).empty());
   for (int x = 10; x < 30; ++x) memory.set(x, 20, false);
-  const std::vector<int> rows = crt.update({20}, kFrame);
-  ASSERT_FALSE(rows.empty());
-  // The stroke's rows and its halo's, and no further.
-  EXPECT_EQ(rows.front(), (20 - kGlowReach) * 2);
-  EXPECT_EQ(rows.back(), (20 + kGlowReach) * 2 + 1);
+  const std::vector<FrameBand> bands = crt.update({20}, kFrame);
+  // The stroke's rows and its halo's, and no further, each once, top first; in each the
+  // stroke's columns and its halo's.
+  ASSERT_EQ(bands.size(), (2 * kGlowReach + 1) * 2u);
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    EXPECT_EQ(bands[i], (FrameBand{(20 - kGlowReach) * 2 + static_cast<int>(i),
+                                   (10 - kGlowReach) * 2, (29 + kGlowReach) * 2 + 1}));
+  }
   std::uint32_t before = 0x100;
   int frames = 0;
   while (crt.fading() && frames < 100) {
@@ -235,7 +237,7 @@ TEST(CrtPicture, RepaintsOnlyTheRowsUnderMovingLightUntilItSettles) {
     const std::uint32_t red = channel(shown.at(40, 41), 16);
     EXPECT_LT(red, before) << "frame " << frames;
     before = red;
-    EXPECT_EQ(crt.update({}, kFrame), rows);
+    EXPECT_EQ(crt.update({}, kFrame), bands);
     ++frames;
   }
   EXPECT_GT(frames, 2);  // the amber trail outlasts two frames
