@@ -1,11 +1,14 @@
 #include "platform/window/gpu_presenter.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/window/picture_rows.h"
 
 namespace panel {
 namespace {
+
+constexpr int kRowsAtOnce = 64;
 
 // Runs of neighbouring rows the texture's width, each to go up in one update.
 std::vector<Rect> whole_rows(const std::vector<int>& rows, int width) {
@@ -55,13 +58,17 @@ void GpuPresenter::upload_rects(
     const std::function<void(const FrameBand&, std::span<std::uint32_t>)>& paint) {
   for (const Rect& rect : rects) {
     const auto across = static_cast<std::size_t>(rect.w);
-    texels_.resize(static_cast<std::size_t>(rect.h) * across);
-    for (int k = 0; k < rect.h; ++k) {
-      paint({rect.y + k, rect.x, rect.x + rect.w - 1},
-            {texels_.data() + static_cast<std::size_t>(k) * across, across});
+    // A few rows at a time: the frame need not be held twice over on this side too.
+    for (int y = rect.y; y < rect.y + rect.h; y += kRowsAtOnce) {
+      const int rows = std::min(kRowsAtOnce, rect.y + rect.h - y);
+      texels_.resize(static_cast<std::size_t>(rows) * across);
+      for (int k = 0; k < rows; ++k) {
+        paint({y + k, rect.x, rect.x + rect.w - 1},
+              {texels_.data() + static_cast<std::size_t>(k) * across, across});
+      }
+      const SDL_Rect to{rect.x, y, rect.w, rows};
+      SDL_UpdateTexture(picture_, &to, texels_.data(), rect.w * 4);
     }
-    const SDL_Rect to{rect.x, rect.y, rect.w, rect.h};
-    SDL_UpdateTexture(picture_, &to, texels_.data(), rect.w * 4);
   }
 }
 
