@@ -1,7 +1,19 @@
 # A thin wrapper around CMake. `make` builds the two programs into build/bin/; `make run`,
 # `make test`, `make bench`, `make install` and `make package` first install the Debian
 # packages of their layer that are missing (tools/install-deps.sh), and build what they need.
+# ARCH=arm64 or ARCH=armhf: a cross build for that Debian architecture, in build-ARCH, with
+# Debian's cross compiler and the target's libraries (cmake/toolchains/ARCH.cmake).
+ARCH ?=
+ifneq ($(ARCH),)
+ifeq ($(wildcard cmake/toolchains/$(ARCH).cmake),)
+$(error ARCH=$(ARCH): no cmake/toolchains/$(ARCH).cmake (arm64 or armhf))
+endif
+BUILD ?= build-$(ARCH)
+CMAKE_FLAGS += -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/$(ARCH).cmake
+PACKAGE_LAYER = cross
+endif
 BUILD ?= build
+PACKAGE_LAYER ?= install
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
@@ -10,7 +22,7 @@ endif
 ARGS ?=
 PROGRAMS = panel400 panel480
 
-.PHONY: all configure build run test bench install package clean web serve
+.PHONY: all configure build run test check bench install package clean web serve
 
 all: build
 
@@ -36,8 +48,16 @@ test:
 	@tools/install-deps.sh test
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) --parallel
-	@$(MAKE) --no-print-directory web
+	@if command -v emcmake >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
+	else echo "The page is not built (no emscripten: tools/install-deps.sh test); its tests are skipped"; fi
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --parallel $$(nproc)
+
+# The fast loop: the core's tests and those of the stand-ins' and the launcher's parts, all in
+# process on the virtual clock; ctest -L names a kind, ctest -L ROOM or -R 'ROOM\.' one room.
+check:
+	@$(MAKE) --no-print-directory configure >/dev/null
+	cmake --build $(BUILD) --parallel --target quick_tests
+	ctest --test-dir $(BUILD) -L '^(core|unit)$$' --no-tests=error --parallel $$(nproc)
 
 # The page (build/web/): both programs as WebAssembly with Debian's emscripten, offline: its
 # optimiser finds its modules through NODE_PATH, and the prebuilt library cache stays as it is.
@@ -65,9 +85,9 @@ install:
 	cmake --build $(BUILD) --parallel --target $(PROGRAMS) installed_files
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, in $(BUILD)/package/.
+# The Debian package, in $(BUILD)/package/; with ARCH, for that architecture.
 package:
-	@tools/install-deps.sh install
+	@tools/install-deps.sh $(PACKAGE_LAYER)
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) --parallel --target $(PROGRAMS) installed_files
 	cd $(BUILD) && cpack -G DEB -B package

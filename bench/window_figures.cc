@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
-#include "tests/window/virtual_display.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 

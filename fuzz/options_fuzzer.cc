@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     args.push_back(line.substr(at, end - at));
     at = end + 1;
   }
-  const auto parsed = panel::parse_options(args, graphical);
+  const panel::FrontendChoice found =
+      graphical ? panel::FrontendChoice{panel::Frontend::Window, panel::Frontend::Terminal}
+                : panel::FrontendChoice{panel::Frontend::Terminal, std::nullopt};
+  const auto parsed = panel::parse_options(args, found);
   if (const auto* error = std::get_if<panel::OptionError>(&parsed)) {
     if (error->message.empty()) fuzz::report("a refusal without a message");
   }

@@ -164,4 +164,16 @@ void check_walk_end(const TopRows& before_keys, const TopRows& at_walk_end) {
   }
 }
 
+void check_redrawn(std::span<const std::uint8_t> shown, std::span<const std::uint8_t> drawn_again,
+                   const char* when, const std::string& reading) {
+  if (drawn_again.empty())
+    report("the reading cannot draw the screen again", when + (": " + reading));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == drawn_again[i]) continue;
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "%s, byte 0x%04zX: ", when, i);
+    report("the screen drawn again from its reading differs", detail + reading);
+  }
+}
+
 }  // namespace fuzz

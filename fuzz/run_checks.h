@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace fuzz {
 
@@ -35,5 +36,9 @@ void check_blank(const TopRows& rows);
 // letters are added above the table, and the table shows the heading of WEAPON STATUS, ARMED
 // and one option of every other group inverted, and nothing else.
 void check_walk_end(const TopRows& before_keys, const TopRows& at_walk_end);
+// The screen drawn again from what its reading says (reading, as JSON) leaves the memory that
+// is shown, byte for byte; drawn_again is empty when the reading could not draw it.
+void check_redrawn(std::span<const std::uint8_t> shown, std::span<const std::uint8_t> drawn_again,
+                   const char* when, const std::string& reading);
 
 }  // namespace fuzz

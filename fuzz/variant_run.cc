@@ -12,7 +12,9 @@
 #include "fuzz/run_plan.h"
 #include "operation/program_sequence.h"
 #include "platform/headless/headless_services.h"
+#include "platform/reading/reading_json.h"
 #include "platform/run_ended.h"
+#include "reading/screen_reader.h"
 
 namespace panel {
 namespace {
@@ -54,7 +56,10 @@ class CheckingServices final : public PcServices {
     return key;
   }
   std::uint16_t tick_count() override { return headless_.tick_count(); }
-  void await_next_tick() override { headless_.await_next_tick(); }
+  void await_next_tick() override {
+    reader_.look();
+    headless_.await_next_tick();
+  }
   void delay_pause() override { headless_.delay_pause(); }
 
   std::size_t keys_taken() const { return headless_.keys_taken(); }
@@ -67,14 +72,32 @@ class CheckingServices final : public PcServices {
   // The picture is kept in a member: 20 KiB on the stack of every poll would be paid for on
   // every idle pass under the address sanitizer.
   void look(const char* when) {
+    check_reading(when);
     const fuzz::Memory memory{fb_.memory(), kLayout};
     fuzz::check_outside_blank(memory, when);
     fuzz::copy_top_rows(memory, shown_);
     seen_.frames.push_back(fuzz::fingerprint(shown_));
   }
 
+  // The reader that followed every tick reads what a whole reading reads, and the screen drawn
+  // again from it is the memory shown.
+  void check_reading(const char* when) {
+    reader_.look();
+    const ScreenReading whole = read_screen(fb_);
+    if (!(whole == reader_.reading())) {
+      fuzz::report("the reader that follows the changes reads otherwise than a whole reading",
+                   reading_json(reader_.reading()) + " against " + reading_json(whole));
+    }
+    *again_ = Framebuffer{};
+    const bool drawn = draw_reading(*again_, whole);
+    const auto drawn_again = drawn ? again_->memory() : std::span<std::uint8_t>{};
+    fuzz::check_redrawn(fb_.memory(), drawn_again, when, reading_json(whole));
+  }
+
   HeadlessServices headless_;
   const Framebuffer& fb_;
+  ScreenReader reader_{fb_};
+  std::unique_ptr<Framebuffer> again_ = std::make_unique<Framebuffer>();
   fuzz::TopRows shown_{};
   std::optional<fuzz::TopRows> before_keys_;
   fuzz::TopRows walk_end_{};

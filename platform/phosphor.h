@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace panel {
+#include "platform/display_choices.h"
 
-enum class Phosphor : std::uint8_t { White, Green, Amber };
+namespace panel {
 
 struct Rgb {
   std::uint8_t r, g, b;

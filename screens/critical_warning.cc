@@ -40,6 +40,10 @@ static_assert(kFlashAccesses == 504);
 
 }  // namespace
 
+const TextRun& critical_word() {
+  return kWord;
+}
+
 void draw_critical_frame(Framebuffer& fb) {
   for (std::int16_t y = kBoxTop; y < kBoxTop + kBandThickness; ++y) {
     draw_line(fb, kBoxLeft, y, kBoxRight, y, RasterOp::Set);

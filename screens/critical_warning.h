@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "display/framebuffer.h"
+#include "figures/stroke_font.h"
 
 namespace panel {
 
@@ -16,6 +17,9 @@ inline constexpr int kFlashLastByte = 26;
 
 // The state word: pixels x 192 to 207 of row 176, all off when normal, all on when inverted.
 inline constexpr std::uint16_t kStateWordInverted = 0xFFFF;
+
+// The word in the box.
+const TextRun& critical_word();
 
 void draw_critical_frame(Framebuffer& fb);
 void draw_critical_text(Framebuffer& fb);

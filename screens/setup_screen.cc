@@ -95,6 +95,10 @@ std::span<const SetupGroup> setup_groups() {
   return kGroups;
 }
 
+std::span<const TextRun> setup_title_runs() {
+  return kTitleRuns;
+}
+
 void draw_setup_layout(Framebuffer& fb) {
   draw_unit_ring(fb, UnitRing::SmallRing, 71, 4);
   draw_unit_ring(fb, UnitRing::SmallRing, 534, 4);

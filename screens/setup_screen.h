@@ -26,6 +26,8 @@ struct SetupGroup {
 
 // Groups 1 to 7 of the table, at index 0 to 6.
 std::span<const SetupGroup> setup_groups();
+// The two title lines, "MP 701-E" first.
+std::span<const TextRun> setup_title_runs();
 
 void draw_setup_layout(Framebuffer& fb);
 void draw_setup_labels(Framebuffer& fb);

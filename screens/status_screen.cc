@@ -31,7 +31,7 @@ constexpr Line kBoxes[] = {
 };
 
 // The twelve ticks every 12 rows from row 84; long at 84 and 156, middle every 24 rows between.
-constexpr std::int16_t kFirstTickRow = 84;
+constexpr std::int16_t kFirstTickRow = kScaleTop;
 constexpr std::int16_t kTickPitch = 12;
 constexpr std::int16_t kTickLengths[] = {12, 4, 8, 4, 8, 4, 12, 4, 8, 4, 8, 4};
 
@@ -84,6 +84,10 @@ void draw_scale(Framebuffer& fb, std::int16_t spine_x) {
 }
 
 }  // namespace
+
+std::span<const TextRun> status_labels() {
+  return kLabels;
+}
 
 void draw_status_layout(Framebuffer& fb) {
   for (const std::int16_t y : kRuleRows) set_line(fb, 67, y, 572, y);

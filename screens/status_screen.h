@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "display/framebuffer.h"
+#include "figures/stroke_font.h"
 
 namespace panel {
 
@@ -15,7 +17,12 @@ struct BarColumn {
 inline constexpr BarColumn kHeatBar{446, 461};
 inline constexpr BarColumn kRangeBar{532, 547};
 inline constexpr std::int16_t kBarBottom = 227;
+// The top tick's row: no bar reaches above it.
+inline constexpr std::int16_t kScaleTop = 84;
 inline constexpr std::int16_t kInitialHeatTop = 159;
+
+// The labels of the counters and the gauges, in the order they are drawn.
+std::span<const TextRun> status_labels();
 
 void draw_status_layout(Framebuffer& fb);
 void draw_initial_rounds(Framebuffer& fb);

@@ -77,6 +77,19 @@ for program in panel400 panel480; do
   echo "installed $program: headless run as built"
 done
 
+# The kiosk's unit is there, sound, and enabled by no one.
+unit=/usr/lib/systemd/system/mp701e-kiosk.service
+[ -f "$unit" ] || { echo "check-package: no $unit" >&2; exit 1; }
+if command -v systemd-analyze >/dev/null 2>&1; then
+  systemd-analyze verify "$unit"
+  echo "systemd-analyze verify: the kiosk's unit is clean"
+else
+  echo "systemd-analyze is not installed: the kiosk unit's check is skipped"
+fi
+state=$(systemctl is-enabled mp701e-kiosk.service 2>&1 || true)
+[ "$state" = disabled ] || { echo "check-package: the kiosk's unit is '$state', not disabled" >&2; exit 1; }
+echo "the kiosk's unit is installed disabled"
+
 if ! dpkg -L mp701e | grep -q '^/usr/share/man/man1/panel480\.1\.gz$'; then
   echo "check-package: the man page did not reach /usr/share/man (a dpkg path-exclude?)" >&2
   exit 1

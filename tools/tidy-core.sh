@@ -10,9 +10,9 @@ tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
 runner=$(command -v run-clang-tidy-14 || command -v run-clang-tidy || true)
 [ -n "$tidy" ] && [ -n "$runner" ] || { echo "tidy-core: clang-tidy is not installed" >&2; exit 1; }
 root=$(printf '%s' "$PWD" | sed 's/[][\.*^$+?(){}|]/\\&/g')
-files="^$root/(display|figures|screens|operation|platform|apps)/.*\.cc$"
+files="^$root/(display|figures|screens|operation|reading|platform|apps)/.*\.cc$"
 # A pattern that matched nothing would pass without a look at any file.
-count=$(grep -o -E "\"file\": \"$root/(display|figures|screens|operation|platform|apps)/[^\"]*\.cc\"" \
+count=$(grep -o -E "\"file\": \"$root/(display|figures|screens|operation|reading|platform|apps)/[^\"]*\.cc\"" \
   "$build/compile_commands.json" | sort -u | wc -l)
 [ "$count" -gt 0 ] || { echo "tidy-core: no file of ours in $build/compile_commands.json" >&2; exit 1; }
 esc=$'\e'  # the runner asks for colours

@@ -2,12 +2,29 @@
 // program finds around it, kept apart from the looking so that it can be tested as a table.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "apps/launcher/options.h"
+#include "platform/display_choices.h"
 
 namespace panel {
+
+// How the display and the keyboard are stood in for.
+enum class Frontend : std::uint8_t {
+  Window,    // a window on the graphical session, on the real clock
+  Terminal,  // the picture in the terminal, on the real clock
+  Headless,  // keys from a script, a virtual clock, no display
+};
+
+// clang-format off
+inline constexpr std::array<Named<Frontend>, 3> kFrontendNames{{
+  {"window",   Frontend::Window},
+  {"terminal", Frontend::Terminal},
+  {"headless", Frontend::Headless},
+}};
+// clang-format on
 
 // What the program finds when it starts.
 struct HostEnvironment {

@@ -31,7 +31,5 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& 
 // The run in the terminal the program was started from.
 FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
                             const RunObservers& observers);
-// What the terminal frontend would choose for the terminal the program runs in, and why.
-std::string terminal_graphics_info();
 
 }  // namespace panel

@@ -26,6 +26,7 @@
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/snapshot/ending_signals_held.h"
+#include "platform/terminal/terminal_opening.h"
 
 namespace panel {
 namespace {
@@ -158,13 +159,11 @@ int run(RunOptions options) {
 
 int launch_or_throw(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const FrontendChoice choice = choose_frontend(host_environment());
-  auto parsed = parse_options(args, choice.frontend == Frontend::Window);
+  auto parsed = parse_options(args, choose_frontend(host_environment()));
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
     return refuse(error->message, error->show_usage);
   }
   LaunchOptions& options = std::get<LaunchOptions>(parsed);
-  if (!options.run.frontend_given) options.run.fallback = choice.fallback;
   switch (options.request) {
     case Request::Help:
       std::fputs(usage_text(kProgram).c_str(), stdout);

@@ -9,22 +9,11 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/aspect.h"
+#include "apps/launcher/frontend_choice.h"
+#include "platform/display_choices.h"
 #include "platform/key_script/key_script.h"
-#include "platform/look/look.h"
-#include "platform/phosphor.h"
-#include "platform/terminal/graphics_choice.h"
-#include "platform/view.h"
-#include "platform/window/window_settings.h"
 
 namespace panel {
-
-// How the display and the keyboard are stood in for.
-enum class Frontend : std::uint8_t {
-  Window,    // a window on the graphical session, on the real clock
-  Terminal,  // braille cells in the terminal, on the real clock
-  Headless,  // keys from a script, a virtual clock, no display
-};
 
 struct DisplayOptions {
   Phosphor phosphor = Phosphor::White;  // of the monitor the picture is shown on
@@ -32,13 +21,13 @@ struct DisplayOptions {
   int scale = 0;  // window size as a multiple of the picture; 0 fits the screen
   bool fullscreen = false;
   Present present = Present::Auto;  // how the window puts the picture on the screen
-  // How much of display memory is shown; when not given, the window shows it whole and the
-  // terminal its drawing area.
-  std::optional<View> view = std::nullopt;
+  // How much of display memory is shown: the drawing area, which is all the program ever
+  // lights, unless --view whole.
+  View view = View::Panel;
   // A prop screen: full screen, no pointer, the panel alone, no window keys and no hints;
   // only Ctrl+Alt+Q or closing the window ends it.
   bool kiosk = false;
-  Look look = Look::Flat;  // how the window shows the picture: flat, or as the tube did
+  Look look = Look::Flat;  // how the window and the page show the picture: flat, or the tube's
 };
 
 // How the terminal shows the picture.
@@ -92,8 +81,8 @@ struct OptionError {
 
 // args: the command line without the program name. --help and --version win when they come
 // before any mistake; an option's value is the next argument or follows '='. Without
-// --frontend the window is chosen when window_by_default, the terminal otherwise.
+// --frontend the run takes the frontend found around it, and its fallback.
 std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
-                                                       bool window_by_default);
+                                                       const FrontendChoice& found);
 
 }  // namespace panel

@@ -1,27 +1,13 @@
 #include "apps/launcher/usage.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "apps/launcher/option_table.h"
 #include "platform/exit_status.h"
 
 namespace panel {
 namespace {
-
-constexpr std::string_view kSynopses[] = {
-    // One synopsis, too long for one line of source: help2man takes each line for its own.
-    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
-    " [--frontend window] [--color C] [--scale N] [--aspect A] [--fullscreen] [--present P] "
-    "[--look L]"
-    " [--view V] [--kiosk] [RUN]",
-    " --frontend terminal [--color C] [--graphics G] [--symbols S] [--view V] [RUN]",
-    " --graphics-info",
-    " --frontend headless (--keys SCRIPT | --keys-file FILE | --demo) [RUN]",
-    " --help | --version",
-};
-constexpr std::string_view kRun =
-    "RUN: [--keys SCRIPT | --keys-file FILE | --demo] [--loop] [--clock-start N]\n"
-    "     [--dump-memory FILE] [--screenshot FILE.png] [--record FILE [--record-force]]\n"
-    "     [--movie FILE.gif [--movie-scale N]]\n";
 
 constexpr std::string_view kAbout = R"(
 The MP 701-E control display. Name the unit with a, b, c or d; walk the set-up table with
@@ -30,26 +16,17 @@ last round any two keys end the run.
 
 Frontends (without --frontend: the window on a graphical session or on a Linux virtual
 console, else the terminal; a window that cannot open there falls back to the terminal):
-  window     a window on the PC's clock: F1 shows the keys the program takes now in the title
-             bar, F11 or Alt+Enter full screen, F12 saves a PNG screenshot in the current
-             folder, closing the window, Ctrl+Alt+Q or Ctrl+C ends the program; Ctrl+Enter
-             gives the PC's 10, Enter 13
+  window     a window on the PC's clock: F1 shows the keys the program takes now in the
+             title bar, F11 or Alt+Enter full screen, F12 saves a PNG screenshot in the
+             current folder, closing the window, Ctrl+Alt+Q or Ctrl+C ends the program;
+             Ctrl+Enter gives the PC's 10, Enter 13
   terminal   the picture in the terminal: as braille characters in 256 x 64, fitted to any
-             size in symbols, or as an image where the terminal takes kitty graphics or sixel;
-             a row to spare below it shows the keys the program takes now
+             size in symbols, or as an image where the terminal takes kitty graphics or
+             sixel; a row to spare below it shows the keys the program takes now
   headless   no screen: keys come from a script, the clock moves only while the program
              waits, and the run stops when the program exits or asks for a key the script
              does not hold; what display memory then holds is written out
 
-Options:
-  --color C             the monitor's phosphor: white (default), green or amber; the
-                        screenshots show it too
-  --graphics G          the terminal's picture: auto (default: asks the terminal), braille
-                        (exact, 256 x 64 characters), symbols (libchafa's, any size), kitty
-                        or sixel (an image scaled to the terminal's cells)
-  --symbols S           the symbols allowed, in chafa's selectors (default block+braille+space,
-                        with +sextant where the terminal draws them), e.g. block+sextant-quad
-  --graphics-info       says which graphics auto takes in this terminal, and why
 )";
 
 constexpr std::string_view kExamples = R"(
@@ -68,64 +45,113 @@ Examples:
                         plays a whole run at a pace to watch, again and again
 )";
 
-std::string options_text() {
+// Wrapped at blanks to the width of the text, each line after the first under the first.
+std::string wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+  std::string lines;
+  std::size_t column = indent;
+  while (!text.empty()) {
+    std::size_t cut = text.size();
+    if (column + cut > width) {
+      cut = text.rfind(' ', width - column);
+      if (cut == std::string_view::npos || cut == 0) cut = std::min(text.find(' '), text.size());
+    }
+    lines += text.substr(0, cut);
+    text.remove_prefix(std::min(text.size(), cut + 1));
+    if (!text.empty()) {
+      lines += "\n" + std::string(indent, ' ');
+      column = indent;
+    }
+  }
+  return lines;
+}
+
+constexpr std::size_t kWidth = 92;
+constexpr std::size_t kHelpColumn = 24;
+
+std::string spelt(const OptionRow& row) {
+  return std::string(row.name) + (row.value.empty() ? "" : " " + std::string(row.value));
+}
+
+// "[--record FILE [--record-force]]": an option shown inside the one it goes with.
+std::string bracketed(std::span<const OptionRow> rows, const OptionRow& row) {
+  std::string text = "[" + spelt(row);
+  for (const OptionRow& follower : rows) {
+    if (follower.needs == row.name) text += " " + bracketed(rows, follower);
+  }
+  return text + "]";
+}
+
+std::string joined(std::span<const OptionRow> rows, Section section, std::string_view between) {
+  std::string text;
+  for (const OptionRow& row : rows) {
+    if (row.section != section) continue;
+    text += (text.empty() ? "" : std::string(between)) + spelt(row);
+  }
+  return text;
+}
+
+// One line a frontend, as GNU programs write it, which is what help2man reads for the man
+// page's synopsis: each on one line however long, as help2man takes each line for its own.
+std::vector<std::string> synopses(std::span<const OptionRow> rows) {
+  std::vector<std::string> lines;
+  const auto frontend_line = [&](std::uint8_t bit, std::string_view start) {
+    std::string line(start);
+    for (const OptionRow& row : rows) {
+      if (row.section != Section::Display || (row.frontends & bit) == 0) continue;
+      if (row.name == "--frontend") continue;
+      line += " " + bracketed(rows, row);
+    }
+    return line + " [RUN]";
+  };
+  lines.push_back(frontend_line(kOnWindow, "[--frontend window]"));
+  lines.push_back(frontend_line(kOnTerminal, "--frontend terminal"));
+  for (const OptionRow& row : rows) {
+    if (row.section == Section::Query) lines.push_back(spelt(row));
+  }
+  lines.push_back(frontend_line(
+      kOnHeadless, "--frontend headless (" + joined(rows, Section::Script, " | ") + ")"));
+  lines.push_back(joined(rows, Section::About, " | "));
+  return lines;
+}
+
+std::string run_text(std::span<const OptionRow> rows) {
+  std::vector<std::string> items{"[" + joined(rows, Section::Script, " | ") + "]"};
+  for (const OptionRow& row : rows) {
+    if (row.section == Section::Run && row.needs.empty()) items.push_back(bracketed(rows, row));
+  }
+  // Wrapped between options only.
+  std::string text = "RUN:";
+  std::size_t column = text.size();
+  for (const std::string& item : items) {
+    if (column + 1 + item.size() > kWidth) {
+      text += "\n    ";
+      column = 4;
+    }
+    text += " " + item;
+    column += 1 + item.size();
+  }
+  return text + "\n";
+}
+
+std::string options_text(std::span<const OptionRow> rows) {
+  std::string text = "Options:\n";
+  for (const OptionRow& row : rows) {
+    std::string line = "  " + spelt(row);
+    if (!row.alias.empty()) line += ", " + std::string(row.alias);
+    // Two blanks at least between the option and its help, as help2man reads them apart.
+    if (line.size() + 2 > kHelpColumn) {
+      line += "\n" + std::string(kHelpColumn, ' ');
+    } else {
+      line.resize(kHelpColumn, ' ');
+    }
+    text += line + wrapped(with_limits(row.help), kHelpColumn, kWidth) + "\n";
+  }
+  return text;
+}
+
+std::string script_text() {
   const std::string keys = std::to_string(kMaxScriptKeys);
-  const std::string mib = std::to_string(kMaxKeysFileBytes >> 20);
-  return "  --scale N             window size as a multiple of the picture, 1 to " +
-         std::to_string(kLargestScale) +
-         " (default: the\n"
-         "                        largest that fits the screen)\n"
-         "  --aspect A            4:3 (default) frames the picture as a PC monitor did, so that\n"
-         "                        panel400's pixels are tall; square shows square pixels\n"
-         "  --fullscreen          start in full screen\n"
-         "  --present P           how the window draws: surface (the CPU into the window, for a\n"
-         "                        software GL), gpu (SDL's renderer), auto (default: surface\n"
-         "                        where GL would only be a software rasteriser)\n"
-         "  --look L              flat (default) shows each pixel sharp in its square; crt as the\n"
-         "                        monitor's tube did: a dark pixel fades with the --color's\n"
-         "                        phosphor, lit strokes glow, and from --scale 3 the rows show\n"
-         "                        as scan lines\n"
-         "  --view V              whole shows all of display memory (the window's default); panel\n"
-         "                        only the drawing area, x 64 to 575 and rows 0 to 255, as big\n"
-         "                        as fits (the default of the terminal's symbols and images)\n"
-         "  --kiosk               for a prop screen: full screen, no pointer, the panel alone,\n"
-         "                        no window keys and no hints, the program started again at\n"
-         "                        each exit; only Ctrl+Alt+Q or closing the window ends it\n"
-         "  --keys SCRIPT         the keys to press, in order (see below); on the window and the\n"
-         "                        terminal they play on the real clock, and the keyboard takes "
-         "over\n"
-         "                        when they have played out; '' presses none\n"
-         "  --keys-file FILE      the same script read from FILE, at most " +
-         mib +
-         " MiB\n"
-         "  --demo                a built-in script: a whole run at a pace to watch, then the "
-         "exit\n"
-         "  --loop                when the program exits, start it again after a pause, in the "
-         "same\n"
-         "                        window or terminal, until the user ends it (with --demo: an\n"
-         "                        attract mode)\n"
-         "  --clock-start N       the tick count at the start, 0 to 65535 (default: 0 headless, "
-         "else\n"
-         "                        the ticks since midnight, as the PC counted them)\n"
-         "  --dump-memory FILE    at the end, the display memory from offset 0 as the display "
-         "lays\n"
-         "                        it out\n"
-         "  --screenshot FILE     at the end, the picture as a PNG, lit pixels in the --color on "
-         "black;\n"
-         "                        a name with an extension ends in .png\n"
-         "  --record FILE         the run as a key script that replays it: the clock start, each "
-         "key\n"
-         "                        the program took and its tick, written as they are taken; a "
-         "file\n"
-         "                        already there is refused unless --record-force\n"
-         "  --movie FILE.gif      an animated GIF of the run, a frame for each change of the "
-         "picture,\n"
-         "                        lit pixels in the --color, made as the run goes\n"
-         "  --movie-scale N       each pixel of the movie N x N, 1 (default) to " +
-         std::to_string(kLargestMovieScale) +
-         "\n"
-         "  --help, --version\n"
-         "\n"
+  return "\n"
          "Outputs: a regular file is replaced whole, keeping its mode; a link is followed; '-' is\n"
          "standard output; a device, FIFO or socket is written in place. The two outputs must be\n"
          "two files.\n"
@@ -158,19 +184,11 @@ std::string options_text() {
 
 std::string exit_status_text() {
   std::string text = "\nExit status:\n";
-  constexpr std::size_t kWidth = 92;
+  constexpr std::size_t kMeaningColumn = 7;
   for (const ExitStatusMeaning& row : kExitStatuses) {
     std::string line = "  " + std::to_string(row.status);
-    line.resize(7, ' ');
-    // Wrapped at blanks, going on under the meaning.
-    std::string_view rest = row.meaning;
-    while (!rest.empty()) {
-      std::size_t cut = rest.size();
-      if (line.size() + cut > kWidth) cut = rest.rfind(' ', kWidth - line.size());
-      text += line + std::string(rest.substr(0, cut)) + "\n";
-      rest.remove_prefix(std::min(rest.size(), cut + 1));
-      line.assign(7, ' ');
-    }
+    line.resize(kMeaningColumn, ' ');
+    text += line + wrapped(row.meaning, kMeaningColumn, kWidth) + "\n";
   }
   return text;
 }
@@ -178,15 +196,18 @@ std::string exit_status_text() {
 }  // namespace
 
 std::string usage_text(std::string_view program) {
+  return usage_text(program, option_table());
+}
+
+std::string usage_text(std::string_view program, std::span<const OptionRow> rows) {
   std::string text;
-  for (const std::string_view synopsis : kSynopses) {
-    // As GNU programs write it, which is what help2man reads for the man page's synopsis.
-    text += (text.empty() ? "Usage: " : "  or:  ") + std::string(program) + std::string(synopsis) +
-            "\n";
+  for (const std::string& synopsis : synopses(rows)) {
+    text += (text.empty() ? "Usage: " : "  or:  ") + std::string(program) + " " + synopsis + "\n";
   }
-  text += kRun;
+  text += run_text(rows);
   text += kAbout;
-  text += options_text();
+  text += options_text(rows);
+  text += script_text();
   text += exit_status_text();
   text += kExamples;
   return text;

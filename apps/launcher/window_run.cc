@@ -2,7 +2,7 @@
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
 #include "apps/launcher/realtime_run.h"
-#include "apps/launcher/window_module.h"
+#include "platform/window/window_loader.h"
 
 namespace panel {
 namespace {
@@ -27,12 +27,11 @@ ArgbImage window_icon(Rgb lit) {
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
                           const AtRunEnd& display_lost, const RunObservers& observers) {
   const DisplayOptions& display = options.display;
-  const WindowSettings settings{PANEL_PROGRAM,   display.phosphor,
-                                display.look,    display.aspect,
-                                display.scale,   display.fullscreen,
-                                display.present, display.view.value_or(View::Whole),
-                                display.kiosk,   window_icon(lit_color(display.phosphor)),
-                                display_lost};
+  const WindowSettings settings{
+      PANEL_PROGRAM, display.phosphor,   display.aspect,
+      display.scale, display.fullscreen, display.present,
+      display.view,  display.kiosk,      window_icon(lit_color(display.phosphor)),
+      display_lost,  display.look};
   WindowOpening opened = open_window(framebuffer_view(fb), settings);
   if (!opened.host) {
     return {std::nullopt,

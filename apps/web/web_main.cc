@@ -12,6 +12,7 @@
 #include "apps/web/replay_log.h"
 #include "display/framebuffer.h"
 #include "operation/program_sequence.h"
+#include "platform/frame/frame_geometry.h"
 #include "platform/key_script/key_script.h"
 #include "platform/look/glow.h"
 #include "platform/look/persistence.h"
@@ -21,7 +22,6 @@
 #include "platform/realtime/tick_clock.h"
 #include "platform/run_ended.h"
 #include "platform/web/web_host.h"
-#include "platform/window/frame_geometry.h"
 
 // clang-format off
 EM_JS(void, page_refuse_script, (const char* message), {

@@ -92,7 +92,7 @@ CrtPicture::CrtPicture(const ScreenView& view, Phosphor phosphor, const FrameLay
   }
 }
 
-const std::vector<FrameBand>& CrtPicture::update(const std::vector<int>& changed, double seconds) {
+const std::vector<FrameBand>& CrtPicture::update(std::span<const int> changed, double seconds) {
   const std::vector<int>& relit =
       glow_.spread(persistence_, persistence_.advance(view_, changed, seconds));
   bands_.clear();

@@ -8,12 +8,12 @@
 #include <span>
 #include <vector>
 
+#include "platform/frame/frame_geometry.h"
 #include "platform/look/glow.h"
 #include "platform/look/persistence.h"
 #include "platform/look/sharp_taps.h"
 #include "platform/phosphor.h"
 #include "platform/screen_view.h"
-#include "platform/window/frame_geometry.h"
 
 namespace panel {
 
@@ -38,7 +38,7 @@ class CrtPicture {
 
   // seconds have passed and the picture rows in changed (top first) differ from what was shown:
   // the parts of the rows of dest (0 its top) to paint again, top first.
-  const std::vector<FrameBand>& update(const std::vector<int>& changed, double seconds);
+  const std::vector<FrameBand>& update(std::span<const int> changed, double seconds);
   // Every row of dest whole, to paint the frame anew.
   std::vector<FrameBand> all_rows() const;
   // True while a pixel still fades: the frame needs painting at the next refresh.

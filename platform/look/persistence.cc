@@ -21,8 +21,8 @@ float Persistence::decay(double seconds) const {
   return static_cast<float>(std::exp(-seconds / tenth_seconds_ * std::log(10.0)));
 }
 
-const std::vector<int>& Persistence::advance(const ScreenView& view,
-                                             const std::vector<int>& changed, double seconds) {
+const std::vector<int>& Persistence::advance(const ScreenView& view, std::span<const int> changed,
+                                             double seconds) {
   moved_.clear();
   for (const int y : changed) row_read_[static_cast<std::size_t>(y)] = 1;
   const float dark_for = decay(seconds);

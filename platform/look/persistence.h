@@ -24,7 +24,7 @@ class Persistence {
 
   // seconds have passed since the last call; the rows of view in changed (top first) are read
   // again. Returns the rows whose light moved, top first.
-  const std::vector<int>& advance(const ScreenView& view, const std::vector<int>& changed,
+  const std::vector<int>& advance(const ScreenView& view, std::span<const int> changed,
                                   double seconds);
   // True while some pixel still fades: the picture changes though memory does not.
   bool fading() const { return fading_rows_ > 0; }

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/realtime/tick_clock.h"
+#include "platform/pc_timer.h"
 
 namespace panel {
 namespace {

@@ -12,7 +12,7 @@ enum class ProgramStage : std::uint8_t {
   NamingUnit,  // waiting for a to d
   Walking,     // the set-up table
   Firing,      // the status screen
-  Ending,      // after the last round: two keys end the run
+  Ending,      // after the last round: the Temp bar cools, then two keys end the run
 };
 
 class StageGuess {
@@ -26,6 +26,11 @@ class StageGuess {
   void polling() {
     polled_ = true;
     stage_ = ProgramStage::Firing;
+  }
+  // The program pauses without looking at the keyboard: after the firing, only the cool-down
+  // does, and keys typed meanwhile wait to be taken as the two that end the run.
+  void pausing() {
+    if (polled_) stage_ = ProgramStage::Ending;
   }
   // The program took the key code while it waited for one.
   void took(std::uint8_t code) {

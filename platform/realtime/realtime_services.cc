@@ -128,6 +128,7 @@ void RealtimeServices::await_next_tick() {
 }
 
 void RealtimeServices::delay_pause() {
+  follow_stage([](StageGuess& stage) { stage.pausing(); });
   pass_time_until(host_.now() + kDelayPause);
 }
 

@@ -4,22 +4,15 @@
 #include <cstring>
 
 namespace panel {
-namespace {
 
-std::size_t bytes_per_row(const ScreenView& view) {
-  return static_cast<std::size_t>(view.width + 7) / 8;
-}
-
-}  // namespace
-
-ShownPicture::ShownPicture(const ScreenView& view)
-    : ShownPicture(view, {0, bytes_per_row(view), view.height}) {}
+ShownPicture::ShownPicture(const ScreenView& view) : ShownPicture(view, every_byte(view)) {}
 
 ShownPicture::ShownPicture(const ScreenView& view, WatchedBytes watched)
     : view_(view),
       watched_(watched),
       shown_(watched.bytes * static_cast<std::size_t>(watched.rows)) {
-  assert(watched.rows <= view.height && watched.first_byte + watched.bytes <= bytes_per_row(view));
+  assert(watched.rows <= view.height &&
+         watched.first_byte + watched.bytes <= every_byte(view).bytes);
 }
 
 const std::uint8_t* ShownPicture::now_at(int y) const {

@@ -6,16 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/screen_output.h"
 #include "platform/screen_view.h"
 
 namespace panel {
-
-// The bytes watched in every row: bytes from first_byte on, in rows 0 to rows - 1.
-struct WatchedBytes {
-  std::size_t first_byte = 0;
-  std::size_t bytes = 0;
-  int rows = 0;
-};
 
 class ShownPicture {
  public:

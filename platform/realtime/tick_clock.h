@@ -5,12 +5,11 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/pc_timer.h"
+
 namespace panel {
 
 using HostClock = std::chrono::steady_clock;
-
-inline constexpr std::uint64_t kTimerHz = 1193182;     // the timer chip's input clock
-inline constexpr std::uint64_t kTimerDivisor = 65536;  // timer counts per BIOS tick
 
 class TickClock {
  public:

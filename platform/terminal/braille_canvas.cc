@@ -16,10 +16,11 @@ WatchedBytes BrailleCanvas::watched() const {
   return {kAreaLeft / 8, kCellColumns * kCellWidth / 8, kCellRows * kCellHeight};
 }
 
-void BrailleCanvas::draw(std::string& out, bool whole, TerminalSize size,
-                         std::span<const int> changed_rows) {
+void BrailleCanvas::draw(const ScreenChange& change) {
+  std::string& out = frame();
+  const TerminalSize size = terminal_size();
   int done = -1;  // the last cell row worked out
-  for (const int y : changed_rows) {
+  for (const int y : change.rows) {
     const int cell_row = y / kCellHeight;
     if (cell_row == done) continue;
     for (int column = 0; column < kCellColumns; ++column) {
@@ -30,10 +31,10 @@ void BrailleCanvas::draw(std::string& out, bool whole, TerminalSize size,
   }
   if (!picture_fits(size.columns, size.rows)) {
     // The run goes on underneath; the picture comes back whole once the terminal is larger.
-    if (whole) append_size_message(out, phosphor_, size.columns, size.rows);
+    if (change.whole) append_size_message(out, phosphor_, size.columns, size.rows);
     return;
   }
-  if (whole) {
+  if (change.whole) {
     append_clear_screen(out, phosphor_);
     shown_.fill(0);
   }

@@ -15,8 +15,7 @@ class BrailleCanvas final : public TerminalCanvas {
   BrailleCanvas(ScreenView screen, Phosphor phosphor);
 
   WatchedBytes watched() const override;
-  void draw(std::string& out, bool whole, TerminalSize size,
-            std::span<const int> changed_rows) override;
+  void draw(const ScreenChange& change) override;
   std::optional<int> row_below(TerminalSize size) const override;
 
  private:

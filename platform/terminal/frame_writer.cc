@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string_view>
+
+#include "platform/terminal/terminal_codes.h"
 
 namespace panel {
 namespace {
@@ -13,17 +14,18 @@ std::size_t forward_bytes(int n) {
 }
 
 void append_forward(std::string& out, int n) {
-  out += "\x1b[";
+  out += kCsi;
   if (n > 1) out += std::to_string(n);
-  out += 'C';
+  out += kCursorForwardFinal;
 }
 
 void append_colors(std::string& out, Phosphor phosphor) {
   const Rgb lit = lit_color(phosphor);
-  std::array<char, 48> text{};
-  const int n = std::snprintf(text.data(), text.size(), "\x1b[0;38;2;%d;%d;%d;48;2;0;0;0m", lit.r,
-                              lit.g, lit.b);
-  out.append(text.data(), static_cast<std::size_t>(n));
+  out += kCsi;
+  out += kLitOnBlackLead;
+  out += std::to_string(lit.r) + ';' + std::to_string(lit.g) + ';' + std::to_string(lit.b);
+  out += kBlackBackground;
+  out += kColoursFinal;
 }
 
 std::size_t utf8_bytes(char32_t c) {
@@ -33,9 +35,9 @@ std::size_t utf8_bytes(char32_t c) {
 }  // namespace
 
 void append_move_to(std::string& out, int column, int row) {
-  std::array<char, 24> text{};
-  const int n = std::snprintf(text.data(), text.size(), "\x1b[%d;%dH", row + 1, column + 1);
-  out.append(text.data(), static_cast<std::size_t>(n));
+  out += kCsi;
+  out += std::to_string(row + 1) + ';' + std::to_string(column + 1);
+  out += kCursorToFinal;
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -103,7 +105,7 @@ void append_cell_changes(std::string& out, const CellGrid& shown, const CellGrid
 
 void append_text_line(std::string& out, std::string_view text, int columns, int row) {
   append_move_to(out, 0, row);
-  out += "\x1b[2K";
+  out += kClearLine;
   const auto width = static_cast<std::size_t>(std::max(columns, 0));
   if (text.size() > width) text = text.substr(0, width);
   append_move_to(out, (columns - static_cast<int>(text.size())) / 2, row);
@@ -112,7 +114,7 @@ void append_text_line(std::string& out, std::string_view text, int columns, int 
 
 void append_clear_screen(std::string& out, Phosphor phosphor) {
   append_colors(out, phosphor);
-  out += "\x1b[2J";
+  out += kClearScreen;
 }
 
 void append_size_message(std::string& out, Phosphor phosphor, int columns, int rows) {

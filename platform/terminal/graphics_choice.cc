@@ -29,42 +29,48 @@ GraphicsChoice in_cells(TerminalSize size, const std::string& why) {
 
 }  // namespace
 
-std::string_view graphics_name(Graphics graphics) {
-  switch (graphics) {
-    case Graphics::Auto:
-      return "auto";
-    case Graphics::Braille:
-      return "braille";
-    case Graphics::Symbols:
-      return "symbols";
-    case Graphics::Kitty:
-      return "kitty";
-    case Graphics::Sixel:
-      return "sixel";
-  }
-  return "";
-}
-
 TerminalHints hints_from_environment() {
   TerminalHints hints;
   hints.term = environment("TERM");
   hints.term_program = environment("TERM_PROGRAM");
   hints.kitty_window = !environment("KITTY_WINDOW_ID").empty();
-  hints.multiplexer = !environment("TMUX").empty() || !environment("STY").empty() ||
-                      hints.term.starts_with("screen") || hints.term.starts_with("tmux");
+  hints.multiplexer = !environment("TMUX").empty() || !environment("STY").empty();
+  hints.multiplexer = hints.multiplexer || quirks_of(hints).multiplexer;
   return hints;
+}
+
+TerminalQuirks quirks_of(const TerminalHints& hints) {
+  TerminalQuirks all{};
+  for (const TerminalQuirks& row : kTerminalQuirks) {
+    const bool term = row.term.ends_with('*')
+                          ? hints.term.starts_with(row.term.substr(0, row.term.size() - 1))
+                          : row.term.empty() || hints.term == row.term;
+    const bool program = row.program.empty() || hints.term_program == row.program;
+    if (!term || !program) continue;
+    all.sextants = all.sextants || row.sextants;
+    all.kitty = all.kitty || row.kitty;
+    all.multiplexer = all.multiplexer || row.multiplexer;
+    all.asked = all.asked && row.asked;
+  }
+  return all;
 }
 
 bool draws_sextants(const TerminalHints& hints) {
   if (hints.multiplexer) return false;  // the terminal outside is unknown
-  return hints.kitty_window || hints.term == "xterm-kitty" || hints.term == "foot" ||
-         hints.term_program == "WezTerm";
+  return hints.kitty_window || quirks_of(hints).sextants;
+}
+
+bool may_ask(const TerminalHints& hints) {
+  return !hints.multiplexer && quirks_of(hints).asked;
 }
 
 GraphicsChoice choose_graphics(const TerminalAnswers& answers, TerminalSize size,
                                const TerminalHints& hints) {
   if (hints.multiplexer) {
     return in_cells(size, "inside tmux or screen, which keep images from the terminal");
+  }
+  if (!may_ask(hints)) {
+    return in_cells(size, "TERM " + hints.term + " is asked nothing, as it would show the queries");
   }
   const bool pixels = pixels_known(answers, size);
   const std::string no_pixels = " but tells no pixel size for its cells";
@@ -80,8 +86,7 @@ GraphicsChoice choose_graphics(const TerminalAnswers& answers, TerminalSize size
     return in_cells(size, "the terminal answered, with neither kitty graphics nor sixel");
   }
   // No answer in time: only the environment is left to go by.
-  const bool kitty_named =
-      hints.kitty_window || hints.term == "xterm-kitty" || hints.term_program == "kitty";
+  const bool kitty_named = hints.kitty_window || quirks_of(hints).kitty;
   if (kitty_named && pixels) {
     return {Graphics::Kitty, "the terminal did not answer, and the environment names kitty"};
   }

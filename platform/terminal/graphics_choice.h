@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_choices.h"
 #include "platform/terminal/picture_fit.h"
+#include "platform/terminal/terminal_codes.h"
 #include "platform/terminal/terminal_port.h"
 
 namespace panel {
-
-enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel };
-
-std::string_view graphics_name(Graphics graphics);
 
 // What the terminal answered to the batch of queries (see terminal_queries.h).
 struct TerminalAnswers {
@@ -33,9 +31,16 @@ struct TerminalHints {
 
 TerminalHints hints_from_environment();
 
+// The quirks of every row of the terminals' table that the environment names, together.
+TerminalQuirks quirks_of(const TerminalHints& hints);
+
 // Whether the terminal draws the sextants of the legacy computing block itself, so that no
 // font needs them.
 bool draws_sextants(const TerminalHints& hints);
+
+// Whether the terminal may be sent queries: not through a multiplexer, which would keep them
+// or take them for something else, and not to a terminal that shows them as text.
+bool may_ask(const TerminalHints& hints);
 
 struct GraphicsChoice {
   Graphics graphics = Graphics::Symbols;

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display_choices.h"
 #include "platform/phosphor.h"
 #include "platform/screen_view.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_port.h"
-#include "platform/view.h"
 
 namespace panel {
 

@@ -6,17 +6,13 @@
 #include <utility>
 
 #include "platform/terminal/frame_writer.h"
+#include "platform/terminal/terminal_codes.h"
 
 namespace panel {
 namespace {
 
-// Kitty: ST ends a transmission cut short; then every image and placement goes.
-constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A\x1b\\";
-constexpr std::string_view kKittyFarewell = "\x1b\\\x1b_Ga=d,d=A\x1b\\";
 // How libchafa begins the transmission of an image, which the image's number joins.
-constexpr std::string_view kKittyTransmit = "\x1b_G";
-// Sixel: ST ends the DCS; erasing the screen takes the pixels with it.
-constexpr std::string_view kSixelFarewell = "\x1b\\\x1b[2J";
+constexpr std::string_view kKittyTransmit = kApcGraphics;
 
 // A terminal that tells no pixel sizes at all: a common 8 × 16 font.
 constexpr CellPixels kUsualCell{8, 16};
@@ -123,18 +119,23 @@ void PixelCanvas::append_band(std::string& out, std::size_t band) {
     out += kKittyTransmit;
     out += "i=" + std::to_string(number) + ",q=2,";  // numbered images are answered; not these
     out += printed.substr(kKittyTransmit.size());
-    if (last != 0) out += "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(last) + "\x1b\\";
+    if (last != 0) {
+      out += kKittyDeleteImage;
+      out += std::to_string(last);
+      out += kSt;
+    }
   } else {
     out += printed;
   }
   g_string_free(image, TRUE);
 }
 
-void PixelCanvas::draw(std::string& out, bool whole, TerminalSize size,
-                       std::span<const int> changed_rows) {
-  if (whole) {
+void PixelCanvas::draw(const ScreenChange& change) {
+  std::string& out = frame();
+  const TerminalSize size = terminal_size();
+  if (change.whole) {
     start(size, out);
-  } else if (changed_rows.empty()) {
+  } else if (change.rows.empty()) {
     return;
   }
   // Scaled here, pixel by pixel, to the very size libchafa makes, so that its own smoothing

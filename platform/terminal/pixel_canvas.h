@@ -24,8 +24,7 @@ class PixelCanvas final : public TerminalCanvas {
   ~PixelCanvas() override;
 
   WatchedBytes watched() const override;
-  void draw(std::string& out, bool whole, TerminalSize size,
-            std::span<const int> changed_rows) override;
+  void draw(const ScreenChange& change) override;
   std::string_view farewell() const override;
 
  private:

@@ -22,9 +22,10 @@ WatchedBytes SymbolsCanvas::watched() const {
   return {left, right - left, region_.top + region_.height};
 }
 
-void SymbolsCanvas::draw(std::string& out, bool whole, TerminalSize size,
-                         std::span<const int> changed_rows) {
-  if (whole) {
+void SymbolsCanvas::draw(const ScreenChange& change) {
+  std::string& out = frame();
+  const TerminalSize size = terminal_size();
+  if (change.whole) {
     const CellFit fit = fit_cells(region_, size.columns, size.rows, cell_pixels(size, cell_));
     if (!picture_ || !(fit == fit_)) {
       fit_ = fit;
@@ -34,7 +35,7 @@ void SymbolsCanvas::draw(std::string& out, bool whole, TerminalSize size,
     append_clear_screen(out, phosphor_);
     shown_.assign(static_cast<std::size_t>(fit_.columns) * static_cast<std::size_t>(fit_.rows),
                   U' ');
-  } else if (changed_rows.empty()) {
+  } else if (change.rows.empty()) {
     return;
   }
   const std::vector<char32_t>& next = picture_->draw(screen_);

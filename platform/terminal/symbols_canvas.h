@@ -22,8 +22,7 @@ class SymbolsCanvas final : public TerminalCanvas {
   ~SymbolsCanvas() override;
 
   WatchedBytes watched() const override;
-  void draw(std::string& out, bool whole, TerminalSize size,
-            std::span<const int> changed_rows) override;
+  void draw(const ScreenChange& change) override;
 
  private:
   ScreenView screen_;

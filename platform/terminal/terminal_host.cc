@@ -19,17 +19,20 @@ TerminalHost::TerminalHost(TerminalPort& terminal, const ScreenView& screen, Pho
     : TerminalHost(terminal, screen, std::make_unique<BrailleCanvas>(screen, phosphor)) {}
 
 TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen,
-                           std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input)
+                           std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input,
+                           std::optional<AnswerReader> late_answers)
     : terminal_(terminal),
       screen_(std::move(screen)),
       canvas_(std::move(canvas)),
       drawn_(screen_, canvas_->watched()),
-      early_input_(early_input) {
+      early_input_(early_input),
+      late_answers_(std::move(late_answers)) {
   terminal_.set_farewell(canvas_->farewell());
 }
 
 bool TerminalHost::picture_changed() {
-  return !presented_ || hint_changed_ || terminal_.redraw_wanted() || drawn_.any_changed();
+  return !presented_ || hint_changed_ || terminal_.redraw_wanted() || drawn_.any_changed() ||
+         canvas_->settling();
 }
 
 void TerminalHost::stage_changed(ProgramStage stage) {
@@ -45,7 +48,8 @@ void TerminalHost::present() {
   presented_ = true;
 
   frame_.clear();
-  canvas_->draw(frame_, whole, size_, changed);
+  canvas_->aim(frame_, size_);
+  canvas_->draw({changed, whole});
   if (whole || hint_changed_) {
     if (const std::optional<int> below = canvas_->row_below(size_)) {
       append_text_line(frame_, stage_keys(stage_), size_.columns, *below);
@@ -65,6 +69,13 @@ void TerminalHost::read_keys(TypeAhead& keys) {
   early_input_.clear();
   const bool connected = terminal_.read_input(input_);
   const HostClock::time_point at = now();
+  if (late_answers_) {
+    // Answers that come after the run started, however split, are taken out before the keys.
+    answered_.clear();
+    late_answers_->feed(input_, at, answered_);
+    input_.swap(answered_);
+    if (late_answers_->done()) late_answers_.reset();
+  }
   decoded_.clear();
   // Bytes unfinished when their wait ran out are keys as they stand, whatever follows them.
   if (decoder_.pending() && at >= escape_deadline_) decoder_.flush(decoded_);
@@ -93,6 +104,7 @@ void TerminalHost::poll_input(TypeAhead& keys) {
 
 void TerminalHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
   if (decoder_.pending()) deadline = std::min(deadline, escape_deadline_);
+  if (late_answers_) deadline = std::min(deadline, late_answers_->deadline().value_or(deadline));
   if (deadline == HostClock::time_point::max()) {
     terminal_.wait(std::nullopt);
   } else {

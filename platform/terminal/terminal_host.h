@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_canvas.h"
 #include "platform/terminal/terminal_port.h"
+#include "platform/terminal/terminal_queries.h"
 
 namespace panel {
 
@@ -26,9 +28,10 @@ class TerminalHost : public RealtimeHost {
   // screen: display memory, read at every frame; it covers the drawing area. In braille.
   TerminalHost(TerminalPort& terminal, const ScreenView& screen, Phosphor phosphor);
   // early_input: bytes the keyboard sent before the run, such as while the terminal was asked
-  // what it can show.
+  // what it can show; late_answers: where its answers may still come, what tells them from keys.
   TerminalHost(TerminalPort& terminal, ScreenView screen, std::unique_ptr<TerminalCanvas> canvas,
-               std::string_view early_input = {});
+               std::string_view early_input = {},
+               std::optional<AnswerReader> late_answers = std::nullopt);
 
   bool picture_changed() override;
   void present() override;
@@ -53,8 +56,10 @@ class TerminalHost : public RealtimeHost {
   ShownPicture drawn_;  // what the canvas shows, as the last frame took it
   TerminalSize size_{};
   std::string early_input_;
+  std::optional<AnswerReader> late_answers_;
   std::string frame_;
   std::string input_;
+  std::string answered_;
   std::vector<TerminalKey> decoded_;
 };
 

@@ -13,14 +13,18 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/terminal/terminal_codes.h"
+
 namespace panel {
 namespace {
 
-// Alternate screen, hidden cursor, no wrap at the right margin (the picture may end there).
-constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+// The title saved (an image protocol's bytes may be taken for one by a multiplexer), the
+// alternate screen, a hidden cursor, no wrap at the right margin.
+constexpr std::string_view kEnter = kJoined<kPushTitle, kAlternateScreen, kHideCursor, kNoWrap>;
 // CAN first: a signal may cut a frame short inside a sequence, and CAN ends any sequence.
-// Then plain colours, wrap, a visible cursor and the main screen as it was.
-constexpr std::string_view kRestore = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Then plain colours, wrap, a visible cursor, the main screen and the title as they were.
+constexpr std::string_view kRestore =
+    kJoined<kCan, kPlainColours, kWrap, kShowCursor, kMainScreen, kPopTitle>;
 
 // clang-format off
 // Signals that end the process: the terminal is restored, then the signal does its work.

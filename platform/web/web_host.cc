@@ -33,20 +33,24 @@ constexpr double kLongestSleepMs = 1e9;
 
 }  // namespace
 
-WebHost::WebHost(const ScreenView& view)
-    : view_(view),
-      shown_(view),
-      rows_(bytes_per_row(view) * static_cast<std::size_t>(view.height)) {}
+PageCanvas::PageCanvas(const ScreenView& view)
+    : view_(view), rows_(bytes_per_row(view) * static_cast<std::size_t>(view.height)) {}
 
-void WebHost::present() {
-  const std::vector<int> changed = shown_.take_changed();
-  if (changed.empty()) return;
+// The page keeps what it drew: a whole draw needs no more rows than the changed ones.
+void PageCanvas::draw(const ScreenChange& change) {
+  if (change.rows.empty()) return;
   const std::size_t bytes = bytes_per_row(view_);
-  for (const int y : changed) {
+  for (const int y : change.rows) {
     std::memcpy(rows_.data() + static_cast<std::size_t>(y) * bytes,
                 view_.memory.data() + view_.row_offsets[static_cast<std::size_t>(y)], bytes);
   }
-  page_show_rows(rows_.data(), static_cast<int>(bytes), changed.front(), changed.back());
+  page_show_rows(rows_.data(), static_cast<int>(bytes), change.rows.front(), change.rows.back());
+}
+
+WebHost::WebHost(const ScreenView& view) : canvas_(view), shown_(view, canvas_.watched()) {}
+
+void WebHost::present() {
+  canvas_.draw({shown_.take_changed(), false});
 }
 
 HostClock::duration WebHost::refresh_interval() const {

@@ -8,16 +8,30 @@
 
 #include "platform/realtime/realtime_host.h"
 #include "platform/realtime/shown_picture.h"
+#include "platform/screen_output.h"
 #include "platform/screen_view.h"
 
 namespace panel {
+
+// The page's canvas as a screen output: it is handed the rows that changed, from the first to
+// the last, one row after another, and draws them in the phosphor's colour itself.
+class PageCanvas final : public ScreenOutput {
+ public:
+  explicit PageCanvas(const ScreenView& view);
+
+  WatchedBytes watched() const override { return every_byte(view_); }
+  void draw(const ScreenChange& change) override;
+
+ private:
+  ScreenView view_;
+  std::vector<std::uint8_t> rows_;  // the picture linear, a row after another
+};
 
 class WebHost final : public RealtimeHost {
  public:
   explicit WebHost(const ScreenView& view);
 
-  bool picture_changed() override { return shown_.any_changed(); }
-  // Hands the page the rows that changed, from the first to the last, one row after another.
+  bool picture_changed() override { return shown_.any_changed() || canvas_.settling(); }
   void present() override;
   // The page draws at most once a frame of the browser's.
   HostClock::duration refresh_interval() const override;
@@ -27,9 +41,8 @@ class WebHost final : public RealtimeHost {
   HostClock::time_point now() const override;
 
  private:
-  ScreenView view_;
+  PageCanvas canvas_;
   ShownPicture shown_;
-  std::vector<std::uint8_t> rows_;  // the picture linear, a row after another
 };
 
 }  // namespace panel

@@ -11,7 +11,7 @@ FramePainter::FramePainter(const ScreenView& view, Size frame, Size output)
   if (layout_.linear_final) scaler_.emplace(Size{view.width, view.height}, layout_);
 }
 
-std::vector<int> FramePainter::rows_under(const std::vector<int>& picture_rows) const {
+std::vector<int> FramePainter::rows_under(std::span<const int> picture_rows) const {
   std::vector<int> rows;
   int next = 0;  // rows below the last one taken; a blend row may serve two picture rows
   for (const int y : picture_rows) {

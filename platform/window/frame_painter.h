@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/frame/frame_geometry.h"
 #include "platform/screen_view.h"
-#include "platform/window/frame_geometry.h"
 #include "platform/window/sharp_scaler.h"
 
 namespace panel {
@@ -24,7 +24,7 @@ class FramePainter {
 
   // The rows of dest (0 is its top) that show any of the picture rows given, top first, each
   // once; the picture rows top first too.
-  std::vector<int> rows_under(const std::vector<int>& picture_rows) const;
+  std::vector<int> rows_under(std::span<const int> picture_rows) const;
   // Row r of dest, dest.w words in the phosphor's colour.
   void paint_row(int r, std::uint32_t lit, std::span<std::uint32_t> out) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/window/picture_rows.h"
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int kRowsAtOnce = 64;
 
 // Runs of neighbouring rows the texture's width, each to go up in one update.
-std::vector<Rect> whole_rows(const std::vector<int>& rows, int width) {
+std::vector<Rect> whole_rows(std::span<const int> rows, int width) {
   std::vector<FrameBand> bands;
   for (const int r : rows) bands.push_back({r, 0, width - 1});
   return band_runs(bands);
@@ -20,13 +21,15 @@ std::vector<Rect> whole_rows(const std::vector<int>& rows, int width) {
 }  // namespace
 
 GpuPresenter::GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame,
-                           Phosphor phosphor, Look look)
+                           Phosphor phosphor, Look look,
+                           std::function<HostClock::time_point()> clock)
     : renderer_(renderer),
       view_(view),
       frame_(frame),
       lit_(argb(lit_color(phosphor))),
       phosphor_(phosphor),
-      look_(look) {}
+      look_(look),
+      clock_(std::move(clock)) {}
 
 GpuPresenter::~GpuPresenter() {
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
@@ -72,8 +75,9 @@ void GpuPresenter::upload_rects(
   }
 }
 
-void GpuPresenter::upload(const std::vector<int>& changed, HostClock::time_point at) {
+void GpuPresenter::upload(std::span<const int> changed) {
   if (crt_) {
+    const HostClock::time_point at = clock_();
     // The trail fades by the time since the last present; a first one fades nothing.
     const double seconds =
         last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
@@ -100,8 +104,8 @@ void GpuPresenter::upload(const std::vector<int>& changed, HostClock::time_point
   }
 }
 
-void GpuPresenter::present(const std::vector<int>& changed, bool, HostClock::time_point at) {
-  upload(changed, at);
+void GpuPresenter::draw(const ScreenChange& change) {
+  upload(change.rows);
   // Every present is a whole frame: the renderer may hand back any of its buffers.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/look/crt_picture.h"
+#include "platform/realtime/tick_clock.h"
 #include "platform/window/frame_painter.h"
 #include "platform/window/presenter.h"
 
@@ -21,20 +22,22 @@ namespace panel {
 class GpuPresenter final : public Presenter {
  public:
   // Takes the renderer.
+  // Takes the renderer; the tube's trail fades by clock.
   GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame, Phosphor phosphor,
-               Look look);
+               Look look, std::function<HostClock::time_point()> clock);
   ~GpuPresenter() override;
   GpuPresenter(const GpuPresenter&) = delete;
   GpuPresenter& operator=(const GpuPresenter&) = delete;
 
   bool fit(ShownPicture& shown) override;
-  void present(const std::vector<int>& changed, bool whole, HostClock::time_point at) override;
+  WatchedBytes watched() const override { return every_byte(view_); }
+  void draw(const ScreenChange& change) override;
   void lost() override {}
-  bool fading() const override { return crt_ && crt_->fading(); }
+  bool settling() const override { return crt_ && crt_->fading(); }
   std::string_view name() const override { return "gpu"; }
 
  private:
-  void upload(const std::vector<int>& changed, HostClock::time_point at);
+  void upload(std::span<const int> changed);
   // Works out the rectangles of the texture given, a row at a time, and sends them up.
   void upload_rects(const std::vector<Rect>& rects,
                     const std::function<void(const FrameBand&, std::span<std::uint32_t>)>& paint);
@@ -49,6 +52,7 @@ class GpuPresenter final : public Presenter {
   Size output_{};
   std::optional<FramePainter> painter_;
   std::optional<CrtPicture> crt_;
+  std::function<HostClock::time_point()> clock_;  // the host's, which a test may set
   std::optional<HostClock::time_point> last_present_;
   bool texture_new_ = false;           // nothing in it yet: every row goes up
   std::vector<std::uint32_t> texels_;  // the changed rows, as they go up

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/window/picture_rows.h"
 
@@ -23,13 +24,15 @@ bool dark(const ScreenView& view, int y) {
 }  // namespace
 
 SurfacePresenter::SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame,
-                                   Phosphor phosphor, Look look)
+                                   Phosphor phosphor, Look look,
+                                   std::function<HostClock::time_point()> clock)
     : window_(window),
       view_(view),
       frame_(frame),
       lit_(argb(lit_color(phosphor))),
       phosphor_(phosphor),
-      look_(look) {}
+      look_(look),
+      clock_(std::move(clock)) {}
 
 bool SurfacePresenter::fit(ShownPicture& shown) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -72,7 +75,7 @@ void SurfacePresenter::paint(const std::vector<Rect>& rects, const RowPainter& p
 }
 
 // One rectangle the frame's width for each run of neighbouring rows.
-std::vector<Rect> SurfacePresenter::flat_rects(const std::vector<int>& changed) {
+std::vector<Rect> SurfacePresenter::flat_rects(std::span<const int> changed) {
   std::vector<int> rows;
   if (repainted_) {
     std::vector<int> lit_rows;
@@ -89,8 +92,8 @@ std::vector<Rect> SurfacePresenter::flat_rects(const std::vector<int>& changed) 
 }
 
 // The trail fades by the time since the last present; a first one fades nothing.
-std::vector<Rect> SurfacePresenter::crt_rects(const std::vector<int>& changed,
-                                              HostClock::time_point at) {
+std::vector<Rect> SurfacePresenter::crt_rects(std::span<const int> changed) {
+  const HostClock::time_point at = clock_();
   const double seconds =
       last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
   last_present_ = at;
@@ -98,20 +101,19 @@ std::vector<Rect> SurfacePresenter::crt_rects(const std::vector<int>& changed,
   return band_runs(repainted_ ? crt_->all_rows() : bands);
 }
 
-void SurfacePresenter::present(const std::vector<int>& changed, bool whole,
-                               HostClock::time_point at) {
+void SurfacePresenter::draw(const ScreenChange& change) {
   std::vector<Rect> rects;
   if (crt_) {
-    rects = crt_rects(changed, at);
+    rects = crt_rects(change.rows);
     paint(rects,
           [this](const FrameBand& band, std::span<std::uint32_t> out) { crt_->paint(band, out); });
   } else {
-    rects = flat_rects(changed);
+    rects = flat_rects(change.rows);
     paint(rects, [this](const FrameBand& band, std::span<std::uint32_t> out) {
       painter_->paint_row(band.row, lit_, out);
     });
   }
-  if (whole || repainted_) {
+  if (change.whole || repainted_) {
     SDL_UpdateWindowSurface(window_);
     repainted_ = false;
     return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/look/crt_picture.h"
+#include "platform/realtime/tick_clock.h"
 #include "platform/window/frame_painter.h"
 #include "platform/window/presenter.h"
 
@@ -19,21 +20,23 @@ namespace panel {
 
 class SurfacePresenter final : public Presenter {
  public:
+  // The tube's trail fades by clock.
   SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame, Phosphor phosphor,
-                   Look look);
+                   Look look, std::function<HostClock::time_point()> clock);
 
   bool fit(ShownPicture& shown) override;
-  void present(const std::vector<int>& changed, bool whole, HostClock::time_point at) override;
+  WatchedBytes watched() const override { return every_byte(view_); }
+  void draw(const ScreenChange& change) override;
   void lost() override { surface_ = nullptr; }
-  bool fading() const override { return crt_ && crt_->fading(); }
+  bool settling() const override { return crt_ && crt_->fading(); }
   std::string_view name() const override { return "surface"; }
 
  private:
   // Paints the rectangles of dest given, a row at a time.
   using RowPainter = std::function<void(const FrameBand&, std::span<std::uint32_t>)>;
   void paint(const std::vector<Rect>& rects, const RowPainter& paint_row);
-  std::vector<Rect> flat_rects(const std::vector<int>& changed);
-  std::vector<Rect> crt_rects(const std::vector<int>& changed, HostClock::time_point at);
+  std::vector<Rect> flat_rects(std::span<const int> changed);
+  std::vector<Rect> crt_rects(std::span<const int> changed);
 
   SDL_Window* window_;
   const ScreenView& view_;
@@ -45,6 +48,7 @@ class SurfacePresenter final : public Presenter {
   Size output_{};
   std::optional<FramePainter> painter_;
   std::optional<CrtPicture> crt_;
+  std::function<HostClock::time_point()> clock_;  // the host's, which a test may set
   std::optional<HostClock::time_point> last_present_;
   bool repainted_ = false;          // cleared and drawn anew: all of it goes up
   std::vector<std::uint32_t> row_;  // for a surface not in our word order

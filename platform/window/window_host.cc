@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "platform/exit_status.h"
+#include "platform/frame/frame_geometry.h"
 #include "platform/run_ended.h"
 #include "platform/snapshot/png_screenshot.h"
-#include "platform/window/frame_geometry.h"
 #include "platform/window/gpu_presenter.h"
 #include "platform/window/picture_rows.h"
 #include "platform/window/surface_presenter.h"
@@ -64,7 +64,6 @@ WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
     : whole_(view),
       view_(shown_part(view, settings.view)),
       settings_(settings),
-      shown_(view_),
       refresh_(kDefaultRefresh) {
   hint_.first_hint = !settings.kiosk;
 }
@@ -176,7 +175,7 @@ std::string WindowHost::start_presenter() {
     }
     if (renderer != nullptr) {
       presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, settings_.phosphor,
-                                                  settings_.look);
+                                                  settings_.look, [this] { return now(); });
     } else {
       surface = true;
     }
@@ -185,9 +184,10 @@ std::string WindowHost::start_presenter() {
     // Else SDL would put its own GL renderer under the surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, settings_.phosphor,
-                                                    settings_.look);
+                                                    settings_.look, [this] { return now(); });
   }
-  if (!presenter_->fit(shown_)) return sdl_failure("the window cannot be drawn in");
+  shown_.emplace(view_, presenter_->watched());
+  if (!presenter_->fit(*shown_)) return sdl_failure("the window cannot be drawn in");
   return {};
 }
 
@@ -211,12 +211,12 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::picture_changed() {
-  return needs_render_ || shown_.any_changed() || presenter_->fading();
+  return needs_render_ || shown_->any_changed() || presenter_->settling();
 }
 
 void WindowHost::present() {
-  if (!presenter_->fit(shown_)) return;
-  presenter_->present(shown_.take_changed(), needs_render_, now());
+  if (!presenter_->fit(*shown_)) return;
+  presenter_->draw({shown_->take_changed(), needs_render_});
   needs_render_ = false;
 }
 
@@ -264,7 +264,7 @@ void WindowHost::show_title() {
 void WindowHost::stage_changed(ProgramStage stage) {
   if (hint_.stage == stage) return;
   hint_.stage = stage;
-  if (hint_.keys_shown) show_title();
+  if (hint_.keys_shown || hint_.first_hint) show_title();
 }
 
 void WindowHost::obey(WindowCommand command) {
@@ -303,7 +303,7 @@ void WindowHost::handle(const SDL_Event& event, TypeAhead& keys) {
       return;
     case SDL_RENDER_DEVICE_RESET:
       // The textures' contents are gone; every row goes up again.
-      shown_.forget();
+      shown_->forget();
       needs_render_ = true;
       return;
     case SDL_KEYDOWN: {

@@ -1,6 +1,6 @@
 // The window stand-in: display memory shown in an SDL window as a monochrome monitor showed it,
 // the keyboard read from the window, and every wait spent asleep in SDL's event queue. It lives
-// in the window module; the launcher reaches it through window_module.h.
+// in the window module; the programs reach it through window_loader.h.
 #pragma once
 
 #include <SDL.h>
@@ -55,7 +55,7 @@ class WindowHost final : public RealtimeHost {
   ScreenView whole_;  // all of display memory, for the screenshots
   ScreenView view_;   // the part the window shows
   WindowSettings settings_;
-  ShownPicture shown_;
+  std::optional<ShownPicture> shown_;  // of what the presenter watches, once there is one
   HostClock::duration refresh_;
 
   SDL_Window* window_ = nullptr;

@@ -7,19 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspect.h"
-#include "platform/look/look.h"
+#include "platform/display_choices.h"
 #include "platform/phosphor.h"
-#include "platform/view.h"
 
 namespace panel {
-
-// How the picture reaches the screen.
-enum class Present : std::uint8_t {
-  Auto,     // the surface where SDL's GL would only be a software rasteriser, else the GPU
-  Gpu,      // SDL's renderer: a texture, scaled by the GPU
-  Surface,  // SDL's window surface, only the rows under changed picture rows sent again
-};
 
 // A picture of the window's own, a word a pixel, 0xAARRGGBB, row after row.
 struct ArgbImage {
@@ -31,18 +22,18 @@ struct ArgbImage {
 struct WindowSettings {
   std::string program;  // names the window and the screenshots
   Phosphor phosphor = Phosphor::White;
-  Look look = Look::Flat;
   Aspect aspect = Aspect::Monitor;
   int scale = 0;  // window size in frames; 0 picks the largest that fits the screen
   bool fullscreen = false;
   Present present = Present::Auto;
-  View view = View::Whole;
+  View view = View::Panel;
   // A prop screen: the pointer always hidden, no window keys but Ctrl+Alt+Q, no hints.
   bool kiosk = false;
   ArgbImage icon;  // none when empty
   // Done when the display goes away under the window, before the program ends with
   // kExitDisplayLost: display memory still holds what the window last showed.
   std::function<void()> display_lost;
+  Look look = Look::Flat;
 };
 
 }  // namespace panel

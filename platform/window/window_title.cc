@@ -13,10 +13,10 @@ std::string window_title(std::string_view program, const TitleHint& hint) {
   std::string title = std::string(program) + std::string(kDash) + "MP 701-E";
   if (hint.keys_shown) {
     title += std::string(kDash) + std::string(stage_keys(hint.stage)) +
-             "; F11 full screen, F12 screenshot, F1 hides this";
+             "; F11 full screen, F12 screenshot, Ctrl+Alt+Q quits, F1 hides this";
   } else if (hint.first_hint) {
-    title += std::string(kDash) + std::string(stage_keys(ProgramStage::NamingUnit)) +
-             "; F1 shows the keys";
+    // A run that plays by itself (a demo) moves on before anyone types.
+    title += std::string(kDash) + std::string(stage_keys(hint.stage)) + "; F1 shows the keys";
   }
   return title;
 }

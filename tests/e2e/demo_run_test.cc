@@ -17,6 +17,7 @@
 #include "platform/run_ended.h"
 #include "screens/critical_warning.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/redraw_check.h"
 
 namespace panel::e2e {
 namespace {
@@ -30,12 +31,17 @@ Ran run(const std::string& text) {
   auto parsed = parse_key_script(text);
   EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed)) << text;
   Ran ran;
-  HeadlessServices pc(std::get<KeyScript>(std::move(parsed)), 0);
+  // Every step of the demo, read back and drawn again, is the memory it left.
+  test::RedrawEveryPicture redraw(*ran.fb);
+  HeadlessServices pc(std::get<KeyScript>(std::move(parsed)), 0, RunObservers({&redraw}));
   try {
     run_program(pc, *ran.fb);
   } catch (const RunEnded& ended) {
     ran.ended = ended;
   }
+  EXPECT_GT(redraw.pictures, 0);
+  EXPECT_EQ(redraw.failures, 0) << redraw.first_failure;
+  EXPECT_TRUE(test::redraws_the_same(*ran.fb)) << "at the end";
   return ran;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/golden_scenes.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/program_runner.h"
@@ -17,31 +18,12 @@
 namespace panel::e2e {
 namespace {
 
+using test::kScenes;
+using test::Scene;
+
 constexpr int kWidth = 640;
 constexpr int kRows = 256;
 constexpr int kGap = 16;  // between the three pictures of a comparison
-
-struct Scene {
-  const char* name;
-  const char* keys;
-};
-
-void PrintTo(const Scene& scene, std::ostream* os) {
-  *os << scene.name;
-}
-
-// clang-format off
-const Scene kScenes[] = {
-    {"setup-empty",      ""},
-    {"setup-walk",       "c ENTER SPACE SPACE ENTER ENTER ENTER ENTER SPACE SPACE SPACE"},
-    {"setup-arming",     "d ENTER SPACE ENTER ENTER*3 SPACE ENTER ENTER SPACE ENTER ENTER*2 ENTER SPACE SPACE ENTER ENTER SPACE ENTER ENTER SPACE"},
-    {"status-start",     "b ENTER*16"},
-    {"status-firing",    "a ENTER*16 SPACE +3 SPACE +8 SPACE +100"},
-    {"status-warning",   "b ENTER*16 SPACE +452"},
-    {"status-flashed",   "c ENTER*16 SPACE +455"},
-    {"status-wound-up",  "d ENTER*16 SPACE +501"},
-};
-// clang-format on
 
 std::string golden_path(const Scene& scene) {
   return std::string(PANEL_GOLDEN_DIR) + "/" + scene.name + ".png";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
@@ -161,11 +162,9 @@ TEST(Recording, ARunKilledHalfWayLeavesARecordingOfItsStart) {
                                     "a ENTER*16 SPACE +40 SPACE +4294967295", "--record", keys},
                                    {});
   ASSERT_TRUE(run.started());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (file_text(keys).find("+40 SPACE\n") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  panel::testing::eventually(
+      [&] { return file_text(keys).find("+40 SPACE\n") != std::string::npos; },
+      panel::testing::kPatience, std::chrono::milliseconds(5));
   run.signal(SIGKILL);
   ASSERT_EQ(run.wait_exit(std::chrono::seconds(10)), -1);
   const std::string cut = file_text(keys);

@@ -56,12 +56,12 @@ TEST(Persistence, ADarkPixelFadesByItsPhosphorsTenthAndLightsAtOnce) {
     Memory memory(16, 4);
     Persistence tube(16, 4, data.tenth_seconds);
     memory.set(5, 2, true);
-    tube.advance(memory.view, {2}, kFrame);
+    tube.advance(memory.view, std::vector<int>{2}, kFrame);
     EXPECT_EQ(tube.row(2)[5], 1.0f);
     memory.set(5, 2, false);
     // Dark after a long still picture: the trail starts from full, not from what the time
     // since the last frame would leave.
-    tube.advance(memory.view, {2}, 5.0);
+    tube.advance(memory.view, std::vector<int>{2}, 5.0);
     for (int frame = 1; frame <= 6; ++frame) {
       const double expected = std::pow(10.0, -frame * kFrame / data.tenth_seconds);
       const float seen = tube.row(2)[5];
@@ -70,10 +70,10 @@ TEST(Persistence, ADarkPixelFadesByItsPhosphorsTenthAndLightsAtOnce) {
       } else {
         EXPECT_NEAR(seen, expected, expected * 1e-4) << "frame " << frame;
       }
-      tube.advance(memory.view, {}, kFrame);
+      tube.advance(memory.view, std::vector<int>{}, kFrame);
     }
     memory.set(5, 2, true);
-    tube.advance(memory.view, {2}, 0.5);
+    tube.advance(memory.view, std::vector<int>{2}, 0.5);
     EXPECT_EQ(tube.row(2)[5], 1.0f);
   }
   // The phosphors differ as their registered types do: the white is gone within a frame, the
@@ -91,18 +91,18 @@ TEST(Persistence, SettlesAndThenAsksForNothing) {
   memory.set(20, 4, true);
   tube.advance(memory.view, memory.all_rows(), kFrame);
   EXPECT_FALSE(tube.fading());  // lit and still: nothing fades
-  EXPECT_TRUE(tube.advance(memory.view, {}, kFrame).empty());
+  EXPECT_TRUE(tube.advance(memory.view, std::vector<int>{}, kFrame).empty());
   memory.set(20, 4, false);
-  EXPECT_EQ(tube.advance(memory.view, {4}, kFrame), std::vector<int>{4});
+  EXPECT_EQ(tube.advance(memory.view, std::vector<int>{4}, kFrame), std::vector<int>{4});
   int frames = 0;
   while (tube.fading() && frames < 1000) {
-    EXPECT_EQ(tube.advance(memory.view, {}, kFrame), std::vector<int>{4});
+    EXPECT_EQ(tube.advance(memory.view, std::vector<int>{}, kFrame), std::vector<int>{4});
     ++frames;
   }
   // Long persistence lingers for about half a second at 60 frames a second, then stops.
   const double tenths = -std::log10(kSettledLight);
   EXPECT_NEAR(frames * kFrame, tenths * phosphor_data(Phosphor::Green).tenth_seconds, 2 * kFrame);
-  EXPECT_TRUE(tube.advance(memory.view, {}, 10.0).empty());
+  EXPECT_TRUE(tube.advance(memory.view, std::vector<int>{}, 10.0).empty());
   EXPECT_EQ(tube.row(1)[3], 1.0f);
 }
 
@@ -220,9 +220,9 @@ TEST(CrtPicture, RepaintsOnlyTheRowsUnderMovingLightUntilItSettles) {
   for (int x = 10; x < 30; ++x) memory.set(x, 20, true);
   CrtPicture crt(memory.view, Phosphor::Amber, whole_scale(64, 40, 2));
   EXPECT_FALSE(crt.update(memory.all_rows(), kFrame).empty());
-  EXPECT_TRUE(crt.update({}, kFrame).empty());
+  EXPECT_TRUE(crt.update(std::vector<int>{}, kFrame).empty());
   for (int x = 10; x < 30; ++x) memory.set(x, 20, false);
-  const std::vector<FrameBand> bands = crt.update({20}, kFrame);
+  const std::vector<FrameBand> bands = crt.update(std::vector<int>{20}, kFrame);
   // The stroke's rows and its halo's, and no further, each once, top first; in each the
   // stroke's columns and its halo's.
   ASSERT_EQ(bands.size(), (2 * kGlowReach + 1) * 2u);
@@ -237,11 +237,11 @@ TEST(CrtPicture, RepaintsOnlyTheRowsUnderMovingLightUntilItSettles) {
     const std::uint32_t red = channel(shown.at(40, 41), 16);
     EXPECT_LT(red, before) << "frame " << frames;
     before = red;
-    EXPECT_EQ(crt.update({}, kFrame), bands);
+    EXPECT_EQ(crt.update(std::vector<int>{}, kFrame), bands);
     ++frames;
   }
   EXPECT_GT(frames, 2);  // the amber trail outlasts two frames
-  EXPECT_TRUE(crt.update({}, kFrame).empty());
+  EXPECT_TRUE(crt.update(std::vector<int>{}, kFrame).empty());
   const Shown settled = paint_all(crt);
   for (const auto& row : settled.rows) {
     EXPECT_TRUE(

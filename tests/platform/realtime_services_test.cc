@@ -207,7 +207,7 @@ TEST(RealtimeServices, TheEndOfRunPauseIsAFixedTime) {
 TEST(StageGuess, FollowsTheRunFromTheKeysAndThePolls) {
   using S = ProgramStage;
   struct Step {
-    char what;  // r: a read, p: a poll, k: the read took the key code
+    char what;  // r: a read, p: a poll, w: a pause, k: the read took the key code
     std::uint8_t code;
     ProgramStage then;
   };
@@ -217,11 +217,13 @@ TEST(StageGuess, FollowsTheRunFromTheKeysAndThePolls) {
     {'k', 13,  S::NamingUnit},  // ENTER names no unit
     {'k', 'A', S::NamingUnit},  // nor does a capital
     {'k', 'e', S::NamingUnit},
+    {'w', 0,   S::NamingUnit},  // a pause before any firing tells nothing
     {'k', 'd', S::Walking},
     {'r', 0,   S::Walking},
     {'k', 'a', S::Walking},     // a letter in the walk is just ignored
     {'p', 0,   S::Firing},
     {'p', 0,   S::Firing},
+    {'w', 0,   S::Ending},     // the cool-down after the last round
     {'r', 0,   S::Ending},
     {'k', 'x', S::Ending},
     {'r', 0,   S::Ending},
@@ -233,6 +235,7 @@ TEST(StageGuess, FollowsTheRunFromTheKeysAndThePolls) {
   for (const Step& step : steps) {
     if (step.what == 'r') guess.reading();
     if (step.what == 'p') guess.polling();
+    if (step.what == 'w') guess.pausing();
     if (step.what == 'k') guess.took(step.code);
     EXPECT_EQ(guess.stage(), step.then) << "step " << n++;
   }
@@ -261,6 +264,8 @@ TEST(RealtimeServices, TellsTheHostEachNewStageOnce) {
   host.advance(milliseconds{10});
   EXPECT_EQ(pc.poll_key(), 32);
   EXPECT_EQ(pc.poll_key(), 0);
+  pc.delay_pause();  // the cool-down: the end keys are what the program takes next
+  EXPECT_EQ(host.told.back(), S::Ending);
   EXPECT_EQ(pc.read_key_wait(), 'y');
   EXPECT_EQ(host.told, (std::vector<S>{S::NamingUnit, S::Walking, S::Firing, S::Ending}));
 }

@@ -52,6 +52,9 @@ struct Finished {
 Finished run_to_end(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                     std::chrono::milliseconds within = std::chrono::seconds(60));
 
+// Whether a program of this name is on PATH, for a test that needs it to say it is skipped.
+bool on_path(const std::string& program);
+
 // Runs a command to its end and returns its exit status, or -1.
 int run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 

@@ -2,10 +2,11 @@
 // pressed, the canvas read back and undone of scale and colour, and compared with the native
 // program's headless run of the same keys (the page's own replay of its run).
 //
-//   node page_test.mjs SITE PANEL400 PANEL480
+//   node page_test.mjs SITE PANEL400 PANEL480 [PART]
 //
-// Exits 77 with a plain message when the page is not built or no Chromium is there.
-import { test } from 'node:test';
+// PART is `to-the-end` for the run through all its rounds to the exit, `screens` for the other
+// cases, or nothing for all of them: ctest runs the two parts side by side. Exits 77 with a plain message when the page is not built or no Chromium is there.
+import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -14,19 +15,25 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [site, panel400, panel480] = process.argv.slice(2);
+const [site, panel400, panel480, part] = process.argv.slice(2);
 const programs = { 400: panel400, 480: panel480 };
+if (part && !['to-the-end', 'screens'].includes(part)) {
+  console.error(`no part '${part}' (to-the-end or screens)`);
+  process.exit(2);
+}
 
 const skip = (why) => {
   console.log(`skipped: ${why}`);
   process.exit(77);
 };
-const chromiumPath = process.env.PANEL_CHROMIUM ||
-  ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
+// Chromium as PATH finds it, so that a PATH without it shows the test's skip.
+const onPath = (name) => (process.env.PATH || '').split(':').filter(Boolean)
+  .map((dir) => path.join(dir, name)).find((p) => existsSync(p));
+const chromiumPath = process.env.PANEL_CHROMIUM || onPath('chromium') || onPath('chromium-browser');
 if (!site || !existsSync(path.join(site, 'panel480.wasm'))) skip(`the page is not built in ${site} (make web)`);
 if (!chromiumPath) skip('no Chromium (apt-get install chromium, or set PANEL_CHROMIUM)');
 if (!existsSync(path.join(here, 'node_modules', 'playwright-core'))) {
-  skip('playwright-core is not installed (tools/install-deps.sh --web)');
+  skip('playwright-core is not installed (tools/install-deps.sh test)');
 }
 const { chromium } = await import('playwright-core');
 
@@ -166,218 +173,225 @@ async function press(page, keys) {
 // The shortest walk through the set-up table, which arms.
 const arming = ['a', ...Array(16).fill('Enter')];
 
-for (const program of ['400', '480']) {
-  test(`panel${program}: the set-up screen after a walk with choices`, async () => {
-    const page = await openPage(`program=${program}`);
-    await expectPicture(page, headless(program, ''));
-    // Keys that give the program nothing come first; Shift+A gives A, which it ignores.
-    await press(page, ['Control+b', 'Alt+c', 'F2', 'Shift+A', 'b', 'Enter', 'Space', 'Space',
-      'Enter', 'Enter', 'Space', 'Enter', 'NumpadEnter', 'Space']);
-    const last = await taken(page, 11);
-    assert.deepEqual(codesOf(last.script), [65, 98, 13, 32, 32, 13, 13, 32, 13, 13, 32]);
-    const expected = headless(program, last.script);
-    sameMemory(last.atAsk, expected, last.script);
-    await expectPicture(page, expected);
+// Each case in a page of its own, all at once in the one browser: most of them wait on the
+// real clock, and the whole is as long as the longest.
+describe('the page', { concurrency: true }, () => {
+  const caseOf = (wanted) => (!part || part === wanted ? test : () => {});
+  const screensCase = caseOf('screens');
+
+  for (const program of ['400', '480']) {
+    screensCase(`panel${program}: the set-up screen after a walk with choices`, async () => {
+      const page = await openPage(`program=${program}`);
+      await expectPicture(page, headless(program, ''));
+      // Keys that give the program nothing come first; Shift+A gives A, which it ignores.
+      await press(page, ['Control+b', 'Alt+c', 'F2', 'Shift+A', 'b', 'Enter', 'Space', 'Space',
+        'Enter', 'Enter', 'Space', 'Enter', 'NumpadEnter', 'Space']);
+      const last = await taken(page, 11);
+      assert.deepEqual(codesOf(last.script), [65, 98, 13, 32, 32, 13, 13, 32, 13, 13, 32]);
+      const expected = headless(program, last.script);
+      sameMemory(last.atAsk, expected, last.script);
+      await expectPicture(page, expected);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    });
+
+    screensCase(`panel${program}: the status screen after a burst of firing stopped by SPACE`, async () => {
+      // Twice the device pixels of the CSS pixels, and a frame of another size.
+      const page = await openPage(`program=${program}&color=amber`, { width: 900, height: 760, scale: 2 });
+      await press(page, arming);
+      await taken(page, arming.length);
+      await press(page, ['Space']);
+      await taken(page, arming.length + 1);
+      // Some rounds go; how many is read off the run's replay.
+      await page.waitForTimeout(1200);
+      await press(page, ['Space']);
+      const run = await taken(page, arming.length + 2);
+      const burst = Number(run.script.split(' ').at(-2).slice(1));
+      assert.ok(burst > 0, `a burst of ${burst} rounds`);
+      sameMemory(run.atAsk, headless(program, run.script), run.script);
+      // Once the Temp bar has cooled, the picture stays as it is.
+      await expectPicture(page, headless(program, run.script + ' +400'), 'amber', 30000);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    });
+  }
+
+  screensCase('panel480: ?keys= plays the script on the real clock to the status screen, in green', async () => {
+    const script = 'a ENTER*16 SPACE +20 SPACE';
+    const page = await openPage(`program=480&color=green&keys=${encodeURIComponent(script)}`);
+    const run = await taken(page, 19);
+    assert.deepEqual(codesOf(run.script), [97, ...Array(16).fill(13), 32, 32]);
+    sameMemory(run.atAsk, headless('480', run.script), run.script);
+    await expectPicture(page, headless('480', run.script + ' +400'), 'green', 30000);
+    await page.context().close();
+  });
+
+  caseOf('to-the-end')('panel400: the exit says so, and the program starts again', async () => {
+    // All 500 rounds, the cool-down, and the two keys that end the run.
+    const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +520 x y')}`);
+    await page.waitForFunction(() => window.panelTest.ended(), null, { timeout: 120000 });
+    assert.match(await page.textContent('#ended-text'), /has ended \(exit code 0\)/);
+    await expectPicture(page, Buffer.alloc(0x8000));
+    await page.click('#again');
+    assert.equal(await page.evaluate(() => window.panelTest.ended()), false);
+    await expectPicture(page, headless('400', ''));
+    await press(page, ['c']);
+    const run = await taken(page, 1);
+    assert.equal(run.script, '+0 #99');
+    await expectPicture(page, headless('400', 'c'));
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
 
-  test(`panel${program}: the status screen after a burst of firing stopped by SPACE`, async () => {
-    // Twice the device pixels of the CSS pixels, and a frame of another size.
-    const page = await openPage(`program=${program}&color=amber`, { width: 900, height: 760, scale: 2 });
-    await press(page, arming);
-    await taken(page, arming.length);
-    await press(page, ['Space']);
-    await taken(page, arming.length + 1);
-    // Some rounds go; how many is read off the run's replay.
-    await page.waitForTimeout(1200);
-    await press(page, ['Space']);
-    const run = await taken(page, arming.length + 2);
-    const burst = Number(run.script.split(' ').at(-2).slice(1));
-    assert.ok(burst > 0, `a burst of ${burst} rounds`);
-    sameMemory(run.atAsk, headless(program, run.script), run.script);
-    // Once the Temp bar has cooled, the picture stays as it is.
-    await expectPicture(page, headless(program, run.script + ' +400'), 'amber', 30000);
+  screensCase('panel480: a reload leaves nothing of the run behind', async () => {
+    const page = await openPage('program=480');
+    await press(page, ['d', 'Enter', 'Space']);
+    await taken(page, 3);
+    await page.reload();
+    await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+    await expectPicture(page, headless('480', ''));
+    assert.equal((await replay(page)).script, '');
+    assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length]), [0, 0]);
+    assert.equal(await page.evaluate(async () =>
+      (await navigator.serviceWorker.getRegistrations()).length), 0);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
-}
 
-test('panel480: ?keys= plays the script on the real clock to the status screen, in green', async () => {
-  const script = 'a ENTER*16 SPACE +20 SPACE';
-  const page = await openPage(`program=480&color=green&keys=${encodeURIComponent(script)}`);
-  const run = await taken(page, 19);
-  assert.deepEqual(codesOf(run.script), [97, ...Array(16).fill(13), 32, 32]);
-  sameMemory(run.atAsk, headless('480', run.script), run.script);
-  await expectPicture(page, headless('480', run.script + ' +400'), 'green', 30000);
-  await page.context().close();
-});
-
-test('panel400: the exit says so, and the program starts again', async () => {
-  // All 500 rounds, the cool-down, and the two keys that end the run.
-  const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +520 x y')}`);
-  await page.waitForFunction(() => window.panelTest.ended(), null, { timeout: 120000 });
-  assert.match(await page.textContent('#ended-text'), /has ended \(exit code 0\)/);
-  await expectPicture(page, Buffer.alloc(0x8000));
-  await page.click('#again');
-  assert.equal(await page.evaluate(() => window.panelTest.ended()), false);
-  await expectPicture(page, headless('400', ''));
-  await press(page, ['c']);
-  const run = await taken(page, 1);
-  assert.equal(run.script, '+0 #99');
-  await expectPicture(page, headless('400', 'c'));
-  assert.deepEqual(page.errors, []);
-  await page.context().close();
-});
-
-test('panel480: a reload leaves nothing of the run behind', async () => {
-  const page = await openPage('program=480');
-  await press(page, ['d', 'Enter', 'Space']);
-  await taken(page, 3);
-  await page.reload();
-  await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
-  await expectPicture(page, headless('480', ''));
-  assert.equal((await replay(page)).script, '');
-  assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length]), [0, 0]);
-  assert.equal(await page.evaluate(async () =>
-    (await navigator.serviceWorker.getRegistrations()).length), 0);
-  assert.deepEqual(page.errors, []);
-  await page.context().close();
-});
-
-test('keys the program takes are kept from the page; the browser keeps its own', async () => {
-  const page = await openPage('program=480');
-  await page.evaluate(() => {
-    window.seen = [];
-    window.addEventListener('keydown', (e) => window.seen.push([e.key, e.defaultPrevented]));
+  screensCase('keys the program takes are kept from the page; the browser keeps its own', async () => {
+    const page = await openPage('program=480');
+    await page.evaluate(() => {
+      window.seen = [];
+      window.addEventListener('keydown', (e) => window.seen.push([e.key, e.defaultPrevented]));
+    });
+    await press(page, ['Control+f', 'Space', 'Escape', 'F2', 'Enter', 'Meta+a', 'x']);
+    assert.deepEqual(await page.evaluate(() => window.seen.filter(([k]) => k !== 'Control' && k !== 'Meta')),
+      [['f', false], [' ', true], ['Escape', true], ['F2', false], ['Enter', true], ['a', false],
+        ['x', true]]);
+    assert.deepEqual(codesOf((await taken(page, 4)).script), [32, 27, 13, 120]);
+    await page.context().close();
   });
-  await press(page, ['Control+f', 'Space', 'Escape', 'F2', 'Enter', 'Meta+a', 'x']);
-  assert.deepEqual(await page.evaluate(() => window.seen.filter(([k]) => k !== 'Control' && k !== 'Meta')),
-    [['f', false], [' ', true], ['Escape', true], ['F2', false], ['Enter', true], ['a', false],
-      ['x', true]]);
-  assert.deepEqual(codesOf((await taken(page, 4)).script), [32, 27, 13, 120]);
-  await page.context().close();
-});
 
-test('on a touch screen, the buttons give their keys and the screen keeps the focus', async () => {
-  // A frame at least twice the picture, so that each pixel's centre on the canvas is its own.
-  const page = await openPage('program=400', { width: 1300, height: 1200, touch: true });
-  assert.equal(await page.isVisible('#touch-keys'), true);
-  await page.tap('#touch-keys button[data-code="98"]');
-  await page.tap('#touch-keys button[data-code="13"]');
-  await page.tap('#touch-keys button[data-code="32"]');
-  const run = await taken(page, 3);
-  assert.equal(run.script, '+0 #98 +0 #13 +0 #32');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-  await expectPicture(page, headless('400', 'b ENTER SPACE'));
-  await page.context().close();
-});
+  screensCase('on a touch screen, the buttons give their keys and the screen keeps the focus', async () => {
+    // A frame at least twice the picture, so that each pixel's centre on the canvas is its own.
+    const page = await openPage('program=400', { width: 1300, height: 1200, touch: true });
+    assert.equal(await page.isVisible('#touch-keys'), true);
+    await page.tap('#touch-keys button[data-code="98"]');
+    await page.tap('#touch-keys button[data-code="13"]');
+    await page.tap('#touch-keys button[data-code="32"]');
+    const run = await taken(page, 3);
+    assert.equal(run.script, '+0 #98 +0 #13 +0 #32');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    await expectPicture(page, headless('400', 'b ENTER SPACE'));
+    await page.context().close();
+  });
 
-// ?look=crt, panel400 in green at more than three device pixels a picture row: strokes glow
-// into the dark pixels beside them, each display row is darker at its edge than at its middle,
-// and when the status screen replaces the set-up screen the old strokes fade out over frames
-// where nothing new is lit, to black.
-test('panel400 ?look=crt: glow, scan lines and a fading trail', async () => {
-  const page = await openPage('program=400&color=green&look=crt', { width: 1000, height: 1000, scale: 2 });
-  const l = await page.evaluate(() => window.panelTest.layout());
-  assert.ok(l.h / 400 >= 3, `${l.h} rows for 400`);
-  const before = memoryPixels('400', headless('400', 'b ENTER*15'));
-  const after = memoryPixels('400', headless('400', 'b ENTER*16'));
-  // Old strokes farther from any new lit pixel than the glow reaches.
-  const trail = [];
-  for (let y = 0; y < 400; ++y) {
-    for (let x = 0; x < 640; ++x) {
-      if (!before[y * 640 + x]) continue;
-      let near = false;
-      for (let dy = -5; dy <= 5 && !near; ++dy) {
-        for (let dx = -5; dx <= 5 && !near; ++dx) {
-          const yy = y + dy;
-          const xx = x + dx;
-          near = yy >= 0 && yy < 400 && xx >= 0 && xx < 640 && after[yy * 640 + xx] === 1;
+  // ?look=crt, panel400 in green at more than three device pixels a picture row: strokes glow
+  // into the dark pixels beside them, each display row is darker at its edge than at its middle,
+  // and when the status screen replaces the set-up screen the old strokes fade out over frames
+  // where nothing new is lit, to black.
+  screensCase('panel400 ?look=crt: glow, scan lines and a fading trail', async () => {
+    const page = await openPage('program=400&color=green&look=crt', { width: 1000, height: 1000, scale: 2 });
+    const l = await page.evaluate(() => window.panelTest.layout());
+    assert.ok(l.h / 400 >= 3, `${l.h} rows for 400`);
+    const before = memoryPixels('400', headless('400', 'b ENTER*15'));
+    const after = memoryPixels('400', headless('400', 'b ENTER*16'));
+    // Old strokes farther from any new lit pixel than the glow reaches.
+    const trail = [];
+    for (let y = 0; y < 400; ++y) {
+      for (let x = 0; x < 640; ++x) {
+        if (!before[y * 640 + x]) continue;
+        let near = false;
+        for (let dy = -5; dy <= 5 && !near; ++dy) {
+          for (let dx = -5; dx <= 5 && !near; ++dx) {
+            const yy = y + dy;
+            const xx = x + dx;
+            near = yy >= 0 && yy < 400 && xx >= 0 && xx < 640 && after[yy * 640 + xx] === 1;
+          }
+        }
+        if (!near) trail.push(y * 640 + x);
+      }
+    }
+    assert.ok(trail.length > 100);
+    // Green at the middle of each picture pixel, and at the top edge of its display row.
+    const look = () => page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const middle = new Array(640 * 400);
+      const edge = new Array(640 * 400);
+      for (let y = 0; y < 400; ++y) {
+        const cy = Math.floor((y + 0.5) * canvas.height / 400);
+        const ey = Math.floor(y * canvas.height / 400);
+        for (let x = 0; x < 640; ++x) {
+          const cx = Math.floor((x + 0.5) * canvas.width / 640);
+          middle[y * 640 + x] = data[(cy * canvas.width + cx) * 4 + 1];
+          edge[y * 640 + x] = data[(ey * canvas.width + cx) * 4 + 1];
         }
       }
-      if (!near) trail.push(y * 640 + x);
-    }
-  }
-  assert.ok(trail.length > 100);
-  // Green at the middle of each picture pixel, and at the top edge of its display row.
-  const look = () => page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const middle = new Array(640 * 400);
-    const edge = new Array(640 * 400);
-    for (let y = 0; y < 400; ++y) {
-      const cy = Math.floor((y + 0.5) * canvas.height / 400);
-      const ey = Math.floor(y * canvas.height / 400);
-      for (let x = 0; x < 640; ++x) {
-        const cx = Math.floor((x + 0.5) * canvas.width / 640);
-        middle[y * 640 + x] = data[(cy * canvas.width + cx) * 4 + 1];
-        edge[y * 640 + x] = data[(ey * canvas.width + cx) * 4 + 1];
+      return { middle, edge };
+    });
+    await press(page, ['b', ...Array(15).fill('Enter')]);
+    await taken(page, 16);
+    let seen;
+    const until = Date.now() + 20000;
+    do {
+      seen = await look();
+    } while (before.some((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)) && Date.now() < until);
+    assert.equal(before.filter((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)).length, 0);
+    let beside = 0;
+    let glowing = 0;
+    let lit = 0;
+    let darkerEdges = 0;
+    for (let y = 1; y < 399; ++y) {
+      for (let x = 1; x < 639; ++x) {
+        const i = y * 640 + x;
+        if (before[i]) {
+          ++lit;
+          darkerEdges += seen.edge[i] < seen.middle[i];
+        } else if (before[i - 1] || before[i + 1]) {
+          ++beside;
+          glowing += seen.middle[i] > 0 && seen.middle[i] < 0xf0;
+        }
       }
     }
-    return { middle, edge };
+    assert.ok(beside > 1000);
+    assert.equal(glowing, beside);
+    assert.equal(darkerEdges, lit);
+    // Watched in the page itself, a look each frame, for the trail lasts about half a second.
+    await page.evaluate((t) => {
+      const canvas = document.getElementById('screen');
+      const c = canvas.getContext('2d');
+      window.trailSeen = { dim: 0, dark: 0 };
+      const watch = () => {
+        const data = c.getImageData(0, 0, canvas.width, canvas.height).data;
+        let dim = 0;
+        let dark = 0;
+        for (const i of t) {
+          const cy = Math.floor((Math.floor(i / 640) + 0.5) * canvas.height / 400);
+          const cx = Math.floor((i % 640 + 0.5) * canvas.width / 640);
+          const g = data[(cy * canvas.width + cx) * 4 + 1];
+          dim += g > 0 && g < 0xf0;
+          dark += g === 0;
+        }
+        if (dim === t.length) window.trailSeen.dim += 1;
+        if (window.trailSeen.dim > 0 && dark === t.length) window.trailSeen.dark += 1;
+        else requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    }, trail);
+    await press(page, ['Enter']);
+    await page.waitForFunction(() => window.trailSeen.dark > 0, null, { timeout: 20000 }).catch(() => {});
+    const { dim, dark } = await page.evaluate(() => window.trailSeen);
+    const traced = dim > 0;
+    const faded = dark > 0;
+    assert.ok(traced, 'the old strokes seen fading');
+    assert.ok(faded, 'and then gone');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
   });
-  await press(page, ['b', ...Array(15).fill('Enter')]);
-  await taken(page, 16);
-  let seen;
-  const until = Date.now() + 20000;
-  do {
-    seen = await look();
-  } while (before.some((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)) && Date.now() < until);
-  assert.equal(before.filter((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)).length, 0);
-  let beside = 0;
-  let glowing = 0;
-  let lit = 0;
-  let darkerEdges = 0;
-  for (let y = 1; y < 399; ++y) {
-    for (let x = 1; x < 639; ++x) {
-      const i = y * 640 + x;
-      if (before[i]) {
-        ++lit;
-        darkerEdges += seen.edge[i] < seen.middle[i];
-      } else if (before[i - 1] || before[i + 1]) {
-        ++beside;
-        glowing += seen.middle[i] > 0 && seen.middle[i] < 0xf0;
-      }
-    }
-  }
-  assert.ok(beside > 1000);
-  assert.equal(glowing, beside);
-  assert.equal(darkerEdges, lit);
-  // Watched in the page itself, a look each frame, for the trail lasts about half a second.
-  await page.evaluate((t) => {
-    const canvas = document.getElementById('screen');
-    const c = canvas.getContext('2d');
-    window.trailSeen = { dim: 0, dark: 0 };
-    const watch = () => {
-      const data = c.getImageData(0, 0, canvas.width, canvas.height).data;
-      let dim = 0;
-      let dark = 0;
-      for (const i of t) {
-        const cy = Math.floor((Math.floor(i / 640) + 0.5) * canvas.height / 400);
-        const cx = Math.floor((i % 640 + 0.5) * canvas.width / 640);
-        const g = data[(cy * canvas.width + cx) * 4 + 1];
-        dim += g > 0 && g < 0xf0;
-        dark += g === 0;
-      }
-      if (dim === t.length) window.trailSeen.dim += 1;
-      if (window.trailSeen.dim > 0 && dark === t.length) window.trailSeen.dark += 1;
-      else requestAnimationFrame(watch);
-    };
-    requestAnimationFrame(watch);
-  }, trail);
-  await press(page, ['Enter']);
-  await page.waitForFunction(() => window.trailSeen.dark > 0, null, { timeout: 20000 }).catch(() => {});
-  const { dim, dark } = await page.evaluate(() => window.trailSeen);
-  const traced = dim > 0;
-  const faded = dark > 0;
-  assert.ok(traced, 'the old strokes seen fading');
-  assert.ok(faded, 'and then gone');
-  assert.deepEqual(page.errors, []);
-  await page.context().close();
-});
 
-test.after(async () => {
-  await browser.close();
-  server.kill();
+  after(async () => {
+    await browser.close();
+    server.kill();
+  });
 });

@@ -1,0 +1,323 @@
+#include "apps/launcher/option_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "platform/display_choices.h"
+#include "platform/exit_status.h"
+#include "platform/key_script/decimal.h"
+#include "platform/key_script/key_script.h"
+
+namespace panel {
+namespace {
+
+template <typename Value, std::size_t N>
+Refusal read_named(const std::array<Named<Value>, N>& names, Value& into, std::string_view name,
+                   std::string_view value) {
+  const std::optional<Value> found = value_named(names, value);
+  if (!found) {
+    return std::string(name) + ": '" + std::string(value) + "' is not one of " + names_of(names);
+  }
+  into = *found;
+  return std::nullopt;
+}
+
+Refusal read_whole_number(int& into, int largest, std::string_view name, std::string_view value) {
+  const Decimal number = parse_decimal(value, static_cast<std::uint32_t>(largest));
+  if (number.status != Decimal::Ok || number.value == 0) {
+    return std::string(name) + ": '" + std::string(value) + "' is not a whole number from 1 to " +
+           std::to_string(largest);
+  }
+  into = static_cast<int>(number.value);
+  return std::nullopt;
+}
+
+Refusal read_file_name(std::optional<std::string>& into, std::string_view name,
+                       std::string_view value) {
+  if (value.empty()) return std::string(name) + " needs a file name";
+  into = std::string(value);
+  return std::nullopt;
+}
+
+Refusal ask_help(Given& given, std::string_view, std::string_view) {
+  given.options.request = Request::Help;
+  return std::nullopt;
+}
+
+Refusal ask_version(Given& given, std::string_view, std::string_view) {
+  given.options.request = Request::Version;
+  return std::nullopt;
+}
+
+Refusal ask_graphics_info(Given& given, std::string_view, std::string_view) {
+  given.options.request = Request::GraphicsInfo;
+  return std::nullopt;
+}
+
+Refusal read_frontend(Given& given, std::string_view, std::string_view value) {
+  const std::optional<Frontend> found = value_named(kFrontendNames, value);
+  if (!found) {
+    return "unknown frontend '" + std::string(value) +
+           "'; the frontends are: " + names_of(kFrontendNames);
+  }
+  given.options.run.frontend = *found;
+  given.options.run.frontend_given = true;
+  return std::nullopt;
+}
+
+Refusal read_color(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kPhosphorNames, given.options.run.display.phosphor, name, value);
+}
+
+Refusal read_view(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kViewNames, given.options.run.display.view, name, value);
+}
+
+Refusal read_scale(Given& given, std::string_view name, std::string_view value) {
+  return read_whole_number(given.options.run.display.scale, kLargestScale, name, value);
+}
+
+Refusal read_aspect(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kAspectNames, given.options.run.display.aspect, name, value);
+}
+
+Refusal read_fullscreen(Given& given, std::string_view, std::string_view) {
+  given.options.run.display.fullscreen = true;
+  return std::nullopt;
+}
+
+Refusal read_present(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kPresentNames, given.options.run.display.present, name, value);
+}
+
+Refusal read_look(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kLookNames, given.options.run.display.look, name, value);
+}
+
+Refusal read_kiosk(Given& given, std::string_view, std::string_view) {
+  RunOptions& run = given.options.run;
+  run.display.kiosk = true;
+  run.display.fullscreen = true;
+  run.loop = true;  // a visitor who plays to the end leaves the screen as it was found
+  return std::nullopt;
+}
+
+Refusal read_graphics(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kGraphicsNames, given.options.run.terminal.graphics, name, value);
+}
+
+Refusal read_symbols(Given& given, std::string_view name, std::string_view value) {
+  if (value.empty()) return std::string(name) + " needs chafa's selectors, such as block+braille";
+  given.options.run.terminal.symbols = std::string(value);
+  return std::nullopt;
+}
+
+Refusal read_keys(Given& given, std::string_view name, std::string_view value) {
+  auto parsed = parse_key_script(value);
+  if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
+    return std::string(name) + ": " + describe(*error);
+  }
+  given.options.run.keys = std::move(std::get<KeyScript>(parsed));
+  return std::nullopt;
+}
+
+Refusal read_keys_file(Given& given, std::string_view name, std::string_view value) {
+  return read_file_name(given.options.run.keys_file, name, value);
+}
+
+Refusal read_demo(Given& given, std::string_view, std::string_view) {
+  given.options.run.demo = true;
+  return std::nullopt;
+}
+
+Refusal read_loop(Given& given, std::string_view, std::string_view) {
+  given.options.run.loop = true;
+  return std::nullopt;
+}
+
+Refusal read_clock_start(Given& given, std::string_view name, std::string_view value) {
+  const Decimal ticks = parse_decimal(value, 0xFFFF);
+  if (ticks.status != Decimal::Ok) {
+    return std::string(name) + ": '" + std::string(value) + "' is not a tick count from 0 to 65535";
+  }
+  given.options.run.clock_start = static_cast<std::uint16_t>(ticks.value);
+  return std::nullopt;
+}
+
+Refusal read_dump_memory(Given& given, std::string_view name, std::string_view value) {
+  return read_file_name(given.options.run.outputs.dump_memory, name, value);
+}
+
+// A name that promises another format is a mistake the user would find only on opening the
+// file; a name without an extension (-, a device, a FIFO) promises nothing.
+Refusal read_screenshot(Given& given, std::string_view name, std::string_view value) {
+  std::string extension = std::filesystem::path(value).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!extension.empty() && extension != ".png") {
+    return std::string(name) + ": '" + std::string(value) +
+           "' names another format; the screenshot is a PNG, so its name ends in .png";
+  }
+  return read_file_name(given.options.run.outputs.screenshot, name, value);
+}
+
+Refusal read_record(Given& given, std::string_view name, std::string_view value) {
+  return read_file_name(given.options.run.recording.path, name, value);
+}
+
+Refusal read_record_force(Given& given, std::string_view, std::string_view) {
+  given.options.run.recording.overwrite = true;
+  return std::nullopt;
+}
+
+Refusal read_movie(Given& given, std::string_view name, std::string_view value) {
+  return read_file_name(given.options.run.outputs.movie, name, value);
+}
+
+Refusal read_movie_scale(Given& given, std::string_view name, std::string_view value) {
+  return read_whole_number(given.options.run.outputs.movie_scale, kLargestMovieScale, name, value);
+}
+
+constexpr std::string_view kSingleRun =
+    "--record and --movie keep a single run; they cannot be used with {this}";
+
+// clang-format off
+constexpr std::array kOptionTable{
+  OptionRow{.name = "--frontend", .value = "F", .read = read_frontend,
+    .section = Section::Display,
+    .help = "window, terminal or headless (see Frontends above; default: chosen from the "
+            "session)"},
+  OptionRow{.name = "--color", .value = "C", .read = read_color, .remembered = true,
+    .section = Section::Display,
+    .help = "the monitor's phosphor: white (default), green or amber; the screenshots and "
+            "the movie show it too"},
+  OptionRow{.name = "--scale", .value = "N", .read = read_scale, .frontends = kOnWindow,
+    .remembered = true, .section = Section::Display,
+    .help = "window size as a multiple of the picture, 1 to {largest scale} (default: the "
+            "largest that fits the screen)"},
+  OptionRow{.name = "--aspect", .value = "A", .read = read_aspect, .frontends = kOnWindow,
+    .remembered = true, .section = Section::Display,
+    .help = "4:3 (default) frames the picture as a PC monitor did, so that panel400's pixels "
+            "are tall; square shows square pixels"},
+  OptionRow{.name = "--fullscreen", .read = read_fullscreen, .frontends = kOnWindow,
+    .remembered = true, .section = Section::Display,
+    .help = "start in full screen"},
+  OptionRow{.name = "--present", .value = "P", .read = read_present, .frontends = kOnWindow,
+    .remembered = true, .section = Section::Display,
+    .help = "how the window draws: surface (the CPU into the window, for a software GL), gpu "
+            "(SDL's renderer), auto (default: surface where GL would only be a software "
+            "rasteriser)"},
+  OptionRow{.name = "--look", .value = "L", .read = read_look, .frontends = kOnWindow,
+    .remembered = true, .section = Section::Display,
+    .help = "flat (default) shows each pixel sharp in its square; crt as the monitor's tube "
+            "did: a dark pixel fades with the --color's phosphor, lit strokes glow, and from "
+            "three screen rows a picture row the rows show as scan lines"},
+  OptionRow{.name = "--view", .value = "V", .read = read_view, .frontends = kOnScreens,
+    .elsewhere = "needs a display or --movie", .unless = "--movie", .remembered = true,
+    .section = Section::Display,
+    .help = "panel (default) shows the drawing area alone, x 64 to 575 and rows 0 to 255, as "
+            "big as fits; whole all of display memory, 640 x 400 or 640 x 480, as the monitor "
+            "showed it (braille always shows the drawing area)"},
+  OptionRow{.name = "--kiosk", .read = read_kiosk, .frontends = kOnWindow,
+    .excludes = {"--record", "--movie"}, .exclusion = kSingleRun, .section = Section::Display,
+    .help = "for a prop screen: full screen, no pointer, the panel alone, no window keys and "
+            "no hints, the program started again at each exit; only Ctrl+Alt+Q or closing "
+            "the window ends it"},
+  OptionRow{.name = "--graphics", .value = "G", .read = read_graphics, .frontends = kOnTerminal,
+    .remembered = true, .section = Section::Display,
+    .help = "the terminal's picture: auto (default: asks the terminal), braille (exact, "
+            "256 x 64 characters), symbols (libchafa's, any size), kitty or sixel (an image "
+            "scaled to the terminal's cells)"},
+  OptionRow{.name = "--symbols", .value = "S", .read = read_symbols, .frontends = kOnTerminal,
+    .remembered = true, .section = Section::Display,
+    .help = "the symbols allowed, in chafa's selectors (default block+braille+space, with "
+            "+sextant where the terminal draws them), e.g. block+sextant-quad"},
+  OptionRow{.name = "--graphics-info", .read = ask_graphics_info, .section = Section::Query,
+    .help = "says which graphics auto takes in this terminal, and why"},
+  OptionRow{.name = "--keys", .value = "SCRIPT", .read = read_keys,
+    .excludes = {"--keys-file"}, .section = Section::Script,
+    .help = "the keys to press, in order (see below); on the window and the terminal they "
+            "play on the real clock, and the keyboard takes over when they have played out; "
+            "'' presses none"},
+  OptionRow{.name = "--keys-file", .value = "FILE", .read = read_keys_file,
+    .section = Section::Script,
+    .help = "the same script read from FILE, at most {keys file MiB} MiB"},
+  OptionRow{.name = "--demo", .read = read_demo, .excludes = {"--keys", "--keys-file"},
+    .exclusion = "{this} plays a script of its own; it cannot be used with {other}",
+    .section = Section::Script,
+    .help = "a built-in script: a whole run at a pace to watch, then the exit"},
+  OptionRow{.name = "--loop", .read = read_loop, .frontends = kOnScreens,
+    .elsewhere = "needs a screen: a headless run ends when its script does",
+    .excludes = {"--record", "--movie"}, .exclusion = kSingleRun,
+    .help = "when the program exits, start it again after a pause, in the same window or "
+            "terminal, until the user ends it (with --demo: an attract mode)"},
+  OptionRow{.name = "--clock-start", .value = "N", .read = read_clock_start,
+    .help = "the tick count at the start, 0 to 65535 (default: 0 headless, else the ticks "
+            "since midnight, as the PC counted them)"},
+  OptionRow{.name = "--dump-memory", .value = "FILE", .read = read_dump_memory,
+    .help = "at the end, the display memory from offset 0 as the display lays it out"},
+  OptionRow{.name = "--screenshot", .value = "FILE.png", .read = read_screenshot,
+    .help = "at the end, the picture as a PNG, lit pixels in the --color on black; a name "
+            "with an extension ends in .png"},
+  OptionRow{.name = "--record", .value = "FILE", .read = read_record,
+    .help = "the run as a key script that replays it: the clock start, each key the program "
+            "took and its tick, written as they are taken; a file already there is refused "
+            "unless --record-force"},
+  OptionRow{.name = "--record-force", .read = read_record_force, .needs = "--record",
+    .help = "--record writes over a file already there"},
+  OptionRow{.name = "--movie", .value = "FILE.gif", .read = read_movie,
+    .help = "an animated GIF of the run, a frame for each change of the picture, lit pixels "
+            "in the --color, made as the run goes"},
+  OptionRow{.name = "--movie-scale", .value = "N", .read = read_movie_scale, .needs = "--movie",
+    .help = "each pixel of the movie N x N, 1 (default) to {largest movie scale}"},
+  OptionRow{.name = "--help", .alias = "-h", .read = ask_help, .section = Section::About,
+    .help = "this text"},
+  OptionRow{.name = "--version", .read = ask_version, .section = Section::About,
+    .help = "the program's name and version"},
+};
+// clang-format on
+
+struct Limit {
+  std::string_view name;
+  std::string (*text)();
+};
+
+// clang-format off
+constexpr std::array<Limit, 3> kLimits{{
+  {"{largest scale}",       [] { return std::to_string(kLargestScale); }},
+  {"{largest movie scale}", [] { return std::to_string(kLargestMovieScale); }},
+  {"{keys file MiB}",       [] { return std::to_string(kMaxKeysFileBytes >> 20U); }},
+}};
+// clang-format on
+
+}  // namespace
+
+bool Given::has(std::string_view name) const {
+  return std::any_of(rows.begin(), rows.end(),
+                     [name](const OptionRow* row) { return row->name == name; });
+}
+
+std::span<const OptionRow> option_table() {
+  return kOptionTable;
+}
+
+const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name) {
+  for (const OptionRow& row : rows) {
+    if (row.name == name || (!row.alias.empty() && row.alias == name)) return &row;
+  }
+  return nullptr;
+}
+
+std::string with_limits(std::string_view help) {
+  std::string text(help);
+  for (const Limit& limit : kLimits) {
+    for (std::size_t at = text.find(limit.name); at != std::string::npos;
+         at = text.find(limit.name, at)) {
+      text.replace(at, limit.name.size(), limit.text());
+    }
+  }
+  return text;
+}
+
+}  // namespace panel

@@ -1,0 +1,15 @@
+// Opens the window module beside the program (PANEL_WINDOW_MODULE_DIR from the executable's
+// folder, in the build tree as when installed), and the window through it. Linked into the
+// programs; it knows SDL only by the names of the libraries the module needs.
+#pragma once
+
+#include "platform/screen_view.h"
+#include "platform/window/window_module.h"
+#include "platform/window/window_settings.h"
+
+namespace panel {
+
+// The window, or why there is none: the module or SDL missing is said in plain words.
+WindowOpening open_window(const ScreenView& view, const WindowSettings& settings);
+
+}  // namespace panel

@@ -1,0 +1,80 @@
+// A terminal for the terminal's parts on their own: of a size the test may change (all is then
+// drawn anew), keeping every frame and the farewell, with a keyboard that sends bytes at given
+// times on a virtual clock, which only the terminal's waits move on.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/realtime/tick_clock.h"
+#include "platform/terminal/terminal_port.h"
+
+namespace panel::testing {
+
+// Raised by a wait that nothing would ever end.
+struct SleptForever {};
+
+struct VirtualClock {
+  HostClock::time_point start = HostClock::time_point{} + std::chrono::hours{1};
+  HostClock::time_point now = start;
+
+  std::chrono::milliseconds since_start() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+  }
+};
+
+class FakeTerminal final : public TerminalPort {
+ public:
+  struct Sent {
+    std::chrono::milliseconds at;
+    std::string bytes;
+  };
+
+  explicit FakeTerminal(TerminalSize size, std::vector<Sent> sent = {})
+      : size_(size), sent_(std::move(sent)) {}
+
+  TerminalSize size() const override { return size_; }
+  void write_frame(std::string_view bytes) override { frames.emplace_back(bytes); }
+  bool read_input(std::string& bytes) override {
+    while (next_ < sent_.size() && clock.start + sent_[next_].at <= clock.now) {
+      bytes += sent_[next_++].bytes;
+    }
+    return true;
+  }
+  void wait(std::optional<HostClock::duration> timeout) override {
+    std::optional<HostClock::time_point> wake;
+    if (timeout) wake = clock.now + *timeout;
+    if (next_ < sent_.size()) {
+      const HostClock::time_point arrival = clock.start + sent_[next_].at;
+      wake = wake ? std::min(*wake, arrival) : arrival;
+    }
+    if (!wake) throw SleptForever{};
+    clock.now = std::max(clock.now, *wake);
+  }
+  bool take_redraw() override { return std::exchange(redraw_, false); }
+  bool redraw_wanted() const override { return redraw_; }
+  void suspend() override {}
+  void set_farewell(std::string_view bytes) override { farewell = bytes; }
+
+  void resize(TerminalSize size) {
+    size_ = size;
+    redraw_ = true;
+  }
+
+  VirtualClock clock;
+  std::vector<std::string> frames;
+  std::string farewell;
+
+ private:
+  TerminalSize size_;
+  std::vector<Sent> sent_;
+  std::size_t next_ = 0;
+  bool redraw_ = false;
+};
+
+}  // namespace panel::testing

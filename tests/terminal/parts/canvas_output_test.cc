@@ -1,0 +1,116 @@
+// The terminal host and its canvas through the face every output kind shares: only the
+// watched bytes count, only the rows that changed are drawn, and a canvas that is still
+// settling is drawn again with display memory standing still.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/terminal/terminal_canvas.h"
+#include "platform/terminal/terminal_host.h"
+
+namespace panel {
+namespace {
+
+class RecordingTerminal final : public TerminalPort {
+ public:
+  TerminalSize size() const override { return {100, 30}; }
+  void write_frame(std::string_view bytes) override { written.emplace_back(bytes); }
+  bool read_input(std::string&) override { return true; }
+  void wait(std::optional<HostClock::duration>) override {}
+  bool take_redraw() override { return false; }
+  bool redraw_wanted() const override { return false; }
+  void suspend() override {}
+
+  std::vector<std::string> written;
+};
+
+struct Draw {
+  std::vector<int> rows;
+  bool whole = false;
+  int columns = 0;  // of the terminal the canvas was aimed at
+  int rows_of_cells = 0;
+  friend bool operator==(const Draw&, const Draw&) = default;
+};
+
+// Watches bytes 2 and 3 of rows 0 to 3, writes one byte a draw, and settles after as many
+// draws as it is told.
+class RecordingCanvas final : public TerminalCanvas {
+ public:
+  explicit RecordingCanvas(std::vector<Draw>& draws) : draws_(draws) {}
+
+  WatchedBytes watched() const override { return {2, 2, 4}; }
+  void draw(const ScreenChange& change) override {
+    draws_.push_back({{change.rows.begin(), change.rows.end()},
+                      change.whole,
+                      terminal_size().columns,
+                      terminal_size().rows});
+    frame() += 'd';
+    if (settling_draws > 0) --settling_draws;
+  }
+  bool settling() const override { return settling_draws > 0; }
+
+  int settling_draws = 0;
+
+ private:
+  std::vector<Draw>& draws_;
+};
+
+TEST(CanvasOutput, TheHostDrawsTheWatchedRowsThatChangedAndAgainWhileTheCanvasSettles) {
+  std::vector<std::uint8_t> memory(std::size_t{8} * 6);  // 64 x 6, eight bytes a row
+  ScreenView view{memory, 64, 6, {}};
+  for (std::size_t y = 0; y < 6; ++y) view.row_offsets.push_back(y * 8);
+  RecordingTerminal terminal;
+  std::vector<Draw> draws;
+  auto owned = std::make_unique<RecordingCanvas>(draws);
+  RecordingCanvas& canvas = *owned;
+  TerminalHost host(terminal, view, std::move(owned));
+  const TerminalSize size = terminal.size();
+  const auto draw = [&](std::vector<int> rows, bool whole) {
+    return Draw{std::move(rows), whole, size.columns, size.rows};
+  };
+
+  // The first frame is whole, every watched row in it, aimed at the terminal's size.
+  ASSERT_TRUE(host.picture_changed());
+  host.present();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0], draw({0, 1, 2, 3}, true));
+  EXPECT_EQ(terminal.written, std::vector<std::string>{"d"});
+
+  struct Step {
+    const char* what;
+    std::vector<std::size_t> flipped;  // bytes of memory changed before the look
+    int settling_draws;                // the canvas is told before the look
+    bool changed;                      // what the host then says
+    std::vector<int> rows;             // and the rows the draw gets, when it draws
+  };
+  // clang-format off
+  const Step steps[] = {
+    {"nothing changed",                 {},                 0, false, {}},
+    {"a watched byte of row 1",         {1 * 8 + 3},        0, true,  {1}},
+    {"a byte left of the watched ones", {2 * 8 + 1},        0, false, {}},
+    {"a byte right of them",            {2 * 8 + 4},        0, false, {}},
+    {"a byte of a row not watched",     {5 * 8 + 2},        0, false, {}},
+    {"rows 3 and 0 at once",            {3 * 8 + 3, 0 + 2}, 0, true,  {0, 3}},
+    {"settling, memory still",          {},                 2, true,  {}},
+    {"settling, its last draw",         {},                 0, true,  {}},
+    {"settled",                         {},                 0, false, {}},
+  };
+  // clang-format on
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const std::size_t byte : step.flipped) memory[byte] ^= 0x10;
+    if (step.settling_draws > 0) canvas.settling_draws = step.settling_draws;
+    ASSERT_EQ(host.picture_changed(), step.changed);
+    if (!step.changed) continue;
+    const std::size_t before = draws.size();
+    host.present();
+    ASSERT_EQ(draws.size(), before + 1);
+    EXPECT_EQ(draws.back(), draw(step.rows, false));
+  }
+}
+
+}  // namespace
+}  // namespace panel

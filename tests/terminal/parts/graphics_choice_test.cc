@@ -1,0 +1,129 @@
+// What auto takes from the terminal's answers, its size and the environment; and the answers
+// read out of what a terminal sends back, keys typed meanwhile kept.
+#include "platform/terminal/graphics_choice.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/terminal/terminal_queries.h"
+
+namespace panel {
+namespace {
+
+constexpr TerminalSize kSmall{80, 24, 720, 432};
+constexpr TerminalSize kLarge{300, 80, 1800, 1040};
+constexpr TerminalSize kSmallNoPixels{80, 24, 0, 0};
+constexpr TerminalSize kLargeNoPixels{300, 80, 0, 0};
+
+TEST(GraphicsChoice, KittyThenSixelThenBrailleWhereItFitsElseSymbols) {
+  const TerminalAnswers none{};
+  const TerminalAnswers plain{true, false, false, {}};
+  const TerminalAnswers sixel{true, true, false, {}};
+  const TerminalAnswers kitty{true, false, true, {}};
+  const TerminalAnswers both{true, true, true, {}};
+  const TerminalAnswers sixel_cell{true, true, false, {10, 20}};
+  const TerminalHints plain_env{"xterm-256color", "", false, false};
+  const TerminalHints kitty_env{"xterm-kitty", "", true, false};
+  const TerminalHints tmux_env{"tmux-256color", "", false, true};
+  struct Case {
+    const char* what;
+    TerminalAnswers answers;
+    TerminalSize size;
+    TerminalHints hints;
+    Graphics expected;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"kitty graphics answered",               kitty,      kSmall,          plain_env, Graphics::Kitty},
+    {"kitty before sixel",                    both,       kSmall,          plain_env, Graphics::Kitty},
+    {"sixel among the attributes",            sixel,      kSmall,          plain_env, Graphics::Sixel},
+    {"sixel, cell size from a query",         sixel_cell, kSmallNoPixels,  plain_env, Graphics::Sixel},
+    {"sixel without any pixel size, small",   sixel,      kSmallNoPixels,  plain_env, Graphics::Symbols},
+    {"sixel without any pixel size, large",   sixel,      kLargeNoPixels,  plain_env, Graphics::Braille},
+    {"neither, large",                        plain,      kLarge,          plain_env, Graphics::Braille},
+    {"neither, exactly 256 x 64",             plain,      {256, 64, 0, 0}, plain_env, Graphics::Braille},
+    {"neither, a column short",               plain,      {255, 64, 0, 0}, plain_env, Graphics::Symbols},
+    {"neither, small",                        plain,      kSmall,          plain_env, Graphics::Symbols},
+    {"the environment is only a hint",        plain,      kSmall,          kitty_env, Graphics::Symbols},
+    {"no answer: the environment names kitty", none,      kSmall,          kitty_env, Graphics::Kitty},
+    {"no answer, no hint",                    none,       kSmall,          plain_env, Graphics::Symbols},
+    {"tmux: no images, small",                both,       kSmall,          tmux_env,  Graphics::Symbols},
+    {"tmux: no images, large",                both,       kLarge,          tmux_env,  Graphics::Braille},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const GraphicsChoice choice = choose_graphics(c.answers, c.size, c.hints);
+    EXPECT_EQ(name_of(kGraphicsNames, choice.graphics), name_of(kGraphicsNames, c.expected))
+        << c.what;
+    EXPECT_FALSE(choice.reason.empty()) << c.what;
+  }
+}
+
+TEST(GraphicsChoice, TheTerminalsQuirksComeFromItsNames) {
+  struct Case {
+    TerminalHints hints;
+    bool sextants, kitty, multiplexer, asked;
+  };
+  // clang-format off
+  const Case cases[] = {
+    //  TERM              TERM_PROGRAM  kitty window  TMUX/STY     sextants kitty  multiplexer asked
+    {{"xterm-kitty",      "",           false,        false},      true,    true,  false,      true},
+    {{"xterm-256color",   "",           true,         false},      true,    false, false,      true},
+    {{"xterm-256color",   "kitty",      false,        false},      true,    true,  false,      true},
+    {{"foot-extra",       "",           false,        false},      true,    false, false,      true},
+    {{"xterm-256color",   "WezTerm",    false,        false},      true,    false, false,      true},
+    {{"xterm-256color",   "",           false,        false},      false,   false, false,      true},
+    {{"tmux-256color",    "tmux",       false,        true},       false,   false, true,       false},
+    {{"screen.xterm-256color", "",      false,        true},       false,   false, true,       false},
+    {{"xterm-kitty",      "",           true,         true},       false,   true,  false,      false},
+    {{"dumb",             "",           false,        false},      false,   false, false,      false},
+    {{"dumber",           "",           false,        false},      false,   false, false,      true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const TerminalQuirks quirks = quirks_of(c.hints);
+    const std::string what = c.hints.term + " " + c.hints.term_program;
+    EXPECT_EQ(draws_sextants(c.hints), c.sextants) << what;
+    EXPECT_EQ(quirks.kitty, c.kitty) << what;
+    EXPECT_EQ(quirks.multiplexer, c.multiplexer) << what;
+    EXPECT_EQ(may_ask(c.hints), c.asked) << what;
+  }
+}
+
+TEST(TerminalQueries, AnswersAreTakenOutAndTypedKeysKept) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    TerminalAnswers expected;
+    std::string typed;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"xterm as a VT340",    "\x1b[6;13;6t\x1b[4;520;720t\x1b[?63;1;2;4;6;9;15;22c",
+                            {true, true, false, {6, 13}}, ""},
+    {"kitty",               "\x1b_Gi=31;OK\x1b\\\x1b[6;18;9t\x1b[4;396;639t\x1b[?62;c",
+                            {true, false, true, {9, 18}}, ""},
+    {"a refusal of kitty graphics", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c",
+                            {true, false, false, {}}, ""},
+    {"tmux",                "\x1b[?1;2c",                                 {true, false, false, {}}, ""},
+    {"the area only: cells made of it", "\x1b[4;480;800t\x1b[?62c",       {true, false, false, {10, 20}}, ""},
+    {"4 as a class is no sixel", "\x1b[?64;1c",                           {true, false, false, {}}, ""},
+    {"keys typed around the answers", "a\x1b[?62;4c\r",                   {true, true, false, {}}, "a\r"},
+    {"an arrow key stays a key", "\x1b[A\x1b[?62c",                       {true, false, false, {}}, "\x1b[A"},
+    {"nothing answered yet", "\x1b[?62;",                                 {false, false, false, {}}, "\x1b[?62;"},
+    {"another image's answer", "\x1b_Gi=310;OK\x1b\\\x1b[?62c",           {true, false, false, {}}, ""},
+    {"numbers too large for any cell", "\x1b[6;99999999999;8t\x1b[?62c",  {true, false, false, {}}, ""},
+    {"Ctrl+PageDown is a key", "\x1b[6;5~\x1b[?62c",                     {true, false, false, {}}, "\x1b[6;5~"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const ReadAnswers read = read_answers(c.bytes, {80, 24, 0, 0});
+    EXPECT_EQ(read.answers.attributes, c.expected.attributes) << c.what;
+    EXPECT_EQ(read.answers.sixel, c.expected.sixel) << c.what;
+    EXPECT_EQ(read.answers.kitty, c.expected.kitty) << c.what;
+    EXPECT_EQ(read.answers.cell, c.expected.cell) << c.what;
+    EXPECT_EQ(read.typed, c.typed) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace panel

@@ -1,0 +1,313 @@
+// The canvases on a real picture (a golden frame of the status screen): symbols fitted to the
+// terminal's cells and written as changes only, kitty and sixel images that are the picture
+// again once their scale is undone, and nothing written while display memory stays the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/pixel_canvas.h"
+#include "platform/terminal/symbol_picture.h"
+#include "platform/terminal/symbols_canvas.h"
+#include "platform/terminal/terminal_host.h"
+#include "tests/support/fake_terminal.h"
+#include "tests/support/png_reader.h"
+#include "tests/terminal/parts/image_decoders.h"
+#include "tests/terminal/parts/terminal_model.h"
+
+namespace panel {
+namespace {
+
+// A linear display memory of 640 × 480 holding the golden frame in its top rows.
+struct Picture {
+  std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(std::size_t{80} * 480);
+
+  explicit Picture(const char* golden) {
+    const testing::GrayImage image =
+        testing::read_gray_png(std::string(PANEL_GOLDEN_DIR) + "/" + golden);
+    EXPECT_TRUE(image.read) << image.error;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        if (image.at(x, y) > 127) set(x, y, true);
+      }
+    }
+  }
+  void set(int x, int y, bool lit) {
+    std::uint8_t& byte = memory[static_cast<std::size_t>(y * 80 + x / 8)];
+    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+    byte = static_cast<std::uint8_t>(lit ? byte | bit : byte & ~bit);
+  }
+  ScreenView view() const {
+    ScreenView v{memory, 640, 480, {}};
+    for (std::size_t y = 0; y < 480; ++y) v.row_offsets.push_back(y * 80);
+    return v;
+  }
+};
+
+using testing::FakeTerminal;
+
+TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
+  struct Case {
+    const char* what;
+    View view;
+    int display_height;
+    TerminalSize size;
+    CellPixels cell;
+    CellFit expected;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"area of 480 rows, 80 x 24",      View::Panel, 480, {80, 24},   {1, 2},  {80, 20, {0, 2}}},
+    {"area of 480 rows, 120 x 40",     View::Panel, 480, {120, 40},  {1, 2},  {120, 30, {0, 5}}},
+    {"area of 400 rows: taller",       View::Panel, 400, {80, 24},   {1, 2},  {80, 24, {0, 0}}},
+    {"whole 480 is 4:3, height bound", View::Whole,       480, {80, 24},   {1, 2},  {64, 24, {8, 0}}},
+    {"whole in wide cells of 9 x 18",  View::Whole,       480, {71, 22},   {9, 18}, {59, 22, {6, 0}}},
+    {"area in 6 x 13 cells",           View::Panel, 480, {120, 40},  {6, 13}, {120, 28, {0, 6}}},
+    {"one cell at the least",          View::Panel, 480, {1, 1},     {1, 2},  {1, 1, {0, 0}}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const CellFit fit =
+        fit_cells(region_of(c.view, 640, c.display_height), c.size.columns, c.size.rows, c.cell);
+    EXPECT_EQ(fit, c.expected) << c.what << ": " << fit.columns << " x " << fit.rows << " at "
+                               << fit.origin.column << ", " << fit.origin.row;
+  }
+}
+
+// What a terminal shows after the frames, for the cells of the picture.
+std::vector<char32_t> shown_cells(const std::vector<std::string>& frames, TerminalSize size,
+                                  const CellFit& fit) {
+  test::TerminalModel model(size.columns, size.rows);
+  for (const std::string& frame : frames) EXPECT_TRUE(model.replay(frame)) << model.fault();
+  std::vector<char32_t> cells;
+  for (int row = 0; row < fit.rows; ++row) {
+    for (int column = 0; column < fit.columns; ++column) {
+      cells.push_back(model.at(fit.origin.column + column, fit.origin.row + row));
+    }
+  }
+  return cells;
+}
+
+TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
+  Picture picture("status-warning.png");
+  const ScreenView screen = picture.view();
+  const std::string symbols = "block+sextant+braille+space";
+  FakeTerminal terminal({80, 24});
+  TerminalHost host(terminal, screen,
+                    std::make_unique<SymbolsCanvas>(screen, View::Panel, Phosphor::Green, symbols));
+  const auto expected = [&](TerminalSize size) {
+    const CellFit fit =
+        fit_cells(region_of(View::Panel, 640, 480), size.columns, size.rows, {1, 2});
+    SymbolPicture same(region_of(View::Panel, 640, 480), Phosphor::Green, symbols, fit.columns,
+                       fit.rows);
+    return std::make_pair(fit, same.draw(screen));
+  };
+
+  host.present();
+  auto [fit, cells] = expected({80, 24});
+  EXPECT_EQ(shown_cells(terminal.frames, {80, 24}, fit), cells);
+  EXPECT_NE(terminal.frames.front().find("\x1b[0;38;2;51;255;51;48;2;0;0;0m"), std::string::npos)
+      << "lit symbols in green on black";
+
+  // Unchanged memory: nothing to present, and a present anyway writes nothing.
+  EXPECT_FALSE(host.picture_changed());
+  host.present();
+  EXPECT_EQ(terminal.frames.size(), 1u);
+
+  // One block of pixels changes: the cells under it, and only a few, are written again.
+  for (int y = 100; y < 140; ++y) {
+    for (int x = 300; x < 340; ++x) picture.set(x, y, true);
+  }
+  ASSERT_TRUE(host.picture_changed());
+  host.present();
+  ASSERT_EQ(terminal.frames.size(), 2u);
+  std::tie(fit, cells) = expected({80, 24});
+  EXPECT_EQ(shown_cells(terminal.frames, {80, 24}, fit), cells);
+  EXPECT_LT(terminal.frames.back().size(), 200u) << "more than the changed cells";
+
+  // A resize fits the picture to the new size, centred, on a cleared screen.
+  terminal.resize({120, 40});
+  ASSERT_TRUE(host.picture_changed());
+  host.present();
+  std::tie(fit, cells) = expected({120, 40});
+  EXPECT_EQ(fit.columns, 120);
+  EXPECT_EQ(shown_cells({terminal.frames.back()}, {120, 40}, fit), cells);
+}
+
+// The picture's pixels read back from an image scaled from the region to width × height,
+// each at the centre of where it went; lit where the colour is the phosphor's.
+std::vector<bool> undone(const test::DecodedImage& image, const PictureRegion& region,
+                         std::uint32_t lit) {
+  std::vector<bool> pixels;
+  for (int y = 0; y < region.height; ++y) {
+    for (int x = 0; x < region.width; ++x) {
+      const int ix = static_cast<int>((x + 0.5) * image.width / region.width);
+      const int iy = static_cast<int>((y + 0.5) * image.height / region.height);
+      const std::uint32_t c = image.at(ix, iy);
+      // Nearer the phosphor's colour than black.
+      int to_lit = 0, to_dark = 0;
+      for (const int shift : {16, 8, 0}) {
+        const int v = static_cast<int>(c >> shift & 0xFF);
+        const int l = static_cast<int>(lit >> shift & 0xFF);
+        to_lit += (v - l) * (v - l);
+        to_dark += v * v;
+      }
+      pixels.push_back(to_lit < to_dark);
+    }
+  }
+  return pixels;
+}
+
+std::vector<bool> region_pixels(const ScreenView& screen, const PictureRegion& region) {
+  std::vector<bool> pixels;
+  for (int y = region.top; y < region.top + region.height; ++y) {
+    for (int x = region.left; x < region.left + region.width; ++x)
+      pixels.push_back(screen.pixel(x, y));
+  }
+  return pixels;
+}
+
+int differing(const std::vector<bool>& a, const std::vector<bool>& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+  return a.size() == b.size() ? n : -1;
+}
+
+// Kitty's bands put together where they were placed: each one cell row high over all the
+// picture's columns, at the picture's origin.
+test::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& geometry) {
+  test::DecodedImage whole;
+  whole.width = geometry.width;
+  whole.height = geometry.height;
+  whole.rgb.assign(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height),
+                   0x123456);  // never sent
+  const int band = geometry.height / geometry.fit.rows;
+  for (const test::PlacedImage& placed : test::decode_kitty_all(bytes)) {
+    const test::DecodedImage& image = placed.image;
+    if (!image.problem.empty()) return image;
+    const int top = (placed.row - geometry.fit.origin.row) * band;
+    if (placed.column != geometry.fit.origin.column || image.columns != geometry.fit.columns ||
+        image.rows != 1 || image.width != whole.width || image.height != band || top < 0 ||
+        top + band > whole.height) {
+      whole.problem = "a band out of place at row " + std::to_string(placed.row);
+      return whole;
+    }
+    std::copy(image.rgb.begin(), image.rgb.end(),
+              whole.rgb.begin() + static_cast<std::ptrdiff_t>(top) * whole.width);
+  }
+  return whole;
+}
+
+TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
+  const Picture picture("status-warning.png");
+  const ScreenView screen = picture.view();
+  struct Case {
+    const char* what;
+    ImageProtocol protocol;
+    View view;
+    TerminalSize size;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"kitty in 9 x 18 cells",         ImageProtocol::Kitty, View::Panel, {71, 22, 639, 396}},
+    {"kitty, the whole display",      ImageProtocol::Kitty, View::Whole,       {120, 40, 1080, 720}},
+    {"sixel in 6 x 13 cells",         ImageProtocol::Sixel, View::Panel, {120, 40, 720, 520}},
+    {"sixel, the whole display",      ImageProtocol::Sixel, View::Whole,       {200, 60, 1200, 780}},
+  };
+  // clang-format on
+  const std::uint32_t amber = 0xFFB000;
+  for (const Case& c : cases) {
+    PixelCanvas canvas(c.protocol, screen, c.view, Phosphor::Amber);
+    const PictureRegion region = region_of(c.view, 640, 480);
+    const ImageGeometry geometry = image_geometry(c.protocol, region, c.size, {});
+    std::string out;
+    std::vector<int> all_rows;
+    for (int y = 0; y < 480; ++y) all_rows.push_back(y);
+    canvas.aim(out, c.size);
+    canvas.draw({all_rows, true});
+    // Kitty's in bands a cell high, each placed over its cells; sixel's in one.
+    const test::DecodedImage image =
+        c.protocol == ImageProtocol::Kitty ? kitty_picture(out, geometry) : test::decode_sixel(out);
+    ASSERT_EQ(image.problem, "") << c.what;
+    EXPECT_EQ(image.width, geometry.width) << c.what;
+    EXPECT_EQ(image.height, geometry.height) << c.what;
+    if (c.protocol == ImageProtocol::Kitty) {
+      EXPECT_EQ(image.width, geometry.fit.columns * c.size.width_px / c.size.columns) << c.what;
+      EXPECT_EQ(image.height, geometry.fit.rows * c.size.height_px / c.size.rows) << c.what;
+    } else {
+      // Sixel is shown pixel for pixel: the image is the cells' pixels.
+      EXPECT_EQ(image.width, geometry.fit.columns * c.size.width_px / c.size.columns) << c.what;
+      EXPECT_LE(image.height, geometry.fit.rows * c.size.height_px / c.size.rows) << c.what;
+      EXPECT_GT(image.height, geometry.fit.rows * c.size.height_px / c.size.rows - 6) << c.what;
+      EXPECT_EQ(image.colours, 2) << c.what << ": the phosphor and black only";
+      EXPECT_LT(geometry.fit.origin.row + geometry.fit.rows, c.size.rows)
+          << c.what << ": would scroll";
+    }
+    EXPECT_EQ(differing(undone(image, region, amber), region_pixels(screen, region)), 0) << c.what;
+    bool amber_seen = false;
+    for (const std::uint32_t p : image.rgb) amber_seen = amber_seen || p == amber;
+    EXPECT_TRUE(amber_seen) << c.what << ": lit pixels in amber";
+
+    // Nothing changed: nothing sent.
+    std::string again;
+    canvas.aim(again, c.size);
+    canvas.draw({});
+    EXPECT_EQ(again, "") << c.what;
+  }
+}
+
+TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
+  Picture picture("status-warning.png");
+  const ScreenView screen = picture.view();
+  const TerminalSize size{120, 40, 1080, 720};
+  PixelCanvas canvas(ImageProtocol::Kitty, screen, View::Panel, Phosphor::Amber);
+  const PictureRegion region = region_of(View::Panel, 640, 480);
+  const ImageGeometry geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
+  std::string first;
+  const std::vector<int> top{0};
+  canvas.aim(first, size);
+  canvas.draw({top, true});
+  // The counter's digits change: rows 90 to 99 of the drawing area.
+  std::vector<int> changed;
+  for (int y = 90; y < 100; ++y) {
+    changed.push_back(y);
+    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
+  }
+  std::string step;
+  canvas.aim(step, size);
+  canvas.draw({changed});
+  const std::vector<test::PlacedImage> bands = test::decode_kitty_all(step);
+  // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
+  ASSERT_FALSE(bands.empty());
+  EXPECT_LE(bands.size(), 3u);
+  EXPECT_LT(step.size() * 10, first.size()) << "a step costs more than a tenth of the picture";
+  // Put together with the first frame, the bands are the changed picture.
+  std::string both = first + step;
+  const test::DecodedImage image = kitty_picture(both, geometry);
+  ASSERT_EQ(image.problem, "");
+  EXPECT_EQ(differing(undone(image, region, 0xFFB000), region_pixels(screen, region)), 0);
+}
+
+TEST(PixelCanvas, EveryWayOutEndsAnImageCutShortAndWipesIt) {
+  const Picture picture("status-warning.png");
+  struct Case {
+    ImageProtocol protocol;
+    std::string farewell;
+  };
+  const Case cases[] = {
+      {ImageProtocol::Kitty, "\x1b\\\x1b_Ga=d,d=A\x1b\\"},
+      {ImageProtocol::Sixel, "\x1b\\\x1b[2J"},
+  };
+  for (const Case& c : cases) {
+    FakeTerminal terminal({120, 40, 1080, 720});
+    TerminalHost host(
+        terminal, picture.view(),
+        std::make_unique<PixelCanvas>(c.protocol, picture.view(), View::Panel, Phosphor::White));
+    // Handed to the session before the first image goes out.
+    EXPECT_EQ(terminal.farewell, c.farewell);
+    EXPECT_TRUE(terminal.frames.empty());
+  }
+}
+
+}  // namespace
+}  // namespace panel

@@ -1,0 +1,637 @@
+// The real window on an X server of the test's own, typed on from outside with real key events
+// (xdotool): what it shows, undone of scale and colour, must be the headless picture of the
+// same keys; and every way out ends the program with its status.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_display.h"
+
+namespace panel {
+namespace {
+
+using e2e::DumpPicture;
+using e2e::Program;
+using std::chrono::seconds;
+using testing::ChildProcess;
+using testing::VirtualDisplay;
+using testing::WindowImage;
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kGreen = 0x33FF33;
+constexpr std::uint32_t kAmber = 0xFFB000;
+using testing::eventually;
+using testing::kPatience;
+
+struct Scene {
+  const Program* program;
+  std::vector<std::string> options;
+  std::string script;              // for the headless reference
+  std::vector<std::string> typed;  // the same keys as X key names
+  std::uint32_t phosphor;
+  bool whole_scale;  // every window pixel is exactly one picture pixel's colour
+};
+
+std::vector<std::string> keys_as_typed(const std::string& first, int returns) {
+  std::vector<std::string> keys{first};
+  keys.insert(keys.end(), static_cast<std::size_t>(returns), "Return");
+  return keys;
+}
+
+const char* const kWalk = "c ENTER SPACE SPACE ENTER ENTER ENTER ENTER SPACE SPACE SPACE";
+const std::vector<std::string> kWalkTyped{"c",      "Return", "space", "space", "Return", "Return",
+                                          "Return", "Return", "space", "space", "space"};
+
+// clang-format off
+// All of display memory, as --view whole shows it.
+const Scene kScenes[] = {
+  // The set-up screen after a walk, pixel for pixel, white.
+  {&e2e::kPanel480, {"--view", "whole", "--scale", "1"}, kWalk, kWalkTyped, kWhite, true},
+  // The status screen before firing, doubled, amber, square pixels.
+  {&e2e::kPanel400, {"--view", "whole", "--scale", "2", "--aspect", "square", "--color", "amber"},
+   "b ENTER*16", keys_as_typed("b", 16), kAmber, true},
+  // 640 x 400 on a 4:3 monitor: tall pixels by sharp bilinear.
+  {&e2e::kPanel400, {"--view", "whole", "--scale", "2", "--color", "green"}, kWalk, kWalkTyped,
+   kGreen, false},
+  {&e2e::kPanel480, {"--view", "whole", "--scale", "2", "--color", "green"},
+   "d ENTER*16", keys_as_typed("d", 16), kGreen, true},
+};
+// clang-format on
+
+int distance(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+  }
+  return d;
+}
+
+struct Frame {
+  int x = 0, y = 0, width = 0, height = 0;  // 0 wide: the whole window
+};
+
+// Pixels of the window, read back at the middle of each picture pixel of the frame, that
+// disagree with the reference; -1 if the window holds a colour of neither kind where it must
+// not, or is lit outside the frame.
+int differing_pixels(const WindowImage& image, const DumpPicture& want, std::uint32_t phosphor,
+                     bool whole_scale, Frame frame = {}) {
+  if (image.width == 0) return -1;
+  if (frame.width == 0) frame = {0, 0, image.width, image.height};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t c = image.at(x, y);
+      const bool inside =
+          x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
+      if (!inside ? c != 0 : whole_scale && c != 0 && c != phosphor) return -1;
+    }
+  }
+  int differing = 0;
+  for (int y = 0; y < want.height(); ++y) {
+    const int wy = frame.y + (2 * y + 1) * frame.height / (2 * want.height());
+    for (int x = 0; x < 640; ++x) {
+      const int wx = frame.x + (2 * x + 1) * frame.width / (2 * 640);
+      const std::uint32_t c = image.at(wx, wy);
+      const bool lit = distance(c, phosphor) < distance(c, 0);
+      differing += lit != want.pixel(x, y);
+    }
+  }
+  return differing;
+}
+
+class WindowRun : public ::testing::Test {
+ public:
+  void SetUp() override { ASSERT_TRUE(display.ready()) << display.failure(); }
+
+  // A failed test says what was there: every program it started, the servers, the windows,
+  // and a picture of the whole screen beside the test's other failure pictures.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string said;
+    for (const auto& program : programs_)
+      said += program.first + ": " + program.second->account() + "\n";
+    ADD_FAILURE() << "what was there when the test failed:\n"
+                  << said << display.servers_account() << "\nwindows:\n"
+                  << display.window_tree() << "the screen: "
+                  << display.save_screen(::testing::TempDir() + test->test_suite_name() + "." +
+                                         test->name() + ".screen.png");
+  }
+
+  // The program runs until the test is over, so that a failure can still say what it did.
+  ChildProcess& start(const Program& program, std::vector<std::string> options,
+                      const std::string& folder = ".") {
+    options.insert(options.begin(), program.path);
+    programs_.emplace_back(program.name,
+                           std::make_unique<ChildProcess>(options, program_environment(), folder));
+    return *programs_.back().second;
+  }
+
+  // The session's display. Under the address sanitizer, leak checks are off for the program:
+  // SDL unloads the X libraries it opened at its exit, so what they keep for good is reported
+  // with no module to tell it from ours.
+  std::vector<std::string> program_environment() const {
+    std::vector<std::string> env{"DISPLAY=" + display.name()};
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+      env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    }
+    return env;
+  }
+
+  Window window_of(const Program& program, const ChildProcess& process) {
+    const auto window = display.find_window(program.name, process.pid(), kPatience);
+    EXPECT_TRUE(window) << "no window of " << program.name << " appeared";
+    return window.value_or(0);
+  }
+
+  // Real key presses from outside the program, into the window that has the focus.
+  void type(Window window, const std::vector<std::string>& keys) {
+    std::vector<std::string> command{"xdotool", "windowfocus", "--sync", std::to_string(window),
+                                     "key",     "--delay",     "30"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    ASSERT_EQ(testing::run_command(command, {"DISPLAY=" + display.name()}), 0);
+  }
+
+  // Looks until the window shows the picture, or the patience runs out; the last count.
+  int settle_on(Window window, const DumpPicture& want, std::uint32_t phosphor, bool whole,
+                Frame frame = {}) {
+    int differing = -1;
+    eventually(
+        [&] {
+          differing = differing_pixels(display.grab(window), want, phosphor, whole, frame);
+          return differing == 0;
+        },
+        kPatience, std::chrono::milliseconds(100));
+    return differing;
+  }
+
+  VirtualDisplay display;
+
+ private:
+  std::vector<std::pair<std::string, std::unique_ptr<ChildProcess>>> programs_;
+};
+
+TEST_F(WindowRun, ShowsTheHeadlessPictureOfTheSameKeys) {
+  for (const Scene& scene : kScenes) {
+    SCOPED_TRACE(std::string(scene.program->name) + " " + scene.script);
+    const DumpPicture want = e2e::run_headless(*scene.program, scene.script).picture;
+    ChildProcess& program = start(*scene.program, scene.options);
+    const Window window = window_of(*scene.program, program);
+    ASSERT_NE(window, 0u) << program.messages();
+    type(window, scene.typed);
+    EXPECT_EQ(settle_on(window, want, scene.phosphor, scene.whole_scale), 0);
+    display.ask_to_close(window);
+    EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+  }
+}
+
+TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
+  struct Way {
+    const char* name;
+    void (*end)(WindowRun&, Window, ChildProcess&);
+    int status;
+  };
+  // clang-format off
+  const Way ways[] = {
+    {"closing the window", [](WindowRun& t, Window w, ChildProcess&) { t.display.ask_to_close(w); }, 0},
+    {"Ctrl+C in the window", [](WindowRun& t, Window w, ChildProcess&) { t.type(w, {"ctrl+c"}); }, 130},
+    {"Ctrl+C in the shell", [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGINT); }, 130},
+  };
+  // clang-format on
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    // Without --frontend, a graphical session gets the window.
+    ChildProcess& program = start(e2e::kPanel480, {});
+    const Window window = window_of(e2e::kPanel480, program);
+    ASSERT_NE(window, 0u) << program.messages();
+    type(window, {"a", "Return"});
+    way.end(*this, window, program);
+    EXPECT_EQ(program.wait_exit(kPatience), way.status) << program.messages();
+  }
+}
+
+TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
+  const testing::TempDir folder;
+  ChildProcess& program =
+      start(e2e::kPanel400, {"--view", "whole", "--scale", "1"}, folder.file(""));
+  const Window window = window_of(e2e::kPanel400, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  const DumpPicture want = e2e::run_headless(e2e::kPanel400, kWalk).picture;
+  std::vector<std::string> keys = kWalkTyped;
+  keys.insert(keys.begin() + 3, "F12");  // in the middle of the walk: the walk goes on unharmed
+  type(window, keys);
+  EXPECT_EQ(settle_on(window, want, kWhite, false), 0);
+  type(window, {"F12"});
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+
+  // Named by the second; a second one within the same second is not written over the first.
+  const std::vector<std::string> saved = folder.entries();
+  ASSERT_EQ(saved.size(), 2u);
+  for (const std::string& name : saved) EXPECT_EQ(name.rfind("panel400-", 0), 0u) << name;
+  const std::string later = saved[0].ends_with("-2.png") ? saved[0] : saved[1];
+  const testing::GrayImage shot = testing::read_gray_png(folder.file(later));
+  ASSERT_TRUE(shot.read) << shot.error;
+  int differing = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) differing += (shot.at(x, y) != 0) != want.pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0) << later;
+}
+
+// F11 fills the screen (1920 x 1200) with the 4:3 frame between black bars, and gives the
+// window back; the picture holds through both.
+TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  ChildProcess& program =
+      start(e2e::kPanel480, {"--view", "whole", "--scale", "1", "--color", "green"});
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  type(window, kWalkTyped);
+  EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
+
+  type(window, {"F11"});
+  EXPECT_EQ(settle_on(window, want, kGreen, false, {160, 0, 1600, 1200}), 0);
+  EXPECT_EQ(display.grab(window).width, 1920);
+  type(window, {"F11"});
+  EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
+  EXPECT_EQ(display.grab(window).width, 640);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+}
+
+// A key script plays on the real clock, then the keyboard takes over.
+TEST_F(WindowRun, AKeyScriptPlaysThenTheKeyboardTakesOver) {
+  ChildProcess& program =
+      start(e2e::kPanel400, {"--keys", "c +3 ENTER SPACE", "--view", "whole", "--scale", "1"});
+  const Window window = window_of(e2e::kPanel400, program);
+  ASSERT_NE(window, 0u);
+  const DumpPicture scripted = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE").picture;
+  ASSERT_EQ(settle_on(window, scripted, kWhite, false), 0);
+  type(window, {"space", "Return"});
+  const DumpPicture typed = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE SPACE ENTER").picture;
+  EXPECT_EQ(settle_on(window, typed, kWhite, false), 0);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0);
+}
+
+// The X server dies under the window: the program says so, writes what the window showed,
+// and ends with its own status.
+TEST_F(WindowRun, ALostDisplayEndsWithItsStatusAndWritesWhatWasShown) {
+  const testing::TempDir folder;
+  const std::string dump = folder.file("memory.bin");
+  ChildProcess& program =
+      start(e2e::kPanel480, {"--view", "whole", "--scale", "1", "--dump-memory", dump});
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u);
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  type(window, kWalkTyped);
+  ASSERT_EQ(settle_on(window, want, kWhite, true), 0);
+
+  display.kill_server();
+  EXPECT_EQ(program.wait_exit(kPatience), 3) << program.messages();
+  EXPECT_EQ(program.messages(),
+            "panel480: the display went away: its X server closed the connection\n");
+  std::ifstream in(dump, std::ios::binary);
+  const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, want.memory());
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"memory.bin"});
+}
+
+TEST(WindowWithoutDisplay, SaysSoInsteadOfOpeningAWindowNowhere) {
+  const testing::TempDir folder;
+  for (const char* display : {"DISPLAY=:4093", "DISPLAY"}) {
+    SCOPED_TRACE(display);
+    std::vector<std::string> env{display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+      env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    }
+    ChildProcess program({PANEL480_PATH, "--frontend", "window"}, env);
+    EXPECT_EQ(program.wait_exit(kPatience), 2);
+    const std::string said = program.messages();
+    EXPECT_EQ(said.rfind("panel480: no display is available", 0), 0u) << said;
+    EXPECT_NE(said.find("--frontend headless"), std::string::npos) << said;
+  }
+}
+
+class WindowHints : public WindowRun {
+ public:
+  std::string title(Window window) {
+    const testing::Finished got = testing::run_to_end(
+        {"xdotool", "getwindowname", std::to_string(window)}, {"DISPLAY=" + display.name()});
+    std::string name = got.out;
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
+  // Looks until the title ends with end, or the patience runs out; the last title.
+  std::string title_ending(Window window, const std::string& end) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::string now = title(window);
+    while (!now.ends_with(end) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      now = title(window);
+    }
+    return now;
+  }
+};
+
+// The first hint says how to begin and goes at the first key; F1 shows the keys of the moment
+// and follows the run into the firing; none of it touches the picture.
+TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
+  ChildProcess& program = start(e2e::kPanel480, {"--view", "whole", "--scale", "1"});
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  const std::string first = "a, b, c or d names the unit; F1 shows the keys";
+  EXPECT_TRUE(title_ending(window, first).ends_with(first)) << title(window);
+  type(window, {"b"});
+  EXPECT_TRUE(title_ending(window, "MP 701-E").ends_with("MP 701-E")) << title(window);
+
+  const std::string keys = "; F11 full screen, F12 screenshot, Ctrl+Alt+Q quits, F1 hides this";
+  const std::string walking = "Enter takes a heading or an option, Space shows the next option";
+  type(window, {"F1"});
+  EXPECT_TRUE(title_ending(window, walking + keys).ends_with(walking + keys)) << title(window);
+  type(window, std::vector<std::string>(16, "Return"));
+  const std::string firing = "Space starts and stops firing";
+  EXPECT_TRUE(title_ending(window, firing + keys).ends_with(firing + keys)) << title(window);
+  type(window, {"F1"});
+  EXPECT_TRUE(title_ending(window, "MP 701-E").ends_with("MP 701-E")) << title(window);
+
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, "b ENTER*16").picture;
+  EXPECT_EQ(settle_on(window, want, kWhite, true), 0);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+}
+
+// Both present paths keep the window's promises; each run says which one it drew with.
+const char* const kPresentPaths[] = {"gpu", "surface"};
+
+std::vector<std::string> with_present(std::vector<std::string> options, const char* path) {
+  options.insert(options.end(), {"--present", path});
+  return options;
+}
+
+std::vector<std::string> saying_present(std::vector<std::string> env) {
+  env.push_back("PANEL_SAY_PRESENT=1");
+  return env;
+}
+
+// The drawing area alone (x 64 to 575, rows 0 to 255) read back in frame, black around it.
+int differing_in_drawing_area(const WindowImage& image, const DumpPicture& want,
+                              std::uint32_t phosphor, Frame frame) {
+  if (image.width < frame.x + frame.width || image.height < frame.y + frame.height) return -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const bool inside =
+          x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
+      if (!inside && image.at(x, y) != 0) return -1;
+    }
+  }
+  int differing = 0;
+  for (int y = 0; y < 256; ++y) {
+    const int wy = frame.y + (2 * y + 1) * frame.height / (2 * 256);
+    for (int x = 0; x < 512; ++x) {
+      const int wx = frame.x + (2 * x + 1) * frame.width / (2 * 512);
+      const std::uint32_t c = image.at(wx, wy);
+      differing += (distance(c, phosphor) < distance(c, 0)) != want.pixel(64 + x, y);
+    }
+  }
+  return differing;
+}
+
+class WindowPaths : public WindowRun {
+ public:
+  std::unique_ptr<ChildProcess> start_on(const char* path, const Program& program,
+                                         const std::vector<std::string>& options) {
+    std::vector<std::string> argv = with_present(options, path);
+    argv.insert(argv.begin(), program.path);
+    return std::make_unique<ChildProcess>(argv, saying_present(program_environment()));
+  }
+
+  int settle_on_area(Window window, const DumpPicture& want, std::uint32_t phosphor, Frame frame) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int differing = -1;
+    while (std::chrono::steady_clock::now() < deadline) {
+      differing = differing_in_drawing_area(display.grab(window), want, phosphor, frame);
+      if (differing == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return differing;
+  }
+};
+
+TEST_F(WindowPaths, EachPathShowsTheHeadlessPictureOfTheSameKeys) {
+  for (const char* path : kPresentPaths) {
+    for (const Scene& scene : kScenes) {
+      SCOPED_TRACE(std::string(path) + " " + scene.program->name + " " + scene.script);
+      const DumpPicture want = e2e::run_headless(*scene.program, scene.script).picture;
+      const auto program = start_on(path, *scene.program, scene.options);
+      const Window window = window_of(*scene.program, *program);
+      ASSERT_NE(window, 0u) << program->messages();
+      type(window, scene.typed);
+      EXPECT_EQ(settle_on(window, want, scene.phosphor, scene.whole_scale), 0);
+      display.ask_to_close(window);
+      EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+      EXPECT_NE(program->messages().find(std::string("presenting through the ") + path),
+                std::string::npos)
+          << program->messages();
+    }
+  }
+}
+
+// Alt+Enter is full screen like F11 and never reaches the program; Ctrl+Enter is the PC's
+// 10, which the walk does not take for ENTER. The default view, the drawing area, fills the
+// window and the full screen alike.
+TEST_F(WindowPaths, AltEnterIsFullScreenAndCtrlEnterIsNoEnter) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program = start_on(path, e2e::kPanel480, {"--scale", "1", "--color", "green"});
+    const Window window = window_of(e2e::kPanel480, *program);
+    ASSERT_NE(window, 0u) << program->messages();
+    std::vector<std::string> keys = kWalkTyped;
+    keys.insert(keys.begin() + 2, "ctrl+Return");
+    type(window, keys);
+    const Frame windowed{0, 0, 512, 256};
+    EXPECT_EQ(settle_on_area(window, want, kGreen, windowed), 0);
+    EXPECT_EQ(display.grab(window).width, 512);
+    type(window, {"alt+Return"});
+    EXPECT_EQ(settle_on_area(window, want, kGreen, {0, 120, 1920, 960}), 0);
+    EXPECT_EQ(display.grab(window).width, 1920);
+    type(window, {"alt+Return"});
+    EXPECT_EQ(settle_on_area(window, want, kGreen, windowed), 0);
+    EXPECT_EQ(display.grab(window).width, 512);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  }
+}
+
+// Full screen, by default: the drawing area alone, in its shape on a 4:3 monitor, as large as
+// the 1920 x 1200 screen allows.
+TEST_F(WindowPaths, TheDefaultViewFillsTheScreenWithTheDrawingArea) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  struct Case {
+    const Program* program;
+    Frame frame;  // 512 x 256 on panel480 (2:1); 512 x 307 of panel400's taller rows
+  };
+  const Case cases[] = {{&e2e::kPanel480, {0, 120, 1920, 960}},
+                        {&e2e::kPanel400, {0, 24, 1920, 1151}}};
+  for (const char* path : kPresentPaths) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(path) + " " + c.program->name);
+      const DumpPicture want = e2e::run_headless(*c.program, kWalk).picture;
+      const auto program = start_on(path, *c.program, {"--fullscreen"});
+      const Window window = window_of(*c.program, *program);
+      ASSERT_NE(window, 0u) << program->messages();
+      type(window, kWalkTyped);
+      EXPECT_EQ(settle_on_area(window, want, kWhite, c.frame), 0);
+      display.ask_to_close(window);
+      EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+    }
+  }
+}
+
+// The title in UTF-8 for window managers that read _NET_WM_NAME, in ASCII for the others;
+// a --scale larger than the screen opens the largest window that fits and says so.
+TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program = start_on(path, e2e::kPanel480, {"--view", "whole", "--scale", "3"});
+    const Window window = window_of(e2e::kPanel480, *program);
+    ASSERT_NE(window, 0u) << program->messages();
+    const testing::Finished names =
+        testing::run_to_end({"xprop", "-id", std::to_string(window), "_NET_WM_NAME", "WM_NAME"},
+                            {"DISPLAY=" + display.name()});
+    EXPECT_EQ(names.out,
+              "_NET_WM_NAME(UTF8_STRING) = \"panel480 \xE2\x80\x94 MP 701-E \xE2\x80\x94 a, b, c "
+              "or d names the unit; F1 shows the keys\"\n"
+              "WM_NAME(STRING) = \"panel480 - MP 701-E - a, b, c or d names the unit; F1 shows "
+              "the keys\"\n");
+    const WindowImage image = display.grab(window);
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 960);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+    EXPECT_EQ(program->messages(),
+              "panel480: --scale 3 makes a 1920 x 1440 window, larger than the screen's 1920 x "
+              "1200; using --scale 2\npanel480: presenting through the " +
+                  std::string(path) + "\n");
+  }
+}
+
+// The tube's look, panel400 at three screen pixels a picture pixel (square, 1920 x 1200): lit
+// strokes glow into the dark pixels beside them, each display row's edges are darker than its
+// middle, and when the status screen replaces the set-up screen its old strokes leave a green
+// trail where nothing new is lit, which then fades to black.
+TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
+  const DumpPicture before = e2e::run_headless(e2e::kPanel400, "b ENTER*15").picture;
+  const DumpPicture after = e2e::run_headless(e2e::kPanel400, "b ENTER*16").picture;
+  const auto lit_near = [](const DumpPicture& picture, int x, int y, int reach) {
+    return picture.count(std::max(0, x - reach), std::max(0, y - reach), std::min(639, x + reach),
+                         std::min(399, y + reach)) > 0;
+  };
+  // Old strokes farther from any new lit pixel than the glow reaches.
+  std::vector<std::pair<int, int>> trail;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (before.pixel(x, y) && !lit_near(after, x, y, 5)) trail.emplace_back(x, y);
+    }
+  }
+  ASSERT_GT(trail.size(), 100u);
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program = start_on(path, e2e::kPanel400,
+                                  {"--scale", "3", "--aspect", "square", "--color", "green",
+                                   "--look", "crt", "--view", "whole"});
+    const Window window = window_of(e2e::kPanel400, *program);
+    ASSERT_NE(window, 0u) << program->messages();
+    std::vector<std::string> keys = keys_as_typed("b", 15);
+    type(window, keys);
+    const auto at = [](const WindowImage& image, int x, int y) {
+      return image.at(3 * x + 1, 3 * y + 1);
+    };
+    // The set-up screen, settled: every lit picture pixel in full green at its middle.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    WindowImage image;
+    int unlike = -1;
+    while (unlike != 0 && std::chrono::steady_clock::now() < deadline) {
+      image = display.grab(window);
+      unlike = 0;
+      for (int y = 0; y < 400 && image.width == 1920; ++y) {
+        for (int x = 0; x < 640; ++x) unlike += before.pixel(x, y) != (at(image, x, y) == kGreen);
+      }
+      if (image.width != 1920) unlike = -1;
+    }
+    ASSERT_EQ(unlike, 0);
+    // Glow: dark picture pixels beside a lit one are partly lit, never as bright as a stroke.
+    int glowing = 0;
+    int beside = 0;
+    int darker_edges = 0;
+    int lit_middles = 0;
+    for (int y = 1; y < 399; ++y) {
+      for (int x = 1; x < 639; ++x) {
+        const std::uint32_t middle = at(image, x, y);
+        if (before.pixel(x, y)) {
+          ++lit_middles;
+          const std::uint32_t edge = image.at(3 * x + 1, 3 * y);  // the row's top screen row
+          darker_edges += (edge >> 8 & 0xFF) < (middle >> 8 & 0xFF);
+        } else if (before.pixel(x - 1, y) || before.pixel(x + 1, y)) {
+          ++beside;
+          glowing += middle != 0 && (middle >> 8 & 0xFF) < 0xFF;
+        }
+      }
+    }
+    EXPECT_GT(beside, 1000);
+    EXPECT_EQ(glowing, beside);
+    EXPECT_EQ(darker_edges, lit_middles);
+    // Persistence: the last ENTER clears the set-up screen; its trail shows, then fades.
+    type(window, {"Return"});
+    bool trace_seen = false;
+    bool faded = false;
+    const auto watch_until = std::chrono::steady_clock::now() + kPatience;
+    while (!faded && std::chrono::steady_clock::now() < watch_until) {
+      image = display.grab(window);
+      int dim = 0;
+      int dark = 0;
+      for (const auto& [x, y] : trail) {
+        const std::uint32_t c = at(image, x, y);
+        dim += c != 0 && (c >> 8 & 0xFF) < 0xF0;
+        dark += c == 0;
+      }
+      trace_seen = trace_seen || dim == static_cast<int>(trail.size());
+      faded = trace_seen && dark == static_cast<int>(trail.size());
+    }
+    EXPECT_TRUE(trace_seen);
+    EXPECT_TRUE(faded);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+  }
+}
+
+TEST(WindowWithoutDisplay, NamesTheDisplayThatCannotBeReached) {
+  std::vector<std::string> env{"DISPLAY=:4093", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+    env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+  }
+  ChildProcess program({PANEL480_PATH, "--frontend", "window"}, env);
+  EXPECT_EQ(program.wait_exit(kPatience), 2);
+  EXPECT_NE(program.messages().find("the X display :4093 (DISPLAY) does not exist: no X server "
+                                    "runs there; "),
+            std::string::npos)
+      << program.messages();
+}
+
+}  // namespace
+}  // namespace panel
