@@ -116,6 +116,7 @@ const std::vector<FrameBand>& CrtPicture::update(std::span<const int> changed, d
 
 std::vector<FrameBand> CrtPicture::all_rows() const {
   std::vector<FrameBand> rows;
+  rows.reserve(static_cast<std::size_t>(layout_.dest.h));
   for (int r = 0; r < layout_.dest.h; ++r) rows.push_back({r, 0, layout_.dest.w - 1});
   return rows;
 }

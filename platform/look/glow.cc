@@ -16,9 +16,9 @@ Glow::Glow(int width, int height)
   for (int k = -kGlowReach; k <= kGlowReach; ++k) {
     sum += std::exp(-0.5 * k * k / (kGlowSpread * kGlowSpread));
   }
-  for (int k = -kGlowReach; k <= kGlowReach; ++k) {
-    kernel_[static_cast<std::size_t>(k + kGlowReach)] =
-        static_cast<float>(std::exp(-0.5 * k * k / (kGlowSpread * kGlowSpread)) / sum);
+  for (std::size_t t = 0; t < kernel_.size(); ++t) {
+    const int k = static_cast<int>(t) - kGlowReach;
+    kernel_[t] = static_cast<float>(std::exp(-0.5 * k * k / (kGlowSpread * kGlowSpread)) / sum);
   }
 }
 
@@ -34,12 +34,9 @@ const std::vector<int>& Glow::spread(const Persistence& persistence,
     float* out = across_.data() + static_cast<std::size_t>(y) * w;
     for (int x = first; x <= last; ++x) {
       float sum = 0.0f;
-      for (int k = -kGlowReach; k <= kGlowReach; ++k) {
-        const int from = x + k;
-        if (from >= 0 && from < width_) {
-          sum += level[static_cast<std::size_t>(from)] *
-                 kernel_[static_cast<std::size_t>(k + kGlowReach)];
-        }
+      for (std::size_t t = 0; t < kernel_.size(); ++t) {
+        const int from = x + static_cast<int>(t) - kGlowReach;
+        if (from >= 0 && from < width_) sum += level[static_cast<std::size_t>(from)] * kernel_[t];
       }
       out[x] = sum;
     }
@@ -59,10 +56,10 @@ const std::vector<int>& Glow::spread(const Persistence& persistence,
     const std::span<const float> own = persistence.row(y);
     std::copy(own.begin() + static_cast<std::ptrdiff_t>(first),
               own.begin() + static_cast<std::ptrdiff_t>(last) + 1, out + first);
-    for (int k = -kGlowReach; k <= kGlowReach; ++k) {
-      const int source = y + k;
+    for (std::size_t t = 0; t < kernel_.size(); ++t) {
+      const int source = y + static_cast<int>(t) - kGlowReach;
       if (source < 0 || source >= height_) continue;
-      const float weight = kGlowStrength * kernel_[static_cast<std::size_t>(k + kGlowReach)];
+      const float weight = kGlowStrength * kernel_[t];
       const float* from = across_.data() + static_cast<std::size_t>(source) * w;
       for (std::size_t x = first; x <= last; ++x) out[x] += weight * from[x];
     }

@@ -14,6 +14,7 @@ constexpr int kRowsAtOnce = 64;
 // Runs of neighbouring rows the texture's width, each to go up in one update.
 std::vector<Rect> whole_rows(std::span<const int> rows, int width) {
   std::vector<FrameBand> bands;
+  bands.reserve(rows.size());
   for (const int r : rows) bands.push_back({r, 0, width - 1});
   return band_runs(bands);
 }

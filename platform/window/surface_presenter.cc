@@ -87,6 +87,7 @@ std::vector<Rect> SurfacePresenter::flat_rects(std::span<const int> changed) {
     rows = painter_->rows_under(changed);
   }
   std::vector<FrameBand> bands;
+  bands.reserve(rows.size());
   for (const int r : rows) bands.push_back({r, 0, painter_->layout().dest.w - 1});
   return band_runs(bands);
 }
