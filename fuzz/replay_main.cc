@@ -1,5 +1,7 @@
-// The fuzz targets without libFuzzer: every file in the folders named on the command line
-// (seed corpus and kept regressions) goes through the target once, in name order.
+// The fuzz targets without libFuzzer: every file of the seed corpus (the first folder named on
+// the command line) and this target's kept regressions (the files of the second folder named
+// after it, PANEL_FUZZ_TARGET-what-it-caught) goes through the target once, in name order. A
+// folder that is not there fails the replay: a moved or mistyped one would test nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,16 +9,27 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s CORPUS REGRESSIONS\n", argv[0]);
+    return 2;
+  }
+  const std::string regression_prefix = std::string(PANEL_FUZZ_TARGET) + "-";
   std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
-    if (!std::filesystem::is_directory(argv[i])) continue;  // a target with no regressions yet
+    if (!std::filesystem::is_directory(argv[i])) {
+      std::fprintf(stderr, "no folder %s\n", argv[i]);
+      return 1;
+    }
     for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
-      if (entry.is_regular_file()) files.push_back(entry.path());
+      if (!entry.is_regular_file()) continue;
+      if (i == 2 && !entry.path().filename().string().starts_with(regression_prefix)) continue;
+      files.push_back(entry.path());
     }
   }
   std::sort(files.begin(), files.end());

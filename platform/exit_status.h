@@ -27,9 +27,9 @@ inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
   {kExitDone,         "the program has ended (its own code), or its window was closed (or "
                       "Ctrl+Alt+Q)"},
   {kExitOutputFailed, "an output could not be written (the others still are)"},
-  {kExitNothingRan,   "nothing ran: a mistake on the command line or in the key script, a keys "
-                      "file too large, two outputs that are one file, a recording that would "
-                      "write over a file, no display, or no memory"},
+  {kExitNothingRan,   "nothing ran: a mistake on the command line, in the settings file or in "
+                      "the key script, a keys file too large, two outputs that are one file, a "
+                      "recording that would write over a file, no display, or no memory"},
   {kExitDisplayLost,  "the window's display went away; the outputs hold what it last showed"},
   {kExitHungUp,       "the terminal hung up"},
   {kExitInterrupted,  "Ctrl+C"},

@@ -21,7 +21,9 @@ debs=("$build"/package/mp701e_*.deb)
 deb=$(realpath "${debs[0]}")
 echo "package: $deb"
 dpkg-deb -f "$deb" Package Version Depends
-dpkg-deb -c "$deb" | grep -q '/usr/share/man/man1/panel480\.1\.gz$' ||
+# grep reads the whole listing: with -q it would stop at the match, and the listing's writer,
+# cut off, fail the pipe.
+dpkg-deb -c "$deb" | grep '/usr/share/man/man1/panel480\.1\.gz$' >/dev/null ||
   { echo "check-package: no man page in the package: is help2man installed?" >&2; exit 1; }
 
 tmp=$(mktemp -d)
@@ -90,7 +92,7 @@ state=$(systemctl is-enabled mp701e-kiosk.service 2>&1 || true)
 [ "$state" = disabled ] || { echo "check-package: the kiosk's unit is '$state', not disabled" >&2; exit 1; }
 echo "the kiosk's unit is installed disabled"
 
-if ! dpkg -L mp701e | grep -q '^/usr/share/man/man1/panel480\.1\.gz$'; then
+if ! dpkg -L mp701e | grep '^/usr/share/man/man1/panel480\.1\.gz$' >/dev/null; then
   echo "check-package: the man page did not reach /usr/share/man (a dpkg path-exclude?)" >&2
   exit 1
 elif command -v man >/dev/null 2>&1; then

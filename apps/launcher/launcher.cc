@@ -17,6 +17,8 @@
 #include "apps/launcher/keys_file.h"
 #include "apps/launcher/options.h"
 #include "apps/launcher/outputs.h"
+#include "apps/launcher/screen_events.h"
+#include "apps/launcher/settings_file.h"
 #include "apps/launcher/usage.h"
 #include "display/display_variant.h"
 #include "platform/exit_status.h"
@@ -26,7 +28,9 @@
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/snapshot/ending_signals_held.h"
+#include "platform/snapshot/output_file.h"
 #include "platform/terminal/terminal_opening.h"
+#include "reading/screen_reader.h"
 
 namespace panel {
 namespace {
@@ -71,6 +75,13 @@ int run(RunOptions options) {
   if (auto overlap = outputs_overlap(options.outputs, options.recording.path)) {
     return refuse(*overlap, false);
   }
+  if (options.outputs.events && options.frontend == Frontend::Terminal &&
+      same_output(*options.outputs.events, "-")) {
+    return refuse("--events " + *options.outputs.events +
+                      " goes to standard output, where the terminal draws the panel; name a "
+                      "file or a FIFO",
+                  false);
+  }
   if (options.keys_file) {
     auto read = read_keys_file(*options.keys_file);
     if (const auto* error = std::get_if<std::string>(&read)) return refuse(*error, false);
@@ -110,9 +121,18 @@ int run(RunOptions options) {
     movie.emplace(framebuffer_view(*fb), options.outputs.movie_scale,
                   lit_color(options.display.phosphor));
   }
+  std::optional<ScreenEvents> events;
+  if (options.outputs.events) {
+    auto opened = OutputStream::open(*options.outputs.events);
+    if (const auto* error = std::get_if<std::string>(&opened)) return refuse(*error, false);
+    // A reader that goes away is a failed write, reported at the end, not the end of the run.
+    std::signal(SIGPIPE, SIG_IGN);
+    events.emplace(*fb, std::move(std::get<OutputStream>(opened)));
+  }
   std::vector<RunObserver*> watching;
   if (recorder) watching.push_back(recorder.get());
   if (movie) watching.push_back(&*movie);
+  if (events) watching.push_back(&*events);
   const RunObservers observers(std::move(watching));
   // From the end of the run until the outputs are in place and reported.
   std::optional<EndingSignalsHeld> held;
@@ -120,11 +140,14 @@ int run(RunOptions options) {
   const AtRunEnd write_at_end = [&] {
     if (held) return;  // once, should the display go away as the window closes
     held.emplace();
-    failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor);
+    const ScreenReading reading = read_screen(*fb);
+    failures =
+        write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor, &reading);
     if (movie) {
       if (auto failed = write_movie(*movie, *options.outputs.movie)) failures.push_back(*failed);
     }
     if (recorder && !recorder->failure().empty()) failures.push_back(recorder->failure());
+    if (events && !events->failure().empty()) failures.push_back(events->failure());
   };
   RunEnded ended{};
   if (options.frontend == Frontend::Headless) {
@@ -159,7 +182,7 @@ int run(RunOptions options) {
 
 int launch_or_throw(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  auto parsed = parse_options(args, choose_frontend(host_environment()));
+  auto parsed = parse_options(args, choose_frontend(host_environment()), read_settings_file);
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
     return refuse(error->message, error->show_usage);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "platform/display_choices.h"
 #include "platform/exit_status.h"
@@ -145,6 +146,14 @@ Refusal read_clock_start(Given& given, std::string_view name, std::string_view v
   return std::nullopt;
 }
 
+Refusal read_describe(Given& given, std::string_view name, std::string_view value) {
+  return read_file_name(given.options.run.outputs.describe, name, value);
+}
+
+Refusal read_events(Given& given, std::string_view name, std::string_view value) {
+  return read_file_name(given.options.run.outputs.events, name, value);
+}
+
 Refusal read_dump_memory(Given& given, std::string_view name, std::string_view value) {
   return read_file_name(given.options.run.outputs.dump_memory, name, value);
 }
@@ -173,6 +182,11 @@ Refusal read_record_force(Given& given, std::string_view, std::string_view) {
 
 Refusal read_movie(Given& given, std::string_view name, std::string_view value) {
   return read_file_name(given.options.run.outputs.movie, name, value);
+}
+
+// Its being given is all it says.
+Refusal read_nothing(Given&, std::string_view, std::string_view) {
+  return std::nullopt;
 }
 
 Refusal read_movie_scale(Given& given, std::string_view name, std::string_view value) {
@@ -260,6 +274,15 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--screenshot", .value = "FILE.png", .read = read_screenshot,
     .help = "at the end, the picture as a PNG, lit pixels in the --color on black; a name "
             "with an extension ends in .png"},
+  OptionRow{.name = "--describe", .value = "FILE", .read = read_describe,
+    .help = "at the end, what the screen says, read back from display memory, as one JSON "
+            "object: the screen, the unit, the inverted bands, the counters, the bars and the "
+            "warning; a part that matches no figure is named unreadable"},
+  OptionRow{.name = "--events", .value = "FILE", .read = read_events,
+    .help = "a JSON line each time what the screen says changes, with its tick: the screen, "
+            "the unit, a band, firing started and stopped, the counters, the warning and each "
+            "flash, the end; written and flushed as the run goes (- for standard output, but "
+            "not in the terminal, which draws there)"},
   OptionRow{.name = "--record", .value = "FILE", .read = read_record,
     .help = "the run as a key script that replays it: the clock start, each key the program "
             "took and its tick, written as they are taken; a file already there is refused "
@@ -271,12 +294,36 @@ constexpr std::array kOptionTable{
             "in the --color, made as the run goes"},
   OptionRow{.name = "--movie-scale", .value = "N", .read = read_movie_scale, .needs = "--movie",
     .help = "each pixel of the movie N x N, 1 (default) to {largest movie scale}"},
+  OptionRow{.name = "--no-settings", .read = read_nothing,
+    .help = "leaves the settings file unread (see Settings below)"},
   OptionRow{.name = "--help", .alias = "-h", .read = ask_help, .section = Section::About,
-    .help = "this text"},
+    .help = "shows this help"},
   OptionRow{.name = "--version", .read = ask_version, .section = Section::About,
     .help = "the program's name and version"},
 };
 // clang-format on
+
+// Edits that turn a into b: inserting, deleting or changing a character, or swapping two
+// neighbours, the slips of typing.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+std::string_view without_dashes(std::string_view name) {
+  return name.substr(std::min(name.find_first_not_of('-'), name.size()));
+}
 
 struct Limit {
   std::string_view name;
@@ -307,6 +354,27 @@ const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name
     if (row.name == name || (!row.alias.empty() && row.alias == name)) return &row;
   }
   return nullptr;
+}
+
+std::optional<std::string_view> nearest_option(std::string_view typed, bool remembered_only) {
+  const std::string_view letters = without_dashes(typed);
+  constexpr std::size_t kLongestSlip = 40;  // longer is no slip, and not worth the work
+  if (letters.size() < 3 || letters.size() > kLongestSlip) return std::nullopt;
+  std::optional<std::string_view> best;
+  std::size_t best_distance = 0;
+  for (const OptionRow& row : option_table()) {
+    if (remembered_only && !row.remembered) continue;
+    for (const std::string_view name : {row.name, row.alias}) {
+      if (name.empty()) continue;
+      const std::size_t distance = edit_distance(letters, without_dashes(name));
+      if (!best || distance < best_distance) {
+        best = name;
+        best_distance = distance;
+      }
+    }
+  }
+  if (best_distance > std::max<std::size_t>(1, letters.size() / 3)) return std::nullopt;
+  return best;
 }
 
 std::string with_limits(std::string_view help) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/reading/reading_json.h"
 #include "platform/snapshot/memory_dump.h"
 #include "platform/snapshot/output_file.h"
 #include "platform/snapshot/png_screenshot.h"
@@ -24,9 +25,9 @@ WriteOutcome written(Writer writer, const ScreenView& view, const std::string& p
 }  // namespace
 
 std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
-                                       Phosphor phosphor) {
+                                       Phosphor phosphor, const ScreenReading* reading) {
   std::vector<WriteOutcome> outcomes;
-  outcomes.reserve(2);
+  outcomes.reserve(3);
   if (outputs.dump_memory) {
     outcomes.push_back(written(write_memory_dump, view, *outputs.dump_memory));
   }
@@ -35,6 +36,14 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
       return write_png_screenshot(shown, path, phosphor);
     };
     outcomes.push_back(written(screenshot, view, *outputs.screenshot));
+  }
+  if (outputs.describe && reading != nullptr) {
+    const auto description = [reading](const ScreenView&, const std::string& path) {
+      const std::string text = reading_json(*reading) + "\n";
+      return write_output(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    };
+    outcomes.push_back(written(description, view, *outputs.describe));
   }
   std::vector<std::string> failures;
   for (WriteOutcome& outcome : outcomes) {
@@ -49,9 +58,11 @@ std::optional<std::string> outputs_overlap(const Outputs& outputs,
     const char* option;
     const std::optional<std::string>& path;
   };
-  const std::array<Named, 4> named{{{"--dump-memory", outputs.dump_memory},
+  const std::array<Named, 6> named{{{"--dump-memory", outputs.dump_memory},
                                     {"--screenshot", outputs.screenshot},
                                     {"--movie", outputs.movie},
+                                    {"--describe", outputs.describe},
+                                    {"--events", outputs.events},
                                     {"--record", recording}}};
   for (std::size_t i = 0; i < named.size(); ++i) {
     for (std::size_t j = i + 1; j < named.size(); ++j) {

@@ -7,6 +7,7 @@
 #include "apps/launcher/options.h"
 #include "platform/movie/movie_recorder.h"
 #include "platform/phosphor.h"
+#include "platform/reading/screen_reading.h"
 #include "platform/screen_view.h"
 
 namespace panel {
@@ -14,9 +15,11 @@ namespace panel {
 // Writes every output asked for; the caller holds the signals that would end the program (see
 // EndingSignalsHeld) until the last is in place and reported. The outputs are independent: one that
 // fails keeps none of the others from being written. Returns one message for each that failed.
-// The screenshot shows the lit pixels in the phosphor's colour.
+// The screenshot shows the lit pixels in the phosphor's colour; the description is reading,
+// which the caller read from the same memory.
 std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
-                                       Phosphor phosphor = Phosphor::White);
+                                       Phosphor phosphor = Phosphor::White,
+                                       const ScreenReading* reading = nullptr);
 
 // The refusal of two outputs that are one file, whatever their spelling; nothing when they are
 // apart.

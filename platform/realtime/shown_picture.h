@@ -20,7 +20,11 @@ class ShownPicture {
 
   // True when some watched row differs from what was last shown.
   bool any_changed() const;
-  // The watched rows that differ, top first, each now taken as shown.
+  // The watched rows that differ, top first, each now taken as shown. Take them, then draw
+  // them from display memory as it is after the call. Two orders leave a stale screen: rows
+  // drawn from a copy of memory made before the call (a row the program changed in between
+  // counts as shown, but its old bytes are on the screen), and rows taken but not drawn, as
+  // when a frame is dropped, unless forget() is called for it.
   std::vector<int> take_changed();
   // Forgets what was shown, so that every row counts as changed.
   void forget() { forgotten_ = true; }

@@ -252,4 +252,50 @@ bool same_output(const std::string& a, const std::string& b) {
   return first.place == second.place;
 }
 
+std::variant<OutputStream, std::string> OutputStream::open(const std::string& path) {
+  if (is_standard_output(path)) return OutputStream(path, STDOUT_FILENO, false);
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return panel::failure(path, std::strerror(EISDIR)).error;
+  // A regular file, or none yet, is made anew; anything else is written as it stands.
+  const int flags =
+      O_WRONLY | O_CLOEXEC | O_NOCTTY | (!exists || S_ISREG(info.st_mode) ? O_CREAT | O_TRUNC : 0);
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd >= 0) return OutputStream(path, fd, true);
+    if (errno != EINTR) return failure_from_errno(path).error;
+  }
+}
+
+OutputStream::OutputStream(OutputStream&& other) noexcept
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      owned_(other.owned_),
+      failure_(std::move(other.failure_)) {}
+
+OutputStream::~OutputStream() {
+  if (owned_ && fd_ >= 0) ::close(fd_);
+}
+
+bool OutputStream::write(std::span<const std::uint8_t> bytes) {
+  if (!failure_.empty() || fd_ < 0) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes = bytes.subspan(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd room{fd_, POLLOUT, 0};
+      ::poll(&room, 1, -1);
+    } else if (n < 0 && errno != EINTR) {
+      failure_ = failure_from_errno(path_).error;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool OutputStream::write(const std::string& text) {
+  return write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
 }  // namespace panel

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "platform/snapshot/write_outcome.h"
 
@@ -22,5 +24,35 @@ WriteOutcome write_output(const std::string& path, std::span<const std::uint8_t>
 // Whether two output paths end at one file: the same device and inode, or, for a file not
 // there yet, the same place once links and the folders on the way are resolved.
 bool same_output(const std::string& a, const std::string& b);
+
+// An output written as the run goes, a line at a time, to the same kinds of target: a regular
+// file is made anew and written in place, so that it can be followed while the run lasts;
+// standard output, a device, a FIFO or a socket as it stands (a FIFO is opened once a reader
+// has it open). Each write goes out whole before it returns, so a pipe sees every line at once.
+class OutputStream {
+ public:
+  static std::variant<OutputStream, std::string> open(const std::string& path);
+  OutputStream(OutputStream&& other) noexcept;
+  OutputStream& operator=(OutputStream&&) = delete;
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+  ~OutputStream();
+
+  // False once a write has failed; later writes then do nothing. A reader that has gone away
+  // is a failure (SIGPIPE must be ignored).
+  bool write(std::span<const std::uint8_t> bytes);
+  bool write(const std::string& text);
+  // "cannot write PATH: REASON" for the first write that failed; empty while all went in.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  OutputStream(std::string path, int fd, bool owned)
+      : path_(std::move(path)), fd_(fd), owned_(owned) {}
+
+  std::string path_;
+  int fd_;
+  bool owned_;
+  std::string failure_;
+};
 
 }  // namespace panel

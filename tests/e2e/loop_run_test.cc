@@ -81,13 +81,14 @@ TEST(LoopRun, TheDemoRunsWholeAgainInTheSameHostUntilTheUserEndsIt) {
                             S::Walking, S::Firing, S::Ending, S::NamingUnit}));
   ASSERT_EQ(host.runs_started.size(), 3u);
   EXPECT_EQ(host.blank_at_start, (std::vector<bool>{true, true, true}));
-  // Each exit blanks the screen, and the next run starts after the pause.
+  // Each exit blanks the screen, and the next run starts after a pause of three seconds.
   ASSERT_EQ(host.went_blank.size(), 2u);
+  const microseconds three_seconds = std::chrono::seconds(3);
   for (std::size_t run = 1; run < 3; ++run) {
     const microseconds pause = host.runs_started[run] - host.went_blank[run - 1];
     // The blank goes up at the first refresh after the exit, the pause runs from the exit.
-    EXPECT_GE(pause, kPauseBetweenRuns - host.refresh_interval()) << run;
-    EXPECT_LE(pause, kPauseBetweenRuns) << run;
+    EXPECT_GE(pause, three_seconds - host.refresh_interval()) << run;
+    EXPECT_LE(pause, three_seconds) << run;
   }
   // Both runs took the same time: the script plays from its start each time.
   EXPECT_EQ((host.runs_started[2] - host.runs_started[1]) / std::chrono::milliseconds(100),

@@ -10,22 +10,12 @@
 
 #include "platform/terminal/terminal_canvas.h"
 #include "platform/terminal/terminal_host.h"
+#include "tests/support/fake_terminal.h"
 
 namespace panel {
 namespace {
 
-class RecordingTerminal final : public TerminalPort {
- public:
-  TerminalSize size() const override { return {100, 30}; }
-  void write_frame(std::string_view bytes) override { written.emplace_back(bytes); }
-  bool read_input(std::string&) override { return true; }
-  void wait(std::optional<HostClock::duration>) override {}
-  bool take_redraw() override { return false; }
-  bool redraw_wanted() const override { return false; }
-  void suspend() override {}
-
-  std::vector<std::string> written;
-};
+using testing::FakeTerminal;
 
 struct Draw {
   std::vector<int> rows;
@@ -62,7 +52,7 @@ TEST(CanvasOutput, TheHostDrawsTheWatchedRowsThatChangedAndAgainWhileTheCanvasSe
   std::vector<std::uint8_t> memory(std::size_t{8} * 6);  // 64 x 6, eight bytes a row
   ScreenView view{memory, 64, 6, {}};
   for (std::size_t y = 0; y < 6; ++y) view.row_offsets.push_back(y * 8);
-  RecordingTerminal terminal;
+  FakeTerminal terminal({100, 30});
   std::vector<Draw> draws;
   auto owned = std::make_unique<RecordingCanvas>(draws);
   RecordingCanvas& canvas = *owned;
@@ -77,7 +67,7 @@ TEST(CanvasOutput, TheHostDrawsTheWatchedRowsThatChangedAndAgainWhileTheCanvasSe
   host.present();
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0], draw({0, 1, 2, 3}, true));
-  EXPECT_EQ(terminal.written, std::vector<std::string>{"d"});
+  EXPECT_EQ(terminal.frames, std::vector<std::string>{"d"});
 
   struct Step {
     const char* what;

@@ -1,0 +1,157 @@
+// What the screen says, from the programs as processes: --describe at the end of a headless run
+// and the lines of --events, in both programs alike.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
+
+namespace panel {
+namespace {
+
+struct Program {
+  const char* name;
+  const char* path;
+};
+
+const Program kPrograms[] = {{"panel400", PANEL400_PATH}, {"panel480", PANEL480_PATH}};
+
+void PrintTo(const Program& program, std::ostream* os) {
+  *os << program.name;
+}
+
+class ScreenReadingCli : public ::testing::TestWithParam<Program> {
+ protected:
+  testing::Finished headless(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{GetParam().path, "--frontend", "headless"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testing::run_to_end(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+  }
+  const testing::TempDir dir;
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_P(ScreenReadingCli, DescribeSaysWhatTheEndOfTheRunShows) {
+  struct Case {
+    const char* keys;
+    std::string json;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // 300 rounds fired, Temp at its limit (rows 101 to 227), R(M) topped at the first
+      // start's row 137.
+      {"a ENTER*16 SPACE +300",
+       R"({"screen": "status", "unit": "A", "rounds": 200, "time": "13.33", "rounds_cells": "200", )"
+       R"("time_cells": "13.33", "temp": 127, "range": 91, "warning": "none", "unreadable": []})"},
+      // Stopped at the heading of IFF STATUS: the choices so far stay inverted.
+      {"c ENTER SPACE ENTER ENTER ENTER",
+       R"({"screen": "setup", "unit": "C", "bands": [{"group": 1, "option": 2}, {"group": 2, "option": 1}, )"
+       R"({"group": 3, "heading": true}], "unreadable": []})"},
+      {"", R"({"screen": "setup", "unit": null, "bands": [], "unreadable": []})"},
+      {"b ENTER*16 SPACE +501 x y", R"({"screen": "blank", "unit": null})"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const testing::Finished run = headless({"--keys", c.keys, "--describe", "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.json + "\n");
+  }
+  // A file, written as the other outputs are.
+  const std::string path = dir.file("said.json");
+  const testing::Finished run = headless({"--keys", "d", "--describe", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The walk has begun: the first heading is inverted.
+  EXPECT_EQ(
+      testing::file_text(path),
+      R"({"screen": "setup", "unit": "D", "bands": [{"group": 1, "heading": true}], "unreadable": []})"
+      "\n");
+  const testing::Finished same =
+      headless({"--keys", "d", "--describe", path, "--dump-memory", path});
+  EXPECT_EQ(same.status, 2);
+  EXPECT_NE(same.err.find("are the same file"), std::string::npos) << same.err;
+}
+
+// Two bursts, then the script runs out: each burst starts and stops once, the counters move
+// only between, and the end comes last.
+TEST_P(ScreenReadingCli, EventsTellEachChangeInTheOrderOfTheRun) {
+  const testing::Finished run =
+      headless({"--keys", "a ENTER*16 SPACE +40 SPACE +20 SPACE +30 SPACE +10", "--events", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), 4U);
+  EXPECT_EQ(lines.front(), R"({"tick": 0, "event": "screen", "screen": "setup"})");
+  EXPECT_EQ(lines[1], R"({"tick": 0, "event": "unit", "unit": "A"})");
+  // The run ends at the first poll after the script's last pause, at tick 100 or later.
+  ASSERT_TRUE(lines.back().ends_with(R"(, "event": "end"})")) << lines.back();
+  EXPECT_GE(std::stol(lines.back().substr(9)), 100);
+  std::vector<std::string> firing;
+  int counters_while_idle = 0;
+  bool fires = false;
+  long last_tick = 0;
+  for (const std::string& line : lines) {
+    const long tick = std::stol(line.substr(line.find(' ') + 1));
+    EXPECT_GE(tick, last_tick) << line;
+    last_tick = tick;
+    if (line.find(R"("event": "firing")") != std::string::npos) {
+      fires = line.find("true") != std::string::npos;
+      firing.push_back(line);
+    }
+    const bool counter = line.find(R"("event": "counters")") != std::string::npos;
+    if (counter && !fires && line.find(R"("rounds": 500)") == std::string::npos) {
+      ++counters_while_idle;
+    }
+  }
+  const std::vector<std::string> bursts = {
+      R"({"tick": 0, "event": "firing", "firing": true})",
+      R"({"tick": 40, "event": "firing", "firing": false})",
+      R"({"tick": 60, "event": "firing", "firing": true})",
+      R"({"tick": 90, "event": "firing", "firing": false})",
+  };
+  EXPECT_EQ(firing, bursts);
+  EXPECT_EQ(counters_while_idle, 0);
+  EXPECT_NE(run.out.find(R"({"tick": 90, "event": "counters", "rounds": 430, "time": "28.66"})"),
+            std::string::npos)
+      << run.out;
+}
+
+// The warning goes up at 50 rounds and each flash is a line of its own.
+TEST_P(ScreenReadingCli, EventsTellTheWarningAndEachFlash) {
+  const testing::Finished run = headless({"--keys", "a ENTER*16 SPACE +459", "--events", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> warnings;
+  for (const std::string& line : lines_of(run.out)) {
+    if (line.find(R"("event": "warning")") != std::string::npos) warnings.push_back(line);
+  }
+  // Shown at 50 rounds (tick 450); the flashes every fourth step from 46 rounds down.
+  const std::vector<std::string> expected = {
+      R"({"tick": 450, "event": "warning", "warning": "shown"})",
+      R"({"tick": 454, "event": "warning", "warning": "inverted"})",
+      R"({"tick": 458, "event": "warning", "warning": "shown"})",
+  };
+  EXPECT_EQ(warnings, expected) << run.out;
+}
+
+TEST_P(ScreenReadingCli, EventsToStandardOutputAreRefusedInTheTerminal) {
+  std::vector<std::string> argv{GetParam().path, "--frontend", "terminal", "--events", "-"};
+  const testing::Finished run = testing::run_to_end(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--events - goes to standard output"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ScreenReadingCli, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& p) { return p.param.name; });
+
+}  // namespace
+}  // namespace panel
