@@ -11,7 +11,7 @@ namespace panel {
 
 // clang-format off
 inline constexpr std::uint8_t kExitDone          = 0;    // the program exited, or its window was closed
-inline constexpr std::uint8_t kExitOutputFailed  = 1;    // an output could not be written
+inline constexpr std::uint8_t kExitOutputFailed  = 1;    // an output could not be written, or memory ran out in the run
 inline constexpr std::uint8_t kExitNothingRan    = 2;    // a mistake, no display, no memory: before the run
 inline constexpr std::uint8_t kExitDisplayLost   = 3;    // the window's X server went away during the run
 inline constexpr std::uint8_t kExitHungUp        = 129;  // as a shell reports a run ended by SIGHUP
@@ -26,7 +26,8 @@ struct ExitStatusMeaning {
 inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
   {kExitDone,         "the program has ended (its own code), or its window was closed (or "
                       "Ctrl+Alt+Q)"},
-  {kExitOutputFailed, "an output could not be written (the others still are)"},
+  {kExitOutputFailed, "an output could not be written, or memory ran out during the run (the "
+                      "others still are)"},
   {kExitNothingRan,   "nothing ran: a mistake on the command line, in the settings file or in "
                       "the key script, a keys file too large, two outputs that are one file, a "
                       "recording that would write over a file, no display, or no memory"},
@@ -40,6 +41,7 @@ inline constexpr std::uint32_t kMaxScriptKeys = 1'000'000;      // keys in a scr
 inline constexpr std::uint32_t kMaxPause = 4'294'967'295;       // ticks in one pause, or in a row
 inline constexpr int kLargestScale = 16;                        // --scale
 inline constexpr int kLargestMovieScale = 8;                    // --movie-scale
+inline constexpr std::uint64_t kMostMovieFrames = 4'294'967'295;  // --movie-max-frames
 // A script of kMaxScriptKeys keys each spelt as long as a key and its pause can be
 // ("+4294967295 #255 ", 17 bytes) is 17 MB; four times that leaves room for comments of
 // blanks and still stops /dev/zero long before memory does.
