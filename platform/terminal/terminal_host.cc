@@ -49,7 +49,7 @@ void TerminalHost::present() {
 
   frame_.clear();
   canvas_->aim(frame_, size_);
-  canvas_->draw({changed, whole});
+  canvas_->draw({changed, whole, now()});
   if (whole || hint_changed_) {
     if (const std::optional<int> below = canvas_->row_below(size_)) {
       append_text_line(frame_, stage_keys(stage_), size_.columns, *below);

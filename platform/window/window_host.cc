@@ -216,7 +216,7 @@ bool WindowHost::picture_changed() {
 
 void WindowHost::present() {
   if (!presenter_->fit(*shown_)) return;
-  presenter_->draw({shown_->take_changed(), needs_render_});
+  presenter_->draw({shown_->take_changed(), needs_render_, now()});
   needs_render_ = false;
 }
 
