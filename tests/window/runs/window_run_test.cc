@@ -17,6 +17,7 @@
 #include "tests/support/png_reader.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 #include "tests/support/virtual_display.h"
 
 namespace panel {
@@ -207,17 +208,22 @@ TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
     {"closing the window", [](WindowRun& t, Window w, ChildProcess&) { t.display.ask_to_close(w); }, 0},
     {"Ctrl+C in the window", [](WindowRun& t, Window w, ChildProcess&) { t.type(w, {"ctrl+c"}); }, 130},
     {"Ctrl+C in the shell", [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGINT); }, 130},
+    {"SIGTERM",            [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGTERM); }, 143},
+    {"SIGHUP",             [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGHUP); }, 129},
   };
   // clang-format on
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
+    const testing::TempDir out;
+    const std::string dump = out.file("memory.bin");
     // Without --frontend, a graphical session gets the window.
-    ChildProcess& program = start(e2e::kPanel480, {});
+    ChildProcess& program = start(e2e::kPanel480, {"--dump-memory", dump});
     const Window window = window_of(e2e::kPanel480, program);
     ASSERT_NE(window, 0u) << program.messages();
     type(window, {"a", "Return"});
     way.end(*this, window, program);
     EXPECT_EQ(program.wait_exit(kPatience), way.status) << program.messages();
+    EXPECT_EQ(testing::file_text(dump).size(), e2e::kPanel480.dump_bytes) << "no outputs";
   }
 }
 
