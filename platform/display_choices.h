@@ -35,7 +35,9 @@ enum class Present : std::uint8_t {
 };
 
 // How the terminal shows the picture.
-enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel };
+// Text and Lines show what the screen says, read back from display memory, rather than its
+// pixels: the panel laid out in characters, and plain sentences for screen readers.
+enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel, Text, Lines };
 
 template <typename Value>
 struct Named {
@@ -62,12 +64,14 @@ inline constexpr std::array<Named<Present>, 3> kPresentNames{{
   {"gpu",     Present::Gpu},
   {"surface", Present::Surface},
 }};
-inline constexpr std::array<Named<Graphics>, 5> kGraphicsNames{{
+inline constexpr std::array<Named<Graphics>, 7> kGraphicsNames{{
   {"auto",    Graphics::Auto},
   {"braille", Graphics::Braille},
   {"symbols", Graphics::Symbols},
   {"kitty",   Graphics::Kitty},
   {"sixel",   Graphics::Sixel},
+  {"text",    Graphics::Text},
+  {"lines",   Graphics::Lines},
 }};
 // clang-format on
 
