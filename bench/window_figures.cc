@@ -133,7 +133,8 @@ Yardstick yardstick(VirtualDisplay& display, const std::string& baseline, const 
 std::optional<Figures> measure(VirtualDisplay& display, const std::string& name,
                                const std::string& program_path, const std::string& path,
                                bool scale_one) {
-  std::vector<std::string> argv{program_path, "--present", path};
+  // All of display memory, the size of the yardstick's window.
+  std::vector<std::string> argv{program_path, "--view", "whole", "--present", path};
   if (scale_one) argv.insert(argv.end(), {"--scale", "1"});
   std::vector<double> starts;
   for (int i = 0; i < kStarts; ++i) {

@@ -1,8 +1,11 @@
 // Any command line: the bytes after the first are the arguments, split at NUL; the first
-// byte's low bit says whether a graphical session is there.
+// byte's low bit says whether a graphical session is there, and its next bit that the first
+// of the arguments is the settings file's text instead.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -23,7 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const panel::FrontendChoice found =
       graphical ? panel::FrontendChoice{panel::Frontend::Window, panel::Frontend::Terminal}
                 : panel::FrontendChoice{panel::Frontend::Terminal, std::nullopt};
-  const auto parsed = panel::parse_options(args, found);
+  std::optional<panel::SettingsFile> settings;
+  if ((data[0] & 2) != 0 && !args.empty()) {
+    settings = panel::SettingsFile{"settings", std::string(args.front()), {}};
+    args.erase(args.begin());
+  }
+  const auto parsed = panel::parse_options(args, found, [&settings] { return settings; });
   if (const auto* error = std::get_if<panel::OptionError>(&parsed)) {
     if (error->message.empty()) fuzz::report("a refusal without a message");
   }

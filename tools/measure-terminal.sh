@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process figures of the terminal frontend on the real clock: bytes written to the
 # terminal for the first full frame and per firing step, and the CPU used idle on the set-up
-# screen, idle on the status screen and while firing.
+# screen, idle on the status screen and while firing. CPU is the whole process's, every thread
+# counted, those that have ended included (libchafa's workers come and go at every frame):
+# /proc/PID/stat over each window, and /usr/bin/time over the whole run.
 # Usage: tools/measure-terminal.sh [BUILD_DIR] [PROGRAM] [GRAPHICS]
 #   (defaults: build, panel480, braille). braille runs in a tmux pane of 300 x 80; symbols in
 #   one of SIZE (default 80x24); sixel in xterm as a VT340 and kitty in kitty, both on an X
@@ -27,7 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-run="unset LANG LC_ALL; echo \$\$ > '$work/pid'; exec '$binary' --frontend terminal --graphics $graphics"
+run="unset LANG LC_ALL; echo \$\$ > '$work/pid'; exec /usr/bin/time -f '%U %S %e' -o '$work/time' '$binary' --frontend terminal --graphics $graphics"
 case "$graphics" in
   braille | symbols)
     if [ "$graphics" = braille ]; then columns=300 rows=80; else columns=${size%x*} rows=${size#*x}; fi
@@ -63,10 +65,20 @@ case "$graphics" in
   *) echo "unknown graphics: $graphics" >&2; exit 2 ;;
 esac
 for _ in $(seq 200); do [ -s "$work/pid" ] && break; sleep 0.05; done
-pid=$(cat "$work/pid")
+timer=$(cat "$work/pid")
+# The program is /usr/bin/time's one child.
+pid=""
+for _ in $(seq 200); do
+  pid=$(cat "/proc/$timer/task/$timer/children" 2> /dev/null | awk '{ print $1 }')
+  [ -n "$pid" ] && break
+  sleep 0.05
+done
+[ -n "$pid" ] || { echo "the program did not start" >&2; exit 1; }
+ticks=$(getconf CLK_TCK)
 
 written() { awk '/^wchar:/ { print $2 }' "/proc/$pid/io"; }
-cpu_ns() { awk '{ print $1 }' "/proc/$pid/schedstat"; }
+# User and system time of the whole thread group, in nanoseconds.
+cpu_ns() { awk -v t="$ticks" '{ printf "%.0f", ($14 + $15) * 1e9 / t }' "/proc/$pid/stat"; }
 
 # CPU over the window, as a percentage of one core; also the bytes written meanwhile.
 measure() {
@@ -101,3 +113,6 @@ echo "firing: CPU $percent % of one core, $bytes bytes in $seconds s, about $ste
   "$((bytes / steps)) bytes a step on average"
 
 keys C-c
+for _ in $(seq 200); do [ -s "$work/time" ] && break; sleep 0.05; done
+read -r user system elapsed < <(tail -n 1 "$work/time")
+echo "the whole run by /usr/bin/time: $user s user and $system s system in $elapsed s"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "platform/display_choices.h"
 #include "platform/exit_status.h"
@@ -155,13 +156,19 @@ Refusal read_dump_memory(Given& given, std::string_view name, std::string_view v
 
 // A name that promises another format is a mistake the user would find only on opening the
 // file; a name without an extension (-, a device, a FIFO) promises nothing.
-Refusal read_screenshot(Given& given, std::string_view name, std::string_view value) {
-  std::string extension = std::filesystem::path(value).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
+Refusal check_extension(std::string_view name, std::string_view value, std::string_view kind,
+                        std::string_view extension) {
+  std::string given = std::filesystem::path(value).extension().string();
+  std::transform(given.begin(), given.end(), given.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!extension.empty() && extension != ".png") {
-    return std::string(name) + ": '" + std::string(value) +
-           "' names another format; the screenshot is a PNG, so its name ends in .png";
+  if (given.empty() || given == extension) return std::nullopt;
+  return std::string(name) + ": '" + std::string(value) + "' names another format; the " +
+         std::string(kind) + ", so its name ends in " + std::string(extension);
+}
+
+Refusal read_screenshot(Given& given, std::string_view name, std::string_view value) {
+  if (Refusal refusal = check_extension(name, value, "screenshot is a PNG", ".png")) {
+    return refusal;
   }
   return read_file_name(given.options.run.outputs.screenshot, name, value);
 }
@@ -176,7 +183,23 @@ Refusal read_record_force(Given& given, std::string_view, std::string_view) {
 }
 
 Refusal read_movie(Given& given, std::string_view name, std::string_view value) {
+  if (Refusal refusal = check_extension(name, value, "movie is a GIF", ".gif")) return refusal;
   return read_file_name(given.options.run.outputs.movie, name, value);
+}
+
+Refusal read_movie_max_frames(Given& given, std::string_view name, std::string_view value) {
+  const Decimal most = parse_decimal(value, kMostMovieFrames);
+  if (most.status != Decimal::Ok || most.value == 0) {
+    return std::string(name) + ": '" + std::string(value) + "' is not a whole number from 1 to " +
+           std::to_string(kMostMovieFrames);
+  }
+  given.options.run.outputs.movie_max_frames = most.value;
+  return std::nullopt;
+}
+
+// Its being given is all it says.
+Refusal read_nothing(Given&, std::string_view, std::string_view) {
+  return std::nullopt;
 }
 
 Refusal read_movie_scale(Given& given, std::string_view name, std::string_view value) {
@@ -276,15 +299,42 @@ constexpr std::array kOptionTable{
     .help = "--record writes over a file already there"},
   OptionRow{.name = "--movie", .value = "FILE.gif", .read = read_movie,
     .help = "an animated GIF of the run, a frame for each change of the picture, lit pixels "
-            "in the --color, made as the run goes"},
+            "in the --color, written as the run goes"},
   OptionRow{.name = "--movie-scale", .value = "N", .read = read_movie_scale, .needs = "--movie",
     .help = "each pixel of the movie N x N, 1 (default) to {largest movie scale}"},
+  OptionRow{.name = "--movie-max-frames", .value = "N", .read = read_movie_max_frames,
+    .needs = "--movie",
+    .help = "the movie stops after N frames, with a notice, and the run goes on"},
+  OptionRow{.name = "--no-settings", .read = read_nothing,
+    .help = "leaves the settings file unread (see Settings below)"},
   OptionRow{.name = "--help", .alias = "-h", .read = ask_help, .section = Section::About,
-    .help = "this text"},
+    .help = "shows this help"},
   OptionRow{.name = "--version", .read = ask_version, .section = Section::About,
     .help = "the program's name and version"},
 };
 // clang-format on
+
+// Edits that turn a into b: inserting, deleting or changing a character, or swapping two
+// neighbours, the slips of typing.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+std::string_view without_dashes(std::string_view name) {
+  return name.substr(std::min(name.find_first_not_of('-'), name.size()));
+}
 
 struct Limit {
   std::string_view name;
@@ -315,6 +365,27 @@ const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name
     if (row.name == name || (!row.alias.empty() && row.alias == name)) return &row;
   }
   return nullptr;
+}
+
+std::optional<std::string_view> nearest_option(std::string_view typed, bool remembered_only) {
+  const std::string_view letters = without_dashes(typed);
+  constexpr std::size_t kLongestSlip = 40;  // longer is no slip, and not worth the work
+  if (letters.size() < 3 || letters.size() > kLongestSlip) return std::nullopt;
+  std::optional<std::string_view> best;
+  std::size_t best_distance = 0;
+  for (const OptionRow& row : option_table()) {
+    if (remembered_only && !row.remembered) continue;
+    for (const std::string_view name : {row.name, row.alias}) {
+      if (name.empty()) continue;
+      const std::size_t distance = edit_distance(letters, without_dashes(name));
+      if (!best || distance < best_distance) {
+        best = name;
+        best_distance = distance;
+      }
+    }
+  }
+  if (best_distance > std::max<std::size_t>(1, letters.size() / 3)) return std::nullopt;
+  return best;
 }
 
 std::string with_limits(std::string_view help) {

@@ -74,6 +74,12 @@ std::span<const OptionRow> option_table();
 // The row called name, by its long name or its alias.
 const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name);
 
+// The option a mistyped one most likely meant: the nearest in the table (of those the
+// settings file may hold, when remembered_only), if it is near enough for the guess to help, a
+// slip in every third letter at most; none for a name too short to tell or far too long for
+// any. Dashes are not counted.
+std::optional<std::string_view> nearest_option(std::string_view typed, bool remembered_only);
+
 // The help text with the limits it names filled in.
 std::string with_limits(std::string_view help);
 

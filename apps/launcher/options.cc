@@ -4,54 +4,10 @@
 #include <vector>
 
 #include "apps/launcher/option_table.h"
+#include "apps/launcher/settings_file.h"
 
 namespace panel {
 namespace {
-
-// Edits that turn a into b: inserting, deleting or changing a character, or swapping two
-// neighbours, the slips of typing.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
-  }
-  return d[a.size()][b.size()];
-}
-
-std::string_view without_dashes(std::string_view name) {
-  return name.substr(std::min(name.find_first_not_of('-'), name.size()));
-}
-
-// The option a mistyped one most likely meant: the nearest in the table, if it is near
-// enough for the guess to help, a slip in every third letter at most; none for a name too
-// short to tell or far too long for any.
-std::optional<std::string_view> nearest_option(std::string_view typed) {
-  const std::string_view letters = without_dashes(typed);
-  constexpr std::size_t kLongestSlip = 40;  // longer is no slip, and not worth the work
-  if (letters.size() < 3 || letters.size() > kLongestSlip) return std::nullopt;
-  std::optional<std::string_view> best;
-  std::size_t best_distance = 0;
-  for (const OptionRow& row : option_table()) {
-    for (const std::string_view name : {row.name, row.alias}) {
-      if (name.empty()) continue;
-      const std::size_t distance = edit_distance(letters, without_dashes(name));
-      if (!best || distance < best_distance) {
-        best = name;
-        best_distance = distance;
-      }
-    }
-  }
-  if (best_distance > std::max<std::size_t>(1, letters.size() / 3)) return std::nullopt;
-  return best;
-}
 
 std::string with_names(std::string_view text, std::string_view this_name,
                        std::string_view other_name) {
@@ -113,22 +69,20 @@ Refusal check_rows(const Given& given) {
 }
 
 // The rules that hang on the values given.
-Refusal check_values(const RunOptions& run) {
+Refusal check_values(const Given& given) {
+  const RunOptions& run = given.options.run;
   if (run.clock_start && run.keys.clock_start) {
     return "--clock-start and CLOCK= in the key script cannot be used together";
   }
-  if (run.terminal.symbols && run.terminal.graphics != Graphics::Auto &&
+  if (given.has("--symbols") && run.terminal.graphics != Graphics::Auto &&
       run.terminal.graphics != Graphics::Symbols) {
     return "--symbols is for --graphics symbols or auto";
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
-                                                       const FrontendChoice& found) {
-  Given given;
+// The command line read into given; a request (--help and the like) ends it there.
+std::optional<OptionError> read_args(Given& given, std::span<const std::string_view> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
@@ -138,7 +92,7 @@ std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::stri
       const bool option = arg.starts_with('-') && arg.size() > 1;
       if (!option) return OptionError{"unexpected argument '" + std::string(arg) + "'"};
       std::string message = "unknown option '" + std::string(name) + "'";
-      if (const auto guess = nearest_option(name)) {
+      if (const auto guess = nearest_option(name, false)) {
         message += "; did you mean '" + std::string(*guess) + "'?";
       }
       return OptionError{std::move(message)};
@@ -158,7 +112,35 @@ std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::stri
     if (Refusal refusal = row->read(given, row->name, value)) {
       return OptionError{std::move(*refusal)};
     }
-    if (given.options.request != Request::Run) return given.options;
+    if (given.options.request != Request::Run) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
+                                                       const FrontendChoice& found,
+                                                       const ReadSettings& settings) {
+  Given given;
+  if (auto error = read_args(given, args)) return *error;
+  if (given.options.request != Request::Run) return given.options;
+
+  // Scripts and their outputs stay the same on every machine: no settings headless.
+  const bool headless =
+      given.options.run.frontend_given && given.options.run.frontend == Frontend::Headless;
+  if (settings && !headless && !given.has("--no-settings")) {
+    if (const std::optional<SettingsFile> file = settings()) {
+      if (!file->failure.empty()) {
+        return OptionError{file->path + " " + file->failure + " (--no-settings leaves it)"};
+      }
+      // The file first, then the command line over it; the rules between options are the
+      // command line's, so that a setting that fits no run of this frontend is left alone.
+      Given kept;
+      if (Refusal refusal = read_settings(kept, *file)) return OptionError{std::move(*refusal)};
+      if (auto error = read_args(kept, args)) return *error;
+      given = std::move(kept);
+    }
   }
 
   RunOptions& run = given.options.run;
@@ -167,7 +149,7 @@ std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::stri
     run.fallback = found.fallback;
   }
   if (Refusal refusal = check_rows(given)) return OptionError{std::move(*refusal)};
-  if (Refusal refusal = check_values(run)) return OptionError{std::move(*refusal)};
+  if (Refusal refusal = check_values(given)) return OptionError{std::move(*refusal)};
   return given.options;
 }
 

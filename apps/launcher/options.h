@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,7 @@ struct Outputs {
   std::optional<std::string> screenshot;
   std::optional<std::string> movie = std::nullopt;  // made as the run goes, written at its end
   int movie_scale = 1;
+  std::uint64_t movie_max_frames = 0;  // the movie stops there and the run goes on; 0: no limit
   std::optional<std::string> describe = std::nullopt;  // what the screen says, as JSON
   std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
 };
@@ -80,10 +82,21 @@ struct OptionError {
   bool show_usage = false;  // the whole usage follows the message rather than a hint
 };
 
+// The settings file's text, or why it could not be read.
+struct SettingsFile {
+  std::string path;  // as the messages name it
+  std::string text;
+  std::string failure;  // empty when it was read
+};
+// Gives the settings file, or none when there is none.
+using ReadSettings = std::function<std::optional<SettingsFile>()>;
+
 // args: the command line without the program name. --help and --version win when they come
 // before any mistake; an option's value is the next argument or follows '='. Without
-// --frontend the run takes the frontend found around it, and its fallback.
+// --frontend the run takes the frontend found around it, and its fallback. A run on a screen
+// reads the settings first, unless --no-settings; a headless run never reads them.
 std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::string_view> args,
-                                                       const FrontendChoice& found);
+                                                       const FrontendChoice& found,
+                                                       const ReadSettings& settings = {});
 
 }  // namespace panel

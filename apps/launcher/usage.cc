@@ -149,6 +149,24 @@ std::string options_text(std::span<const OptionRow> rows) {
   return text;
 }
 
+std::string settings_text(std::span<const OptionRow> rows) {
+  std::string kept;
+  for (const OptionRow& row : rows) {
+    if (!row.remembered) continue;
+    kept += (kept.empty() ? "" : ", ") + std::string(row.name.substr(2));
+  }
+  return "\n" +
+         wrapped(
+             "Settings: a run on a screen first reads $XDG_CONFIG_HOME/mp701e/settings "
+             "(~/.config/mp701e/settings without it) where there is one: an option a line, "
+             "its name without the dashes, as 'color = amber' or 'fullscreen'; a line that "
+             "starts with # is a comment. The command line overrides it; --no-settings "
+             "leaves it unread, and a headless run never reads it. It may hold " +
+                 kept + ".",
+             0, kWidth) +
+         "\n";
+}
+
 std::string script_text() {
   const std::string keys = std::to_string(kMaxScriptKeys);
   return "\n"
@@ -207,6 +225,7 @@ std::string usage_text(std::string_view program, std::span<const OptionRow> rows
   text += run_text(rows);
   text += kAbout;
   text += options_text(rows);
+  text += settings_text(rows);
   text += script_text();
   text += exit_status_text();
   text += kExamples;

@@ -18,7 +18,7 @@
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/run_ended.h"
-#include "platform/web/web_host.h"
+#include "platform/web/page_opening.h"
 
 // clang-format off
 EM_JS(void, page_refuse_script, (const char* message), {
@@ -66,8 +66,8 @@ EMSCRIPTEN_KEEPALIVE int panel_run(const char* keys) {
   }
   PageRun& run = page_run();
   run.fb = std::make_unique<Framebuffer>();
-  WebHost host(framebuffer_view(*run.fb));
-  RealtimeServices pc(host, std::move(std::get<KeyScript>(parsed)), ticks_since_midnight());
+  const std::unique_ptr<RealtimeHost> host = open_page(framebuffer_view(*run.fb));
+  RealtimeServices pc(*host, std::move(std::get<KeyScript>(parsed)), ticks_since_midnight());
   ReplayLog& log = run.log.emplace(pc, run.fb->memory());
   RunEnded ended{};
   try {
@@ -76,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE int panel_run(const char* keys) {
     ended = end;
   }
   // The last clear, which the run ended before showing.
-  if (host.picture_changed()) host.present();
+  if (host->picture_changed()) host->present();
   return ended.exit_code;
 }
 

@@ -6,13 +6,11 @@
 #include <utility>
 
 #include "platform/terminal/frame_writer.h"
+#include "platform/terminal/kitty_image.h"
 #include "platform/terminal/terminal_codes.h"
 
 namespace panel {
 namespace {
-
-// How libchafa begins the transmission of an image, which the image's number joins.
-constexpr std::string_view kKittyTransmit = kApcGraphics;
 
 // A terminal that tells no pixel sizes at all: a common 8 × 16 font.
 constexpr CellPixels kUsualCell{8, 16};
@@ -77,24 +75,24 @@ void PixelCanvas::start(TerminalSize size, std::string& out) {
   // the image in one.
   band_cells_ = kitty ? 1 : fit_.rows;
   band_pixels_ = kitty ? geometry.image_cell.height : height_;
-  const int bands = kitty ? fit_.rows : 1;
+  bands_ = kitty ? fit_.rows : 1;
   chafa_ = std::make_unique<Chafa>();
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, fit_.columns, band_cells_);
-  chafa_canvas_config_set_cell_geometry(config, geometry.image_cell.width,
-                                        geometry.image_cell.height);
-  chafa_canvas_config_set_pixel_mode(config,
-                                     kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
-  // Sixel in two colours, the phosphor's and black, so that no edge turns into a palette.
-  chafa_canvas_config_set_canvas_mode(config,
-                                      kitty ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_FGBG);
-  chafa_canvas_config_set_fg_color(config, packed(lit_color(phosphor_)));
-  chafa_canvas_config_set_bg_color(config, 0);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  for (int b = 0; b < bands; ++b) chafa_->bands.push_back(chafa_canvas_new(config));
-  chafa_canvas_config_unref(config);
-  kitty_images_.assign(static_cast<std::size_t>(bands), 0);
+  if (!kitty) {
+    // Sixel in two colours, the phosphor's and black, so that no edge turns into a palette.
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config, fit_.columns, band_cells_);
+    chafa_canvas_config_set_cell_geometry(config, geometry.image_cell.width,
+                                          geometry.image_cell.height);
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+    chafa_canvas_config_set_fg_color(config, packed(lit_color(phosphor_)));
+    chafa_canvas_config_set_bg_color(config, 0);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_->bands.push_back(chafa_canvas_new(config));
+    chafa_canvas_config_unref(config);
+  }
+  kitty_images_.assign(static_cast<std::size_t>(bands_), 0);
   shown_.clear();
   if (kitty) out += kKittyDeleteAll;
   append_clear_screen(out, phosphor_);
@@ -103,31 +101,35 @@ void PixelCanvas::start(TerminalSize size, std::string& out) {
 void PixelCanvas::append_band(std::string& out, std::size_t band) {
   const std::size_t band_bytes =
       std::size_t{4} * static_cast<std::size_t>(width_) * static_cast<std::size_t>(band_pixels_);
-  ChafaCanvas* canvas = chafa_->bands[band];
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                               rgba_.data() + band * band_bytes, width_, band_pixels_, width_ * 4);
-  GString* image = chafa_canvas_print(canvas, chafa_->term);
+  const std::uint8_t* pixels = rgba_.data() + band * band_bytes;
   append_move_to(out, fit_.origin.column, fit_.origin.row + static_cast<int>(band) * band_cells_);
-  const std::string_view printed(image->str, image->len);
-  if (protocol_ == ImageProtocol::Kitty && printed.starts_with(kKittyTransmit)) {
-    // Two image numbers a band in turn: the new image lies over the last one before that
-    // goes, so that kitty never shows the cells without a picture.
-    int& number = kitty_images_[band];
-    const int last = number;
-    const int first = 2 * static_cast<int>(band) + 1;
-    number = number == first ? first + 1 : first;
-    out += kKittyTransmit;
-    out += "i=" + std::to_string(number) + ",q=2,";  // numbered images are answered; not these
-    out += printed.substr(kKittyTransmit.size());
-    if (last != 0) {
-      out += kKittyDeleteImage;
-      out += std::to_string(last);
-      out += kSt;
-    }
-  } else {
-    out += printed;
+  if (protocol_ == ImageProtocol::Sixel) {
+    ChafaCanvas* canvas = chafa_->bands[band];
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels, width_,
+                                 band_pixels_, width_ * 4);
+    GString* image = chafa_canvas_print(canvas, chafa_->term);
+    out.append(image->str, image->len);
+    g_string_free(image, TRUE);
+    return;
   }
-  g_string_free(image, TRUE);
+  rgb_.resize(band_bytes / 4 * 3);
+  for (std::size_t p = 0, q = 0; p < band_bytes; p += 4, q += 3) {
+    rgb_[q] = pixels[p];
+    rgb_[q + 1] = pixels[p + 1];
+    rgb_[q + 2] = pixels[p + 2];
+  }
+  // Two image numbers a band in turn: the new image lies over the last one before that goes,
+  // so that kitty never shows the cells without a picture.
+  int& number = kitty_images_[band];
+  const int last = number;
+  const int first = 2 * static_cast<int>(band) + 1;
+  number = number == first ? first + 1 : first;
+  append_kitty_image(out, rgb_, width_, band_pixels_, {number, fit_.columns, band_cells_});
+  if (last != 0) {
+    out += kKittyDeleteImage;
+    out += std::to_string(last);
+    out += kSt;
+  }
 }
 
 void PixelCanvas::draw(const ScreenChange& change) {
@@ -143,7 +145,7 @@ void PixelCanvas::draw(const ScreenChange& change) {
   region_rgba_lit_wins(screen_, region_, lit_color(phosphor_), width_, height_, rgba_);
   const std::size_t band_bytes =
       std::size_t{4} * static_cast<std::size_t>(width_) * static_cast<std::size_t>(band_pixels_);
-  for (std::size_t band = 0; band < chafa_->bands.size(); ++band) {
+  for (std::size_t band = 0; band < static_cast<std::size_t>(bands_); ++band) {
     const auto from = static_cast<std::ptrdiff_t>(band * band_bytes);
     const auto to = static_cast<std::ptrdiff_t>((band + 1) * band_bytes);
     if (!shown_.empty() &&

@@ -1,6 +1,7 @@
-// The picture as an image in the terminal's own graphics protocol, kitty's or sixel, encoded
-// by libchafa: at 4:3 as in the window, over as many cells as fit, sized by the pixels of the
-// terminal's cells; a new image only when display memory has changed.
+// The picture as an image in the terminal's own graphics protocol: kitty's, compressed, in
+// bands a cell high, or sixel, encoded by libchafa: at 4:3 as in the window, over as many cells as
+// fit, sized by the pixels of the terminal's cells; a new image only when display memory has
+// changed.
 #pragma once
 
 #include <memory>
@@ -41,12 +42,14 @@ class PixelCanvas final : public TerminalCanvas {
   CellFit fit_{};
   int width_ = 0;  // of the image
   int height_ = 0;
-  int band_cells_ = 0;             // cell rows of a band
-  int band_pixels_ = 0;            // pixel rows of a band
+  int band_cells_ = 0;   // cell rows of a band
+  int band_pixels_ = 0;  // pixel rows of a band
+  int bands_ = 0;
   std::vector<int> kitty_images_;  // the number of the image kitty shows in each band
   std::unique_ptr<Chafa> chafa_;
   std::vector<std::uint8_t> rgba_;   // the image now
   std::vector<std::uint8_t> shown_;  // the image the terminal shows
+  std::vector<std::uint8_t> rgb_;    // a kitty band as it is sent
 };
 
 // The cells the image takes, the pixels of each, and the image's size: the cells' own pixels,

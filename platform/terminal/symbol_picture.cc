@@ -7,6 +7,9 @@ namespace {
 
 // libchafa matches every cell as 8 × 8 pixels against its symbols.
 constexpr int kChafaCellPixels = 8;
+// Shapes remembered at most; past it they are forgotten and matched again (a resize makes
+// new ones).
+constexpr std::size_t kKnownShapes = 1 << 16;
 
 std::uint32_t packed(Rgb c) {
   return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
@@ -17,9 +20,7 @@ std::uint32_t packed(Rgb c) {
 struct SymbolPicture::Chafa {
   ChafaSymbolMap* map = chafa_symbol_map_new();
   ChafaCanvasConfig* config = chafa_canvas_config_new();
-  ChafaCanvas* canvas = nullptr;
   ~Chafa() {
-    if (canvas != nullptr) chafa_canvas_unref(canvas);
     chafa_canvas_config_unref(config);
     chafa_symbol_map_unref(map);
   }
@@ -57,7 +58,6 @@ SymbolPicture::SymbolPicture(const PictureRegion& region, Phosphor phosphor,
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_work_factor(config, 1.0F);
-  chafa_->canvas = chafa_canvas_new(config);
   cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), U' ');
 }
 
@@ -69,15 +69,57 @@ const std::vector<char32_t>& SymbolPicture::draw(const ScreenView& screen) {
   const int width = columns_ * kChafaCellPixels;
   const int height = rows_ * kChafaCellPixels;
   region_rgba_lit_wins(screen, region_, lit_, width, height, rgba_);
-  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), width,
-                               height, width * 4);
-  std::size_t at = 0;
-  for (int row = 0; row < rows_; ++row) {
-    for (int column = 0; column < columns_; ++column) {
-      cells_[at++] = chafa_canvas_get_char_at(chafa_->canvas, column, row);
+
+  const auto row_bytes = static_cast<std::size_t>(width) * 4;
+  const auto cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  shapes_.assign(cells, 0);
+  unknown_.clear();
+  if (known_.size() > kKnownShapes) known_.clear();
+  for (std::size_t cell = 0; cell < cells; ++cell) {
+    const std::size_t left = cell % static_cast<std::size_t>(columns_) * kChafaCellPixels * 4;
+    const std::size_t top = cell / static_cast<std::size_t>(columns_) * kChafaCellPixels;
+    std::uint64_t shape = 0;
+    for (std::size_t y = 0; y < kChafaCellPixels; ++y) {
+      const std::uint8_t* pixel = rgba_.data() + (top + y) * row_bytes + left;
+      for (std::size_t x = 0; x < kChafaCellPixels; ++x, pixel += 4) {
+        shape = shape << 1 | static_cast<std::uint64_t>((pixel[0] | pixel[1] | pixel[2]) != 0);
+      }
+    }
+    shapes_[cell] = shape;
+    if (known_.try_emplace(shape, U'\0').second) unknown_.push_back(shape);
+  }
+  if (!unknown_.empty()) match(unknown_);
+  for (std::size_t cell = 0; cell < cells; ++cell) cells_[cell] = known_.at(shapes_[cell]);
+  return cells_;
+}
+
+void SymbolPicture::match(const std::vector<std::uint64_t>& shapes) {
+  // The shapes side by side in one row of cells, each matched as it would be in the picture.
+  const auto count = static_cast<int>(shapes.size());
+  const std::size_t row_bytes = shapes.size() * kChafaCellPixels * 4;
+  strip_.assign(row_bytes * kChafaCellPixels, 0);
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
+    for (std::size_t y = 0; y < kChafaCellPixels; ++y) {
+      std::uint8_t* pixel = strip_.data() + y * row_bytes + k * kChafaCellPixels * 4;
+      for (std::size_t x = 0; x < kChafaCellPixels; ++x, pixel += 4) {
+        const bool lit = (shapes[k] >> (63 - (y * kChafaCellPixels + x)) & 1) != 0;
+        pixel[0] = lit ? lit_.r : 0;
+        pixel[1] = lit ? lit_.g : 0;
+        pixel[2] = lit ? lit_.b : 0;
+        pixel[3] = 255;
+      }
     }
   }
-  return cells_;
+  chafa_canvas_config_set_geometry(chafa_->config, count, 1);
+  ChafaCanvas* canvas = chafa_canvas_new(chafa_->config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, strip_.data(),
+                               count * kChafaCellPixels, kChafaCellPixels,
+                               count * kChafaCellPixels * 4);
+  for (int k = 0; k < count; ++k) {
+    known_[shapes[static_cast<std::size_t>(k)]] = chafa_canvas_get_char_at(canvas, k, 0);
+  }
+  chafa_canvas_unref(canvas);
+  cells_matched_ += shapes.size();
 }
 
 }  // namespace panel

@@ -1,11 +1,16 @@
 // libchafa's symbols for a picture of display memory: every cell the character whose shape
 // best matches its pixels, among those the symbol map allows, lit in the phosphor's colour.
+// In two fixed colours, with nothing smoothed or dithered, a cell's character depends on its
+// own 8 × 8 pixels alone, so each shape is matched once and remembered: a frame asks libchafa
+// only about the shapes it has not seen.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/phosphor.h"
@@ -35,8 +40,13 @@ class SymbolPicture {
   int rows() const { return rows_; }
   // The characters of the cells for the picture screen holds, row after row.
   const std::vector<char32_t>& draw(const ScreenView& screen);
+  // How many cells' shapes libchafa matched since the picture was made.
+  std::size_t cells_matched() const { return cells_matched_; }
 
  private:
+  // Asks libchafa for the characters of shapes it has not matched yet.
+  void match(const std::vector<std::uint64_t>& shapes);
+
   struct Chafa;
   PictureRegion region_;
   Rgb lit_;
@@ -44,6 +54,11 @@ class SymbolPicture {
   std::unique_ptr<Chafa> chafa_;
   std::vector<std::uint8_t> rgba_;
   std::vector<char32_t> cells_;
+  std::unordered_map<std::uint64_t, char32_t> known_;  // a cell's lit pixels, bit by bit
+  std::vector<std::uint64_t> shapes_;                  // of the cells, row after row
+  std::vector<std::uint64_t> unknown_;
+  std::vector<std::uint8_t> strip_;
+  std::size_t cells_matched_ = 0;
 };
 
 }  // namespace panel

@@ -75,7 +75,12 @@ inline constexpr int kCellSizeReport  = 6;
 inline constexpr int kAreaSizeReport  = 4;
 inline constexpr int kSixelAttribute  = 4;
 
-// Kitty's images: each transmitted under a number of ours and quietly (q=2: no answer).
+// Kitty's images: each transmitted under a number of ours and quietly (q=2: no answer), RGB
+// compressed with zlib, the cursor left where it was; then the number, its size and cells.
+inline constexpr std::string_view kKittyTransmitKeys = "a=T,f=24,o=z,C=1,q=2";
+inline constexpr std::string_view kKittyMoreChunks   = ",m=1;";  // of the payload, in base64
+inline constexpr std::string_view kKittyLastChunk    = ",m=0;";
+inline constexpr std::string_view kKittyNextChunk    = "q=2";     // the keys a later chunk takes
 inline constexpr std::string_view kKittyDeleteAll   = "\x1b_Ga=d,d=A\x1b\\";  // every image, every placement
 inline constexpr std::string_view kKittyDeleteImage = "\x1b_Ga=d,d=I,q=2,i=";  // then the number, ST
 inline constexpr std::string_view kKittyFarewell    = kJoined<kSt, kKittyDeleteAll>;

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+
+#include "platform/web/page_opening.h"
 
 // The page (apps/web/page/page.js) sets Module.panelPage before the run starts.
 
@@ -49,8 +52,12 @@ void PageCanvas::draw(const ScreenChange& change) {
 
 WebHost::WebHost(const ScreenView& view) : canvas_(view), shown_(view, canvas_.watched()) {}
 
+std::unique_ptr<RealtimeHost> open_page(const ScreenView& screen) {
+  return std::make_unique<WebHost>(screen);
+}
+
 void WebHost::present() {
-  canvas_.draw({shown_.take_changed(), false});
+  canvas_.draw({shown_.take_changed(), false, now()});
 }
 
 HostClock::duration WebHost::refresh_interval() const {

@@ -1,6 +1,7 @@
 // The page stand-in: display memory drawn on the page's canvas, keys from the page's key
 // events, and every wait spent asleep in the browser's event loop (the run is suspended under
-// ASYNCIFY until the deadline or a key), so that the tab is idle between ticks.
+// ASYNCIFY until the deadline or a key), so that the tab is idle between ticks. The page's entry
+// points reach it through page_opening.h.
 #pragma once
 
 #include <cstdint>

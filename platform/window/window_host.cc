@@ -26,14 +26,17 @@ constexpr auto kDefaultRefresh = std::chrono::microseconds(16667);
 // The longest sleep between two looks at the interrupt flag.
 constexpr auto kLongestSleep = std::chrono::milliseconds(100);
 
+// The status of the run-ending signal that came, 0 while none has.
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void note_interrupt(int) {
-  g_interrupted = 1;
+void note_interrupt(int signal) {
+  for (const RunEndingSignal& ending : kRunEndingSignals) {
+    if (ending.signal == signal) g_interrupted = ending.status;
+  }
 }
 
 void check_interrupt() {
-  if (g_interrupted != 0) throw RunEnded{false, kExitInterrupted};
+  if (g_interrupted != 0) throw RunEnded{false, static_cast<std::uint8_t>(g_interrupted)};
 }
 
 std::string sdl_failure(std::string_view what) {
@@ -116,14 +119,16 @@ std::string WindowHost::create() {
 
   if (driver == "x11") display_watch_.emplace(settings_.program, settings_.display_lost);
 
-  // Ctrl+C is left alone when the program was started with it ignored.
-  sigaction(SIGINT, nullptr, &interrupt_before_);
-  if (interrupt_before_.sa_handler != SIG_IGN) {
-    struct sigaction action {};
-    action.sa_handler = note_interrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    interrupt_taken_ = true;
+  // A signal is left alone when the program was started with it ignored.
+  for (std::size_t k = 0; k < kRunEndingSignals.size(); ++k) {
+    sigaction(kRunEndingSignals[k].signal, nullptr, &ending_before_[k]);
+    if (ending_before_[k].sa_handler != SIG_IGN) {
+      struct sigaction action {};
+      action.sa_handler = note_interrupt;
+      sigemptyset(&action.sa_mask);
+      sigaction(kRunEndingSignals[k].signal, &action, nullptr);
+      ending_taken_[k] = true;
+    }
   }
 
   const Size frame = shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view);
@@ -206,7 +211,9 @@ WindowHost::~WindowHost() {
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   wakeups_forgiven_.reset();
   display_watch_.reset();
-  if (interrupt_taken_) sigaction(SIGINT, &interrupt_before_, nullptr);
+  for (std::size_t k = 0; k < kRunEndingSignals.size(); ++k) {
+    if (ending_taken_[k]) sigaction(kRunEndingSignals[k].signal, &ending_before_[k], nullptr);
+  }
 }
 
 bool WindowHost::picture_changed() {
@@ -215,7 +222,7 @@ bool WindowHost::picture_changed() {
 
 void WindowHost::present() {
   if (!presenter_->fit(*shown_)) return;
-  presenter_->draw({shown_->take_changed(), needs_render_});
+  presenter_->draw({shown_->take_changed(), needs_render_, now()});
   needs_render_ = false;
 }
 

@@ -118,6 +118,49 @@ TEST_P(Cli, MistakesOnTheCommandLineAreRefusedBeforeTheRun) {
   }
 }
 
+// The settings file is for runs on a screen: a bad line stops one before anything starts,
+// named by its number, and --no-settings leaves the file unread; a headless run never reads
+// it, so that its outputs are the same with the file as without.
+TEST_P(Cli, TheSettingsFileIsForRunsOnAScreenAlone) {
+  const std::string config = dir.file("config");
+  std::filesystem::create_directories(config + "/mp701e");
+  const std::string settings = config + "/mp701e/settings";
+  std::ofstream(settings) << "# mine\ncolor = amber\nview = wholes\n";
+  const std::vector<std::string> env{"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + config};
+  const std::string path = GetParam().path;
+  const std::string dump = dir.file("memory.bin");
+
+  const testing::Finished bad =
+      testing::run_to_end({path, "--frontend", "terminal", "--dump-memory", dump}, env);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, name + ": " + settings +
+                         ":3: view: 'wholes' is not one of whole, panel\nTry '" + name +
+                         " --help'.\n");
+  EXPECT_FALSE(std::filesystem::exists(dump));
+  // Unread, the run goes as far as the terminal it does not have.
+  const testing::Finished unread = testing::run_to_end(
+      {path, "--no-settings", "--frontend", "terminal", "--dump-memory", dump}, env);
+  EXPECT_EQ(unread.status, 2);
+  EXPECT_EQ(unread.err.rfind(name + ": no display is available", 0), 0U) << unread.err;
+
+  std::ofstream(settings, std::ios::trunc) << "color = amber\nview = whole\n";
+  const std::vector<std::string> none{"DISPLAY", "WAYLAND_DISPLAY",
+                                      "XDG_CONFIG_HOME=" + dir.file("no-config")};
+  std::vector<std::string> outputs;
+  for (const auto& [environment, tag] : {std::pair{env, "kept"}, std::pair{none, "none"}}) {
+    const std::string shot = dir.file(std::string(tag) + ".png");
+    const std::string movie = dir.file(std::string(tag) + ".gif");
+    const testing::Finished run =
+        testing::run_to_end({path, "--frontend", "headless", "--keys", "a ENTER*16 SPACE +10",
+                             "--screenshot", shot, "--movie", movie},
+                            environment);
+    ASSERT_EQ(run.status, 0) << run.err;
+    outputs.push_back(file_text(shot) + file_text(movie));
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_FALSE(outputs[0].empty());
+}
+
 // A keys file with comments and a paced repeat runs as the plain script it spells.
 TEST_P(Cli, AKeysFileWithCommentsAndPaceRunsAsThePlainScript) {
   std::ofstream(dir.file("keys")) << "; unit A and the shortest walk\n"
@@ -281,7 +324,8 @@ TEST_P(Cli, AFileSizeLimitIsAReportedError) {
 }
 
 // The largest script under a tight address-space limit: at every limit the program ends with a
-// status and, when memory ran out, says so; never an abort.
+// status and, when memory ran out, says so; never an abort, and never "nothing ran" once the
+// run had started.
 TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
@@ -303,10 +347,36 @@ TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
         finished.err.find("loading shared libraries") != std::string::npos) {
       continue;  // the program never started
     }
+    // Before the run nothing ran; during it, what it made is written and the rest said.
+    if (finished.status == 1) {
+      EXPECT_EQ(finished.err, name + ": out of memory; the run was cut short\n");
+      ++ran_out;
+      continue;
+    }
     EXPECT_EQ(finished.status, 2) << finished.err;
     if (finished.err == name + ": out of memory\n") ++ran_out;
   }
   EXPECT_GT(ran_out, 0) << "no limit was tight enough to be a test";
+#endif
+}
+
+// A long still on the flashing warning, in a large movie: pictures come far faster than they
+// are encoded, and under an address-space limit the run still ends with its movie and dump,
+// as the pictures waiting for the encoder are few and the file is written as it goes.
+TEST_P(Cli, ALongMovieStaysWithinAFewMegabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit here";
+#else
+  const std::string command = "ulimit -v 80000; exec '" + std::string(GetParam().path) +
+                              "' --frontend headless --keys 'a ENTER*16 SPACE +455 SPACE +6000'"
+                              " --movie-scale 8 --movie '" +
+                              dir.file("m.gif") + "' --dump-memory '" + dir.file("d.bin") + "'";
+  const testing::Finished finished = testing::run_to_end({"bash", "-c", command});
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.err, "");
+  EXPECT_EQ(file_text(dir.file("d.bin")).size(), GetParam().memory_bytes);
+  EXPECT_EQ(file_text(dir.file("m.gif")).substr(0, 6), "GIF89a");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"d.bin", "m.gif"}));
 #endif
 }
 

@@ -85,9 +85,10 @@ TEST(Options, ReadsEveryOptionInBothForms) {
 }
 
 TEST(Options, ReadsTheRecordingAndTheMovie) {
-  const Args args{"--frontend", "headless",       "--keys",  "a",     "--record",
-                  "r.keys",     "--record-force", "--movie", "m.gif", "--movie-scale",
-                  "3",          "--color",        "amber"};
+  const Args args{
+      "--frontend", "headless", "--keys",        "a", "--record", "r.keys", "--record-force",
+      "--movie",    "m.gif",    "--movie-scale", "3", "--color",  "amber",  "--movie-max-frames",
+      "1000"};
   const auto parsed = parse_options(args, kNoSession);
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
       << std::get<OptionError>(parsed).message;
@@ -96,6 +97,7 @@ TEST(Options, ReadsTheRecordingAndTheMovie) {
   EXPECT_TRUE(run.recording.overwrite);
   EXPECT_EQ(run.outputs.movie, "m.gif");
   EXPECT_EQ(run.outputs.movie_scale, 3);
+  EXPECT_EQ(run.outputs.movie_max_frames, 1000u);
   EXPECT_EQ(run.display.phosphor, Phosphor::Amber);  // the movie's colour, headless too
 }
 
@@ -171,6 +173,8 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
       "--screenshot: 'x.jpg' names another format; the screenshot is a PNG, so its name ends in .png", false},
     {{"--screenshot=shots.d/x.png.bmp"},
       "--screenshot: 'shots.d/x.png.bmp' names another format; the screenshot is a PNG, so its name ends in .png", false},
+    {{"--movie", "m.png"},
+      "--movie: 'm.png' names another format; the movie is a GIF, so its name ends in .gif", false},
     {{"stray"},                             "unexpected argument 'stray'", false},
     {{"-"},                                 "unexpected argument '-'", false},
     {{"--help=yes"},                        "--help takes no value", false},
@@ -195,6 +199,11 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--movie-scale", "2"},                "--movie-scale goes with --movie", false},
     {{"--movie", "m.gif", "--movie-scale", "9"},
       "--movie-scale: '9' is not a whole number from 1 to 8", false},
+    {{"--movie-max-frames", "5"},           "--movie-max-frames goes with --movie", false},
+    {{"--movie", "m.gif", "--movie-max-frames", "0"},
+      "--movie-max-frames: '0' is not a whole number from 1 to 4294967295", false},
+    {{"--movie", "m.gif", "--movie-max-frames", "4294967296"},
+      "--movie-max-frames: '4294967296' is not a whole number from 1 to 4294967295", false},
     {{"--keys", "CLOCK=4 a", "--clock-start", "4"},
       "--clock-start and CLOCK= in the key script cannot be used together", false},
   };

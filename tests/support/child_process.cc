@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/support/eventually.h"
 #include "tests/support/text_files.h"
 
 extern char** environ;
@@ -89,17 +90,16 @@ ChildProcess::~ChildProcess() {
 
 std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds within) {
   if (status_ || !started()) return status_;
-  const auto deadline = std::chrono::steady_clock::now() + within;
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-      return status_;
-    }
-    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  eventually(
+      [&] {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        return true;
+      },
+      within, std::chrono::milliseconds(1));
+  return status_;
 }
 
 void ChildProcess::signal(int sig) const {

@@ -1,10 +1,13 @@
 #include "tests/terminal/parts/image_decoders.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace panel::test {
 namespace {
@@ -54,6 +57,8 @@ DecodedImage decode_kitty(std::string_view bytes) {
   DecodedImage image;
   std::vector<std::uint8_t> rgba;  // each chunk is base64 of its own
   bool started = false;
+  int format = 32;
+  bool compressed = false;
   for (std::size_t at = bytes.find("\x1b_G"); at != std::string_view::npos;
        at = bytes.find("\x1b_G", at)) {
     const std::size_t end = bytes.find("\x1b\\", at);
@@ -67,8 +72,14 @@ DecodedImage decode_kitty(std::string_view bytes) {
     const std::map<std::string, int> keys = keys_of(command.substr(0, semicolon));
     if (!started) {
       if (!keys.contains("a") || keys.at("a") != 'T') continue;  // deletions before the image
-      if (keys.contains("f") && keys.at("f") != 32) {
-        image.problem = "not RGBA";
+      format = keys.contains("f") ? keys.at("f") : 32;
+      if (format != 32 && format != 24) {
+        image.problem = "neither RGBA nor RGB";
+        return image;
+      }
+      compressed = keys.contains("o");
+      if (compressed && keys.at("o") != 'z') {
+        image.problem = "compressed, but not with zlib";
         return image;
       }
       image.width = keys.contains("s") ? keys.at("s") : 0;
@@ -84,14 +95,26 @@ DecodedImage decode_kitty(std::string_view bytes) {
     if (!keys.contains("m") || keys.at("m") == 0) {
       const std::size_t pixels =
           static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-      if (rgba.size() != 4 * pixels) {
+      const std::size_t step = format == 32 ? 4 : 3;
+      if (compressed) {
+        std::vector<std::uint8_t> inflated(step * pixels + 1);  // a byte more shows a longer one
+        uLongf size = inflated.size();
+        if (uncompress(inflated.data(), &size, rgba.data(), static_cast<uLong>(rgba.size())) !=
+            Z_OK) {
+          image.problem = "a payload zlib cannot inflate";
+          return image;
+        }
+        inflated.resize(size);
+        rgba = std::move(inflated);
+      }
+      if (rgba.size() != step * pixels) {
         image.problem = "payload of " + std::to_string(rgba.size()) + " bytes for " +
                         std::to_string(image.width) + " x " + std::to_string(image.height);
         return image;
       }
       for (std::size_t p = 0; p < pixels; ++p) {
-        image.rgb.push_back(std::uint32_t{rgba[4 * p]} << 16 | std::uint32_t{rgba[4 * p + 1]} << 8 |
-                            rgba[4 * p + 2]);
+        image.rgb.push_back(std::uint32_t{rgba[step * p]} << 16 |
+                            std::uint32_t{rgba[step * p + 1]} << 8 | rgba[step * p + 2]);
       }
       return image;
     }

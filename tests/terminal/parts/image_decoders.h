@@ -24,7 +24,8 @@ struct DecodedImage {
   }
 };
 
-// The first kitty image transmitted in bytes (a=T, f=32, in chunks of m=1 ending with m=0).
+// The first kitty image transmitted in bytes (a=T, f=32 or f=24, o=z or none, in chunks of m=1
+// ending with m=0).
 DecodedImage decode_kitty(std::string_view bytes);
 
 // Every kitty image transmitted in bytes, with the cell each was placed at (the cursor

@@ -1,6 +1,7 @@
 // The canvases on a real picture (a golden frame of the status screen): symbols fitted to the
 // terminal's cells and written as changes only, kitty and sixel images that are the picture
 // again once their scale is undone, and nothing written while display memory stays the same.
+#include <chafa.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +87,80 @@ std::vector<char32_t> shown_cells(const std::vector<std::string>& frames, Termin
     }
   }
   return cells;
+}
+
+// The characters libchafa gives a canvas of the whole picture, with SymbolPicture's settings.
+std::vector<char32_t> whole_canvas(const ScreenView& screen, const PictureRegion& region,
+                                   Phosphor phosphor, const std::string& selectors, int columns,
+                                   int rows) {
+  const Rgb lit = lit_color(phosphor);
+  std::vector<std::uint8_t> rgba;
+  region_rgba_lit_wins(screen, region, lit, columns * 8, rows * 8, rgba);
+  ChafaSymbolMap* map = chafa_symbol_map_new();
+  chafa_symbol_map_apply_selectors(map, selectors.c_str(), nullptr);
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, columns, rows);
+  chafa_canvas_config_set_symbol_map(config, map);
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+  chafa_canvas_config_set_fg_color(config,
+                                   std::uint32_t{lit.r} << 16 | std::uint32_t{lit.g} << 8 | lit.b);
+  chafa_canvas_config_set_bg_color(config, 0);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_work_factor(config, 1.0F);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), columns * 8,
+                               rows * 8, columns * 8 * 4);
+  std::vector<char32_t> cells;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      cells.push_back(chafa_canvas_get_char_at(canvas, column, row));
+    }
+  }
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  chafa_symbol_map_unref(map);
+  return cells;
+}
+
+// Each shape is matched once and remembered: the cells are still those libchafa gives the
+// whole picture, frame after frame, and a frame of shapes seen before asks libchafa nothing.
+TEST(SymbolPicture, RememberedShapesAreLibchafasOwnForTheWholePicture) {
+  struct Case {
+    const char* golden;
+    View view;
+    Phosphor phosphor;
+    const char* selectors;
+    int columns, rows;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"status-firing.png",  View::Panel, Phosphor::White, "block+braille+space",         80, 20},
+    {"status-warning.png", View::Panel, Phosphor::Amber, "block+sextant+braille+space", 120, 36},
+    {"setup-walk.png",     View::Whole, Phosphor::Green, "block+sextant-quad",          37, 11},
+    {"setup-arming.png",   View::Panel, Phosphor::White, "all",                         64, 19},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    Picture picture(c.golden);
+    const ScreenView screen = picture.view();
+    const PictureRegion region = region_of(c.view, 640, 480);
+    SymbolPicture symbols(region, c.phosphor, c.selectors, c.columns, c.rows);
+    EXPECT_EQ(symbols.draw(screen),
+              whole_canvas(screen, region, c.phosphor, c.selectors, c.columns, c.rows))
+        << c.golden;
+    const std::size_t first = symbols.cells_matched();
+    EXPECT_LT(first, static_cast<std::size_t>(c.columns * c.rows)) << c.golden << ": blank cells";
+    symbols.draw(screen);
+    EXPECT_EQ(symbols.cells_matched(), first) << c.golden << ": the same picture matched again";
+    // A block lit: its new shapes are matched, the rest remembered.
+    for (int y = 100; y < 160; ++y) {
+      for (int x = 200 + y % 7; x < 330; ++x) picture.set(x, y, true);
+    }
+    EXPECT_EQ(symbols.draw(screen),
+              whole_canvas(screen, region, c.phosphor, c.selectors, c.columns, c.rows))
+        << c.golden << ", changed";
+  }
 }
 
 TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
@@ -281,6 +356,20 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
   ASSERT_FALSE(bands.empty());
   EXPECT_LE(bands.size(), 3u);
   EXPECT_LT(step.size() * 10, first.size()) << "a step costs more than a tenth of the picture";
+  // Compressed, a step costs at most twice what sixel sends for it.
+  PixelCanvas sixel(ImageProtocol::Sixel, screen, View::Panel, Phosphor::Amber);
+  std::string sixel_first, sixel_step;
+  for (int y = 90; y < 100; ++y) {
+    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
+  }
+  sixel.aim(sixel_first, size);
+  sixel.draw({top, true});
+  for (int y = 90; y < 100; ++y) {
+    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
+  }
+  sixel.aim(sixel_step, size);
+  sixel.draw({changed});
+  EXPECT_LE(step.size(), 2 * sixel_step.size());
   // Put together with the first frame, the bands are the changed picture.
   std::string both = first + step;
   const test::DecodedImage image = kitty_picture(both, geometry);

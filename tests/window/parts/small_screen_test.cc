@@ -135,12 +135,12 @@ TEST(SmallScreen, EveryLitPixelOfTheDrawingAreaStaysLit) {
   }
 }
 
-// The surface path on a window of the screen's size (SDL's offscreen driver, which keeps a
+// The surface path on a window of the screen's size (SDL's dummy driver, which keeps a
 // window's surface in memory), read back from the window's own pixels.
 class SurfaceFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +17,7 @@
 #include "tests/support/png_reader.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 #include "tests/support/virtual_display.h"
 
 namespace panel {
@@ -206,17 +208,22 @@ TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
     {"closing the window", [](WindowRun& t, Window w, ChildProcess&) { t.display.ask_to_close(w); }, 0},
     {"Ctrl+C in the window", [](WindowRun& t, Window w, ChildProcess&) { t.type(w, {"ctrl+c"}); }, 130},
     {"Ctrl+C in the shell", [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGINT); }, 130},
+    {"SIGTERM",            [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGTERM); }, 143},
+    {"SIGHUP",             [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGHUP); }, 129},
   };
   // clang-format on
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
+    const testing::TempDir out;
+    const std::string dump = out.file("memory.bin");
     // Without --frontend, a graphical session gets the window.
-    ChildProcess& program = start(e2e::kPanel480, {});
+    ChildProcess& program = start(e2e::kPanel480, {"--dump-memory", dump});
     const Window window = window_of(e2e::kPanel480, program);
     ASSERT_NE(window, 0u) << program.messages();
     type(window, {"a", "Return"});
     way.end(*this, window, program);
     EXPECT_EQ(program.wait_exit(kPatience), way.status) << program.messages();
+    EXPECT_EQ(testing::file_text(dump).size(), e2e::kPanel480.dump_bytes) << "no outputs";
   }
 }
 
@@ -337,12 +344,9 @@ class WindowHints : public WindowRun {
   }
   // Looks until the title ends with end, or the patience runs out; the last title.
   std::string title_ending(Window window, const std::string& end) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::string now = title(window);
-    while (!now.ends_with(end) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      now = title(window);
-    }
+    std::string now;
+    eventually([&] { return (now = title(window)).ends_with(end); }, kPatience,
+               std::chrono::milliseconds(100));
     return now;
   }
 };
@@ -420,13 +424,13 @@ class WindowPaths : public WindowRun {
   }
 
   int settle_on_area(Window window, const DumpPicture& want, std::uint32_t phosphor, Frame frame) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int differing = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-      differing = differing_in_drawing_area(display.grab(window), want, phosphor, frame);
-      if (differing == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    eventually(
+        [&] {
+          differing = differing_in_drawing_area(display.grab(window), want, phosphor, frame);
+          return differing == 0;
+        },
+        kPatience, std::chrono::milliseconds(100));
     return differing;
   }
 };
@@ -501,6 +505,24 @@ TEST_F(WindowPaths, TheDefaultViewFillsTheScreenWithTheDrawingArea) {
       EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
     }
   }
+}
+
+// What the settings file keeps is the window's: its colour and its size here.
+TEST_F(WindowPaths, TheSettingsFileColoursTheWindow) {
+  const testing::TempDir config;
+  std::filesystem::create_directories(config.file("mp701e"));
+  std::ofstream(config.file("mp701e/settings")) << "color = amber\nscale = 1\n";
+  std::vector<std::string> env = program_environment();
+  env.push_back("XDG_CONFIG_HOME=" + config.file(""));
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  ChildProcess program({e2e::kPanel480.path}, env);
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  type(window, kWalkTyped);
+  EXPECT_EQ(settle_on_area(window, want, kAmber, {0, 0, 512, 256}), 0);
+  EXPECT_EQ(display.grab(window).width, 512);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 }
 
 // The title in UTF-8 for window managers that read _NET_WM_NAME, in ASCII for the others;

@@ -1,0 +1,227 @@
+#include "apps/launcher/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "apps/launcher/options.h"
+#include "tests/support/temp_dir.h"
+
+namespace panel {
+namespace {
+
+using Args = std::vector<std::string_view>;
+
+const FrontendChoice kOnSession{Frontend::Window, Frontend::Terminal};
+const std::string kPath = "/home/u/.config/mp701e/settings";
+
+ReadSettings settings_of(const std::string& text) {
+  return [text] { return std::optional<SettingsFile>(SettingsFile{kPath, text, {}}); };
+}
+
+struct Kept {
+  Phosphor phosphor = Phosphor::White;
+  View view = View::Panel;
+  bool fullscreen = false;
+  int scale = 0;
+  Aspect aspect = Aspect::Monitor;
+  Present present = Present::Auto;
+  Graphics graphics = Graphics::Auto;
+  std::optional<std::string> symbols = std::nullopt;
+};
+
+// What a file keeps, and what the command line makes of it.
+TEST(SettingsFile, KeepsItsOptionsUnderTheCommandLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Args args;
+    Kept kept;
+  };
+  using P = Phosphor;
+  // clang-format off
+  const Case cases[] = {
+    {"empty",                        "",                             {}, {}},
+    {"comments and blank lines",     "# mine\n\n   \n\t# more\ncolor = amber\n", {}, {P::Amber}},
+    {"blanks, CR LF, no last newline", "  color=green \r\n\tview =  whole\r\nfullscreen", {},
+      {P::Green, View::Whole, true}},
+    {"every kind of value",          "scale = 2\naspect = square\npresent = surface\n", {},
+      {P::White, View::Panel, false, 2, Aspect::Square, Present::Surface}},
+    {"the command line overrides",   "color = amber\nview = whole\n", {"--color", "green"},
+      {P::Green, View::Whole}},
+    {"as the command line spells it", "--color = amber\n", {}, {P::Amber}},
+    // Settings for the window on a terminal run, or for symbols on a braille one, are no
+    // mistake of this run's: they wait for a run they fit.
+    {"the window's on the terminal", "fullscreen\nscale = 3\ncolor = amber\n",
+      {"--frontend", "terminal"}, {P::Amber, View::Panel, true, 3}},
+    {"symbols under braille",        "symbols = block\n", {"--frontend", "terminal", "--graphics", "braille"},
+      {P::White, View::Panel, false, 0, Aspect::Monitor, Present::Auto, Graphics::Braille, "block"}},
+    {"the terminal's",               "graphics = kitty\n", {}, {.graphics = Graphics::Kitty}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const auto parsed = parse_options(c.args, kOnSession, settings_of(c.text));
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+        << c.what << ": " << std::get<OptionError>(parsed).message;
+    const RunOptions& run = std::get<LaunchOptions>(parsed).run;
+    EXPECT_EQ(run.display.phosphor, c.kept.phosphor) << c.what;
+    EXPECT_EQ(run.display.view, c.kept.view) << c.what;
+    EXPECT_EQ(run.display.fullscreen, c.kept.fullscreen) << c.what;
+    EXPECT_EQ(run.display.scale, c.kept.scale) << c.what;
+    EXPECT_EQ(run.display.aspect, c.kept.aspect) << c.what;
+    EXPECT_EQ(run.display.present, c.kept.present) << c.what;
+    EXPECT_EQ(run.terminal.graphics, c.kept.graphics) << c.what;
+    EXPECT_EQ(run.terminal.symbols, c.kept.symbols) << c.what;
+  }
+}
+
+TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
+  struct Case {
+    std::string text;
+    Args args;
+    std::string message;  // after "PATH:"
+  };
+  const std::string kept = "color, scale, aspect, fullscreen, present, view, graphics, symbols";
+  // clang-format off
+  const Case cases[] = {
+    {"colour = amber",               {}, "1: unknown option 'colour'; did you mean 'color'?"},
+    {"# a comment\n\ncolor = blue\n", {}, "3: color: 'blue' is not one of white, green, amber"},
+    // The command line would override it, but the file is wrong all the same.
+    {"color = blue",                 {"--color", "green"}, "1: color: 'blue' is not one of white, green, amber"},
+    {"view = whole\nview = panel",   {}, "2: view is given twice"},
+    {"fullscreen = yes",             {}, "1: fullscreen takes no value: the name alone sets it"},
+    {"color",                        {}, "1: color needs a value: color = ..."},
+    {"scale = 0",                    {}, "1: scale: '0' is not a whole number from 1 to 16"},
+    {"symbols =",                    {}, "1: symbols needs chafa's selectors, such as block+braille"},
+    {"keys = a",                     {}, "1: keys is for the command line; the settings file keeps " + kept},
+    {"frontend = headless",          {}, "1: frontend is for the command line; the settings file keeps " + kept},
+    {"help",                         {}, "1: help is for the command line; the settings file keeps " + kept},
+    {"h",                            {}, "1: unknown option 'h'"},  // short names are the command line's
+    {"= amber",                      {}, "1: unknown option ''"},
+    {"color = amber # mine",         {}, "1: color: 'amber # mine' is not one of white, green, amber"},
+    // Only an option a file may hold is suggested.
+    {"key = a",                      {}, "1: unknown option 'key'"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const auto parsed = parse_options(c.args, kOnSession, settings_of(c.text));
+    ASSERT_TRUE(std::holds_alternative<OptionError>(parsed)) << c.text;
+    EXPECT_EQ(std::get<OptionError>(parsed).message, kPath + ":" + c.message) << c.text;
+  }
+}
+
+// Headless runs, --no-settings and the requests never look for the file; a file that cannot
+// be read is refused where it is looked for.
+TEST(SettingsFile, IsReadOnlyForARunOnAScreen) {
+  struct Case {
+    Args args;
+    bool read;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {{},                                           true},
+    {{"--frontend", "terminal"},                   true},
+    {{"--frontend", "window", "--keys", "a"},      true},
+    {{"--frontend", "headless", "--keys", ""},     false},
+    {{"--frontend", "headless", "--demo", "--movie", "m.gif"}, false},
+    {{"--no-settings"},                            false},
+    {{"--help"},                                   false},
+    {{"--version"},                                false},
+    {{"--graphics-info"},                          false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    int reads = 0;
+    const ReadSettings unreadable = [&reads] {
+      ++reads;
+      return std::optional<SettingsFile>(SettingsFile{kPath, {}, "is not a regular file"});
+    };
+    const auto parsed = parse_options(c.args, kOnSession, unreadable);
+    EXPECT_EQ(reads, c.read ? 1 : 0) << (c.args.empty() ? "" : c.args[0]);
+    if (!c.read) {
+      EXPECT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<OptionError>(parsed));
+    EXPECT_EQ(std::get<OptionError>(parsed).message,
+              kPath + " is not a regular file (--no-settings leaves it)");
+  }
+}
+
+TEST(SettingsFile, IsFoundWhereTheBaseDirectoriesSay) {
+  struct Case {
+    const char* xdg_config_home;
+    const char* home;
+    std::optional<std::string> path;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"/x/config", "/home/u", "/x/config/mp701e/settings"},
+    {nullptr,     "/home/u", "/home/u/.config/mp701e/settings"},
+    {"",          "/home/u", "/home/u/.config/mp701e/settings"},
+    {"config",    "/home/u", "/home/u/.config/mp701e/settings"},  // relative: not a base
+    {nullptr,     nullptr,   std::nullopt},
+    {nullptr,     "",        std::nullopt},
+    {"relative",  "home",    std::nullopt},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(settings_path(c.xdg_config_home, c.home), c.path)
+        << (c.xdg_config_home ? c.xdg_config_home : "(none)") << " "
+        << (c.home ? c.home : "(none)");
+  }
+}
+
+// The file the environment names: its text, none where there is none, and a refusal for
+// what no user writes by hand; a FIFO does not hold the program.
+TEST(SettingsFile, ReadsWhatIsAtItsPath) {
+  const testing::TempDir dir;
+  const std::string base = dir.file("config");
+  const std::string folder = base + "/mp701e";
+  const std::string path = folder + "/settings";
+  const char* was = std::getenv("XDG_CONFIG_HOME");
+  const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+  ::setenv("XDG_CONFIG_HOME", base.c_str(), 1);
+
+  EXPECT_FALSE(read_settings_file()) << "no folder";
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(read_settings_file()) << "no file";
+
+  std::ofstream(path) << "color = amber\n";
+  auto file = read_settings_file();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->path, path);
+  EXPECT_EQ(file->text, "color = amber\n");
+  EXPECT_EQ(file->failure, "");
+
+  std::ofstream(path, std::ios::trunc) << std::string(64 * 1024 + 1, '#');
+  file = read_settings_file();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->failure, "is larger than 64 KiB");
+
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  file = read_settings_file();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->failure, "is not a regular file");
+
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  file = read_settings_file();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->failure, "is not a regular file");
+
+  if (saved) {
+    ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+}  // namespace
+}  // namespace panel
