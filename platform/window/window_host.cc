@@ -67,7 +67,6 @@ WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
     : whole_(view),
       view_(shown_part(view, settings.view)),
       settings_(settings),
-      lit_(argb(lit_color(settings.phosphor))),
       refresh_(kDefaultRefresh) {
   hint_.first_hint = !settings.kiosk;
 }
@@ -180,7 +179,8 @@ std::string WindowHost::start_presenter() {
       if (renderer == nullptr) return sdl_failure("nothing can draw in the window");
     }
     if (renderer != nullptr) {
-      presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, lit_);
+      presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, settings_.phosphor,
+                                                  settings_.look, [this] { return now(); });
     } else {
       surface = true;
     }
@@ -188,7 +188,8 @@ std::string WindowHost::start_presenter() {
   if (surface) {
     // Else SDL would put its own GL renderer under the surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, lit_);
+    presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, settings_.phosphor,
+                                                    settings_.look, [this] { return now(); });
   }
   shown_.emplace(view_, presenter_->watched());
   if (!presenter_->fit(*shown_)) return sdl_failure("the window cannot be drawn in");

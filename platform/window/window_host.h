@@ -57,7 +57,6 @@ class WindowHost final : public RealtimeHost {
   ScreenView whole_;  // all of display memory, for the screenshots
   ScreenView view_;   // the part the window shows
   WindowSettings settings_;
-  std::uint32_t lit_;
   std::optional<ShownPicture> shown_;  // of what the presenter watches, once there is one
   HostClock::duration refresh_;
 
