@@ -34,6 +34,13 @@ enum class Present : std::uint8_t {
   Surface,  // SDL's window surface, only the rows under changed picture rows sent again
 };
 
+// How the window and the page show the picture; only the showing differs, display memory and
+// every exact output are the same either way.
+enum class Look : std::uint8_t {
+  Flat,  // pixel-exact: the phosphor's colour on black
+  Crt,   // as the tube showed it: persistence, glow and scan lines
+};
+
 // How the terminal shows the picture.
 enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel };
 
@@ -61,6 +68,10 @@ inline constexpr std::array<Named<Present>, 3> kPresentNames{{
   {"auto",    Present::Auto},
   {"gpu",     Present::Gpu},
   {"surface", Present::Surface},
+}};
+inline constexpr std::array<Named<Look>, 2> kLookNames{{
+  {"flat", Look::Flat},
+  {"crt",  Look::Crt},
 }};
 inline constexpr std::array<Named<Graphics>, 5> kGraphicsNames{{
   {"auto",    Graphics::Auto},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -16,6 +17,7 @@ inline constexpr std::uint8_t kExitNothingRan    = 2;    // a mistake, no displa
 inline constexpr std::uint8_t kExitDisplayLost   = 3;    // the window's X server went away during the run
 inline constexpr std::uint8_t kExitHungUp        = 129;  // as a shell reports a run ended by SIGHUP
 inline constexpr std::uint8_t kExitInterrupted   = 130;  // as a shell reports a run ended by Ctrl+C
+inline constexpr std::uint8_t kExitTerminated    = 143;  // as a shell reports a run ended by SIGTERM
 
 struct ExitStatusMeaning {
   std::uint8_t status;
@@ -23,7 +25,7 @@ struct ExitStatusMeaning {
 };
 
 // In the order --help lists them.
-inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
+inline constexpr std::array<ExitStatusMeaning, 7> kExitStatuses{{
   {kExitDone,         "the program has ended (its own code), or its window was closed (or "
                       "Ctrl+Alt+Q)"},
   {kExitOutputFailed, "an output could not be written, or memory ran out during the run (the "
@@ -32,8 +34,22 @@ inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
                       "the key script, a keys file too large, two outputs that are one file, a "
                       "recording that would write over a file, no display, or no memory"},
   {kExitDisplayLost,  "the window's display went away; the outputs hold what it last showed"},
-  {kExitHungUp,       "the terminal hung up"},
-  {kExitInterrupted,  "Ctrl+C"},
+  {kExitHungUp,       "the terminal hung up, or SIGHUP; the outputs are written"},
+  {kExitInterrupted,  "Ctrl+C, or SIGINT; the outputs are written"},
+  {kExitTerminated,   "SIGTERM; the outputs are written"},
+}};
+
+// The signals that end a run in the window or the terminal as Ctrl+C does: the outputs are
+// written, the display handed back, and the status is the one a shell reports for the
+// signal. Any other signal that ends the process ends it at once, the terminal restored.
+struct RunEndingSignal {
+  int signal;
+  std::uint8_t status;
+};
+inline constexpr std::array<RunEndingSignal, 3> kRunEndingSignals{{
+  {SIGINT,  kExitInterrupted},
+  {SIGTERM, kExitTerminated},
+  {SIGHUP,  kExitHungUp},
 }};
 
 // The limits of the command line and the key script.

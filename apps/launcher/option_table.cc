@@ -92,6 +92,10 @@ Refusal read_present(Given& given, std::string_view name, std::string_view value
   return read_named(kPresentNames, given.options.run.display.present, name, value);
 }
 
+Refusal read_look(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kLookNames, given.options.run.display.look, name, value);
+}
+
 Refusal read_kiosk(Given& given, std::string_view, std::string_view) {
   RunOptions& run = given.options.run;
   run.display.kiosk = true;
@@ -235,6 +239,11 @@ constexpr std::array kOptionTable{
     .help = "how the window draws: surface (the CPU into the window, for a software GL), gpu "
             "(SDL's renderer), auto (default: surface where GL would only be a software "
             "rasteriser)"},
+  OptionRow{.name = "--look", .value = "L", .read = read_look, .frontends = kOnWindow,
+    .remembered = true, .section = Section::Display,
+    .help = "flat (default) shows each pixel sharp in its square; crt as the monitor's tube "
+            "did: a dark pixel fades with the --color's phosphor, lit strokes glow, and from "
+            "three screen rows a picture row the rows show as scan lines"},
   OptionRow{.name = "--view", .value = "V", .read = read_view, .frontends = kOnScreens,
     .elsewhere = "needs a display or --movie", .unless = "--movie", .remembered = true,
     .section = Section::Display,

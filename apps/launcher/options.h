@@ -28,6 +28,7 @@ struct DisplayOptions {
   // A prop screen: full screen, no pointer, the panel alone, no window keys and no hints;
   // only Ctrl+Alt+Q or closing the window ends it.
   bool kiosk = false;
+  Look look = Look::Flat;  // how the window and the page show the picture: flat, or the tube's
 };
 
 // How the terminal shows the picture.

@@ -31,7 +31,7 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& 
       PANEL_PROGRAM, display.phosphor,   display.aspect,
       display.scale, display.fullscreen, display.present,
       display.view,  display.kiosk,      window_icon(lit_color(display.phosphor)),
-      display_lost};
+      display_lost,  display.look};
   WindowOpening opened = open_window(framebuffer_view(fb), settings);
   if (!opened.host) {
     return {std::nullopt,

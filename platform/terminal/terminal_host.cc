@@ -96,6 +96,7 @@ void TerminalHost::read_keys(TypeAhead& keys) {
     }
   }
   if (!connected) throw RunEnded{false, kExitHungUp};
+  if (const std::optional<std::uint8_t> status = terminal_.ended()) throw RunEnded{false, *status};
 }
 
 void TerminalHost::poll_input(TypeAhead& keys) {

@@ -125,6 +125,8 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--color", "blue"},                   "--color: 'blue' is not one of white, green, amber", false},
     {{"--aspect", "16:9"},                  "--aspect: '16:9' is not one of 4:3, square", false},
     {{"--present", "fast"},                 "--present: 'fast' is not one of auto, gpu, surface", false},
+    {{"--look", "soft"},                    "--look: 'soft' is not one of flat, crt", false},
+    {{"--frontend", "terminal", "--look", "crt"}, "--look is for the window frontend", false},
     {{"--view", "drawing"},                 "--view: 'drawing' is not one of whole, panel", false},
     {{"--frontend", "headless", "--keys", "", "--view", "panel"}, "--view needs a display or --movie", false},
     {{"--frontend", "headless", "--keys", "a", "--present", "gpu"},
@@ -243,6 +245,10 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
       {Phosphor::White, Aspect::Monitor, 0, false, Present::Surface, View::Whole}, false},
     {{"--present=gpu"}, true, F::Window,
       {Phosphor::White, Aspect::Monitor, 0, false, Present::Gpu, View::Panel}, false},
+    {{"--look", "crt", "--color", "amber"}, true, F::Window,
+      {Phosphor::Amber, Aspect::Monitor, 0, false, Present::Auto, View::Panel, false, Look::Crt},
+      false},
+    {{"--look=flat"}, true, F::Window, plain, false},
     {{"--frontend", "terminal", "--color", "white", "--keys", "b"}, true, F::Terminal,
       plain, true},
     // The screenshot of a headless run is in the phosphor's colour too.
@@ -262,6 +268,7 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
     EXPECT_EQ(run.display.fullscreen, c.display.fullscreen) << shown(c.args);
     EXPECT_EQ(run.display.present, c.display.present) << shown(c.args);
     EXPECT_EQ(run.display.view, c.display.view) << shown(c.args);
+    EXPECT_EQ(run.display.look, c.display.look) << shown(c.args);
     EXPECT_EQ(run.keys.keys.empty(), !c.keys) << shown(c.args);
     EXPECT_FALSE(run.clock_start) << shown(c.args);
   }

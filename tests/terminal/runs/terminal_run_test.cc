@@ -335,8 +335,9 @@ TEST(TerminalRun, AWholeRunTakesItsTicksAndEndsAsTheHeadlessRunDoes) {
 
 struct WayOut {
   const char* name;
-  int signal;  // 0: Ctrl+C typed
-  int status;  // as the shell reports it
+  int signal;    // 0: Ctrl+C typed
+  int status;    // as the shell reports it
+  bool outputs;  // the run ends as Ctrl+C ends it, its outputs written
 };
 
 void PrintTo(const WayOut& way, std::ostream* os) {
@@ -345,17 +346,20 @@ void PrintTo(const WayOut& way, std::ostream* os) {
 
 class WaysOut : public ::testing::TestWithParam<WayOut> {};
 INSTANTIATE_TEST_SUITE_P(Terminal, WaysOut,
-                         ::testing::Values(WayOut{"CtrlC", 0, 130}, WayOut{"SIGINT", SIGINT, 130},
-                                           WayOut{"SIGTERM", SIGTERM, 143},
-                                           WayOut{"SIGHUP", SIGHUP, 129},
-                                           WayOut{"SIGQUIT", SIGQUIT, 131},
-                                           WayOut{"SIGSEGV", SIGSEGV, 139},
-                                           WayOut{"SIGABRT", SIGABRT, 134}),
+                         ::testing::Values(WayOut{"CtrlC", 0, 130, true},
+                                           WayOut{"SIGINT", SIGINT, 130, true},
+                                           WayOut{"SIGTERM", SIGTERM, 143, true},
+                                           WayOut{"SIGHUP", SIGHUP, 129, true},
+                                           WayOut{"SIGQUIT", SIGQUIT, 131, false},
+                                           WayOut{"SIGSEGV", SIGSEGV, 139, false},
+                                           WayOut{"SIGABRT", SIGABRT, 134, false}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(WaysOut, LeaveTheTerminalAsItWasFound) {
   const WayOut way = GetParam();
-  PaneRun run(kPanel480, {"--frontend", "terminal"});
+  const testing::TempDir out;
+  const std::string dump = out.file("memory.bin");
+  PaneRun run(kPanel480, {"--frontend", "terminal", "--dump-memory", dump});
   ASSERT_TRUE(run.shows(""));
   ASSERT_TRUE(run.terminal_taken());
   if (way.signal == 0) {
@@ -366,6 +370,7 @@ TEST_P(WaysOut, LeaveTheTerminalAsItWasFound) {
   }
   EXPECT_EQ(run.status(), way.status);
   EXPECT_TRUE(run.terminal_as_found("after"));
+  EXPECT_EQ(file_text(dump).size(), way.outputs ? kPanel480.dump_bytes : 0u);
 }
 
 // Each canvas, asked for by name inside tmux, leaves the pane as it was: tmux takes an image
