@@ -42,7 +42,9 @@ enum class Look : std::uint8_t {
 };
 
 // How the terminal shows the picture.
-enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel };
+// Text and Lines show what the screen says, read back from display memory, rather than its
+// pixels: the panel laid out in characters, and plain sentences for screen readers.
+enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel, Text, Lines };
 
 template <typename Value>
 struct Named {
@@ -73,12 +75,14 @@ inline constexpr std::array<Named<Look>, 2> kLookNames{{
   {"flat", Look::Flat},
   {"crt",  Look::Crt},
 }};
-inline constexpr std::array<Named<Graphics>, 5> kGraphicsNames{{
+inline constexpr std::array<Named<Graphics>, 7> kGraphicsNames{{
   {"auto",    Graphics::Auto},
   {"braille", Graphics::Braille},
   {"symbols", Graphics::Symbols},
   {"kitty",   Graphics::Kitty},
   {"sixel",   Graphics::Sixel},
+  {"text",    Graphics::Text},
+  {"lines",   Graphics::Lines},
 }};
 // clang-format on
 

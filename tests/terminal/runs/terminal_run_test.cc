@@ -377,7 +377,7 @@ TEST_P(WaysOut, LeaveTheTerminalAsItWasFound) {
 // protocol's strings for the pane's title while they come, and gets its own back at the end.
 class Canvases : public ::testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(Terminal, Canvases,
-                         ::testing::Values("braille", "symbols", "kitty", "sixel"));
+                         ::testing::Values("braille", "symbols", "kitty", "sixel", "text"));
 
 // The first picture is out: the clearing of the screen and a picture are thousands of bytes.
 bool picture_written(int pid) {
@@ -402,7 +402,7 @@ TEST_P(Canvases, LeaveThePaneAsItWasFound) {
 // Left to choose in a pane too small for braille, the run asks tmux nothing: a kitty query
 // would have become the pane's title while the run goes on.
 TEST(TerminalRun, InsideTmuxTheTerminalIsAskedNothing) {
-  PaneRun run(kPanel480, {"--frontend", "terminal"}, 120, 40);
+  PaneRun run(kPanel480, {"--frontend", "terminal"}, 200, 56);
   ASSERT_TRUE(run.terminal_taken());
   ASSERT_GT(run.pid(), 0);
   EXPECT_TRUE(picture_written(run.pid()));
