@@ -32,6 +32,31 @@ std::vector<std::uint8_t> image_pixels(const ScreenView& view, std::span<const s
   return pixels;
 }
 
+// Encoded whole in memory first, so that the file is written in one go like the dump.
+WriteOutcome encoded(int width, int height, png_uint_32 format,
+                     const std::vector<std::uint8_t>& pixels, const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> bytes;
+  bool ok =
+      png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr) != 0;
+  if (ok) {
+    bytes.resize(size);
+    ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), stride,
+                                   nullptr) != 0;
+    bytes.resize(size);
+  }
+  const std::string reason = ok ? "" : image.message;
+  png_image_free(&image);
+  if (!ok) return {"cannot write " + path + ": " + reason};
+  return write_output(path, bytes);
+}
+
 }  // namespace
 
 WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& path) {
@@ -47,27 +72,19 @@ WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& pat
   const bool white = phosphor == Phosphor::White;
   const std::vector<std::uint8_t> pixels =
       white ? image_pixels(view, gray) : image_pixels(view, rgb);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(view.width);
-  image.height = static_cast<png_uint_32>(view.height);
-  image.format = white ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
-  const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-  // Encoded whole in memory first, so that the file is written in one go like the dump.
-  png_alloc_size_t size = 0;
-  std::vector<std::uint8_t> encoded;
-  bool ok =
-      png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr) != 0;
-  if (ok) {
-    encoded.resize(size);
-    ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, pixels.data(), stride,
-                                   nullptr) != 0;
-    encoded.resize(size);
+  return encoded(view.width, view.height, white ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB, pixels, path);
+}
+
+WriteOutcome write_png_rgb(int width, int height, std::span<const std::uint32_t> argb,
+                           const std::string& path) {
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(argb.size() * 3);
+  for (const std::uint32_t word : argb) {
+    pixels.push_back(static_cast<std::uint8_t>(word >> 16));
+    pixels.push_back(static_cast<std::uint8_t>(word >> 8));
+    pixels.push_back(static_cast<std::uint8_t>(word));
   }
-  const std::string reason = ok ? "" : image.message;
-  png_image_free(&image);
-  if (!ok) return {"cannot write " + path + ": " + reason};
-  return write_output(path, encoded);
+  return encoded(width, height, PNG_FORMAT_RGB, pixels, path);
 }
 
 }  // namespace panel

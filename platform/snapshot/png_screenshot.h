@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/phosphor.h"
@@ -16,5 +18,9 @@ WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& pat
 // pixels in its colour, dark ones black.
 WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& path,
                                   Phosphor phosphor);
+
+// A picture of width x height words of 0xAARRGGBB, row after row, as 8-bit RGB.
+WriteOutcome write_png_rgb(int width, int height, std::span<const std::uint32_t> argb,
+                           const std::string& path);
 
 }  // namespace panel
