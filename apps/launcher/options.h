@@ -44,6 +44,7 @@ struct Outputs {
   int movie_scale = 1;
   std::optional<std::string> describe = std::nullopt;  // what the screen says, as JSON
   std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
+  ShotFraming screenshot_framing = {};                 // --screenshot's, and F12's in the window
 };
 
 // The run kept as a key script, written as it goes.

@@ -1,6 +1,6 @@
 #include "platform/window/gpu_presenter.h"
 
-#include "platform/window/picture_rows.h"
+#include "platform/frame/picture_rows.h"
 
 namespace panel {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/window/frame_painter.h"
+#include "platform/frame/frame_painter.h"
 #include "platform/window/presenter.h"
 
 namespace panel {

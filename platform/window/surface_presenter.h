@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/window/frame_painter.h"
+#include "platform/frame/frame_painter.h"
 #include "platform/window/presenter.h"
 
 namespace panel {

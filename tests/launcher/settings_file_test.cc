@@ -86,7 +86,9 @@ TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
     Args args;
     std::string message;  // after "PATH:"
   };
-  const std::string kept = "color, scale, aspect, fullscreen, present, view, graphics, symbols";
+  const std::string kept =
+      "color, scale, aspect, fullscreen, present, view, graphics, symbols, "
+      "screenshot-view, screenshot-aspect";
   // clang-format off
   const Case cases[] = {
     {"colour = amber",               {}, "1: unknown option 'colour'; did you mean 'color'?"},
