@@ -132,9 +132,9 @@ Yardstick yardstick(VirtualDisplay& display, const std::string& baseline, const 
 
 std::optional<Figures> measure(VirtualDisplay& display, const std::string& name,
                                const std::string& program_path, const std::string& path,
-                               bool scale_one) {
+                               bool scale_one, const std::string& look = "flat") {
   // All of display memory, the size of the yardstick's window.
-  std::vector<std::string> argv{program_path, "--view", "whole", "--present", path};
+  std::vector<std::string> argv{program_path, "--view", "whole", "--present", path, "--look", look};
   if (scale_one) argv.insert(argv.end(), {"--scale", "1"});
   std::vector<double> starts;
   for (int i = 0; i < kStarts; ++i) {
@@ -181,9 +181,36 @@ std::optional<Figures> measure(VirtualDisplay& display, const std::string& name,
 
 }  // namespace
 
+// The tube's look beside the flat picture, at the default size, each program on each path.
+int compare_looks(VirtualDisplay& display, char** argv) {
+  std::printf("%-9s %-8s %-5s %-11s %9s %9s %8s %8s %10s %8s\n", "program", "path", "look",
+              "window", "idle set", "idle loop", "firing", "peak MB", "firing x", "+MB");
+  int failed = 0;
+  for (const char* path : {"gpu", "surface"}) {
+    for (const auto& [name, file] :
+         {std::pair<std::string, std::string>{"panel400", argv[1]}, {"panel480", argv[2]}}) {
+      const auto flat = measure(display, name, file, path, false, "flat");
+      const auto crt = measure(display, name, file, path, false, "crt");
+      if (!flat || !crt) {
+        ++failed;
+        continue;
+      }
+      for (const auto& [look, f] : {std::pair{"flat", &*flat}, std::pair{"crt", &*crt}}) {
+        std::printf("%-9s %-8s %-5s %-11s %7.2f %% %7.2f %% %6.2f %% %8.1f %10.2f %8.1f\n",
+                    name.c_str(), f->said.c_str(), look, f->window.c_str(), f->idle_setup,
+                    f->idle_loop, f->firing, f->peak_mb, f->firing / flat->firing,
+                    f->peak_mb - flat->peak_mb);
+      }
+      std::fflush(stdout);
+    }
+  }
+  return failed;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s PANEL400 PANEL480 PRESENT_BASELINE\n", argv[0]);
+  const bool looks = argc == 5 && std::string(argv[4]) == "looks";
+  if (argc != 4 && !looks) {
+    std::fprintf(stderr, "usage: %s PANEL400 PANEL480 PRESENT_BASELINE [looks]\n", argv[0]);
     return 2;
   }
   VirtualDisplay display;
@@ -191,6 +218,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", display.failure().c_str());
     return 1;
   }
+  if (looks) return compare_looks(display, argv);
   const std::string baseline = argv[3];
   for (const char* path : {"gpu", "surface"}) {
     ChildProcess probe({baseline, "640", "480", "640", "480", "1", path},

@@ -43,8 +43,17 @@ enum class Present : std::uint8_t {
   Surface,  // SDL's window surface, only the rows under changed picture rows sent again
 };
 
+// How the window and the page show the picture; only the showing differs, display memory and
+// every exact output are the same either way.
+enum class Look : std::uint8_t {
+  Flat,  // pixel-exact: the phosphor's colour on black
+  Crt,   // as the tube showed it: persistence, glow and scan lines
+};
+
 // How the terminal shows the picture.
-enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel };
+// Text and Lines show what the screen says, read back from display memory, rather than its
+// pixels: the panel laid out in characters, and plain sentences for screen readers.
+enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel, Text, Lines };
 
 template <typename Value>
 struct Named {
@@ -71,12 +80,18 @@ inline constexpr std::array<Named<Present>, 3> kPresentNames{{
   {"gpu",     Present::Gpu},
   {"surface", Present::Surface},
 }};
-inline constexpr std::array<Named<Graphics>, 5> kGraphicsNames{{
+inline constexpr std::array<Named<Look>, 2> kLookNames{{
+  {"flat", Look::Flat},
+  {"crt",  Look::Crt},
+}};
+inline constexpr std::array<Named<Graphics>, 7> kGraphicsNames{{
   {"auto",    Graphics::Auto},
   {"braille", Graphics::Braille},
   {"symbols", Graphics::Symbols},
   {"kitty",   Graphics::Kitty},
   {"sixel",   Graphics::Sixel},
+  {"text",    Graphics::Text},
+  {"lines",   Graphics::Lines},
 }};
 // clang-format on
 

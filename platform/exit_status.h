@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,11 +12,12 @@ namespace panel {
 
 // clang-format off
 inline constexpr std::uint8_t kExitDone          = 0;    // the program exited, or its window was closed
-inline constexpr std::uint8_t kExitOutputFailed  = 1;    // an output could not be written
+inline constexpr std::uint8_t kExitOutputFailed  = 1;    // an output could not be written, or memory ran out in the run
 inline constexpr std::uint8_t kExitNothingRan    = 2;    // a mistake, no display, no memory: before the run
 inline constexpr std::uint8_t kExitDisplayLost   = 3;    // the window's X server went away during the run
 inline constexpr std::uint8_t kExitHungUp        = 129;  // as a shell reports a run ended by SIGHUP
 inline constexpr std::uint8_t kExitInterrupted   = 130;  // as a shell reports a run ended by Ctrl+C
+inline constexpr std::uint8_t kExitTerminated    = 143;  // as a shell reports a run ended by SIGTERM
 
 struct ExitStatusMeaning {
   std::uint8_t status;
@@ -23,16 +25,31 @@ struct ExitStatusMeaning {
 };
 
 // In the order --help lists them.
-inline constexpr std::array<ExitStatusMeaning, 6> kExitStatuses{{
+inline constexpr std::array<ExitStatusMeaning, 7> kExitStatuses{{
   {kExitDone,         "the program has ended (its own code), or its window was closed (or "
                       "Ctrl+Alt+Q)"},
-  {kExitOutputFailed, "an output could not be written (the others still are)"},
+  {kExitOutputFailed, "an output could not be written, or memory ran out during the run (the "
+                      "others still are)"},
   {kExitNothingRan,   "nothing ran: a mistake on the command line, in the settings file or in "
                       "the key script, a keys file too large, two outputs that are one file, a "
                       "recording that would write over a file, no display, or no memory"},
   {kExitDisplayLost,  "the window's display went away; the outputs hold what it last showed"},
-  {kExitHungUp,       "the terminal hung up"},
-  {kExitInterrupted,  "Ctrl+C"},
+  {kExitHungUp,       "the terminal hung up, or SIGHUP; the outputs are written"},
+  {kExitInterrupted,  "Ctrl+C, or SIGINT; the outputs are written"},
+  {kExitTerminated,   "SIGTERM; the outputs are written"},
+}};
+
+// The signals that end a run in the window or the terminal as Ctrl+C does: the outputs are
+// written, the display handed back, and the status is the one a shell reports for the
+// signal. Any other signal that ends the process ends it at once, the terminal restored.
+struct RunEndingSignal {
+  int signal;
+  std::uint8_t status;
+};
+inline constexpr std::array<RunEndingSignal, 3> kRunEndingSignals{{
+  {SIGINT,  kExitInterrupted},
+  {SIGTERM, kExitTerminated},
+  {SIGHUP,  kExitHungUp},
 }};
 
 // The limits of the command line and the key script.
@@ -40,6 +57,7 @@ inline constexpr std::uint32_t kMaxScriptKeys = 1'000'000;      // keys in a scr
 inline constexpr std::uint32_t kMaxPause = 4'294'967'295;       // ticks in one pause, or in a row
 inline constexpr int kLargestScale = 16;                        // --scale
 inline constexpr int kLargestMovieScale = 8;                    // --movie-scale
+inline constexpr std::uint64_t kMostMovieFrames = 4'294'967'295;  // --movie-max-frames
 // A script of kMaxScriptKeys keys each spelt as long as a key and its pause can be
 // ("+4294967295 #255 ", 17 bytes) is 17 MB; four times that leaves room for comments of
 // blanks and still stops /dev/zero long before memory does.

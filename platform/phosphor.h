@@ -1,4 +1,5 @@
-// The colours the phosphors of monochrome monitors glow in.
+// The phosphors of monochrome monitors: the colour a lit pixel glows in (dark is black), and how
+// long its light lingers once the beam no longer strikes it.
 #pragma once
 
 #include <array>
@@ -13,16 +14,31 @@ struct Rgb {
   std::uint8_t r, g, b;
 };
 
+struct PhosphorData {
+  Rgb color;
+  const char* designation;  // the phosphor's registered type
+  // The time its light takes to fall to a tenth once the beam no longer strikes it: the
+  // persistence that the registered types are classed by.
+  double tenth_seconds;
+};
+
 // clang-format off
-inline constexpr std::array<Rgb, 3> kPhosphorColors{{
-  {0xFF, 0xFF, 0xFF},  // White: a paper-white tube
-  {0x33, 0xFF, 0x33},  // Green: P1
-  {0xFF, 0xB0, 0x00},  // Amber: P3
+inline constexpr std::array<PhosphorData, 3> kPhosphors{{
+  // White: a paper-white tube's sulfide blend, medium-short, gone well within one refresh.
+  {{0xFF, 0xFF, 0xFF}, "P4",  0.00006},
+  // Green: zinc silicate with arsenic, long, chosen against the flicker of slow refreshes.
+  {{0x33, 0xFF, 0x33}, "P39", 0.150},
+  // Amber: zinc beryllium silicate, medium, the trail of a page turned on an amber screen.
+  {{0xFF, 0xB0, 0x00}, "P3",  0.040},
 }};
 // clang-format on
 
+constexpr const PhosphorData& phosphor_data(Phosphor p) {
+  return kPhosphors[static_cast<std::size_t>(p)];
+}
+
 constexpr Rgb lit_color(Phosphor p) {
-  return kPhosphorColors[static_cast<std::size_t>(p)];
+  return phosphor_data(p).color;
 }
 
 }  // namespace panel

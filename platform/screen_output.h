@@ -6,11 +6,12 @@
 // The host keeps, in a ShownPicture, what the output last showed of the bytes it watches, and
 // when they differ it takes the rows that changed and hands them to draw:
 //   ShownPicture shown(view, output.watched());
-//   if (shown.any_changed() || output.settling()) output.draw({shown.take_changed(), whole});
+//   if (shown.any_changed() || output.settling()) output.draw({shown.take_changed(), whole, now});
 // An output reads display memory through its ScreenView and never learns which display
 // variant it serves; what it draws on (a renderer, the terminal's bytes, the page) is its host's.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <span>
 
@@ -36,6 +37,9 @@ struct ScreenChange {
   // What the output showed may be gone (the first draw, a resize, uncovered, back from Ctrl+Z):
   // it shows all of the picture again, not only the rows that changed.
   bool whole = false;
+  // The host's clock at the draw, a virtual one in the tests: what an output that settles by
+  // itself (a fading glow) reckons its time by.
+  std::chrono::steady_clock::time_point at{};
 };
 
 class ScreenOutput {

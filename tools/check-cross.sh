@@ -48,11 +48,10 @@ for arch in "${arches[@]}"; do
     launcher_tests
 
   # The core's tests, and the stand-ins' and the launcher's parts that run in process (the key
-  # script, the options, the outputs), where char is unsigned and armhf's long is 32 bits. The
-  # FIFO output's test does not finish under qemu-user.
+  # script, the options, the outputs), where char is unsigned and armhf's long is 32 bits.
   echo "== $arch: the core's and the platform's tests under ${emulate[0]##*/}"
   ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)" \
-    -L '^(core|platform|launcher)$' -LE '^process$' -E '^platform\.OutputFile\.AFifoIsWrittenForItsReader$'
+    -L '^(core|platform|launcher)$' -LE '^process$'
 
   echo "== $arch: headless runs against this machine's"
   peak=0

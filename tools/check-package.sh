@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: made by CPack from BUILD, checked by lintian, its
 # desktop entries and metainfo validated, then installed on this machine with apt-get, the
-# installed panel480 run headless and its man page opened, and the package removed again.
+# installed panel480 run headless and its man page opened, and the package removed again,
+# leaving nothing of it (no rc state).
 # Installing changes /usr: run it as root (or with sudo) on a machine that may take that.
 # tools/check-package.sh [BUILD]
 set -euo pipefail
@@ -25,6 +26,10 @@ dpkg-deb -f "$deb" Package Version Depends
 # cut off, fail the pipe.
 dpkg-deb -c "$deb" | grep '/usr/share/man/man1/panel480\.1\.gz$' >/dev/null ||
   { echo "check-package: no man page in the package: is help2man installed?" >&2; exit 1; }
+# No maintainer scripts: nothing to run at install, and nothing of the package left after a
+# removal (a postrm would keep it in dpkg's rc state until purged).
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' || true)
+[ -z "$scripts" ] || { echo "check-package: maintainer scripts in the package: $scripts" >&2; exit 1; }
 
 tmp=$(mktemp -d)
 installed=false
@@ -108,4 +113,9 @@ fi
 installed=false
 $sudo apt-get -o DPkg::Lock::Timeout=600 remove -y -q mp701e >/dev/null
 [ ! -e /usr/bin/panel480 ] || { echo "check-package: /usr/bin/panel480 left after removal" >&2; exit 1; }
+status=$(dpkg-query -W -f='${db:Status-Abbrev}' mp701e 2>/dev/null || true)
+case "$status" in
+  "" | un*) ;;
+  *) echo "check-package: mp701e is still known to dpkg after removal ($status)" >&2; exit 1 ;;
+esac
 echo "package installed, run, read and removed"

@@ -23,6 +23,7 @@
 #include "display/display_variant.h"
 #include "platform/exit_status.h"
 #include "platform/key_script/key_recorder.h"
+#include "platform/movie/movie_loader.h"
 #include "platform/movie/movie_recorder.h"
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_services.h"
@@ -116,10 +117,17 @@ int run(RunOptions options) {
 
   // The whole 64 KiB segment is backed; it lives on the heap, not on the stack.
   const auto fb = std::make_unique<Framebuffer>();
-  std::optional<MovieRecorder> movie;
+  std::unique_ptr<MovieRecorder> movie;
   if (options.outputs.movie) {
-    movie.emplace(framebuffer_view(*fb), options.outputs.movie_scale,
-                  lit_color(options.display.phosphor));
+    const MovieRequest request{*options.outputs.movie, options.outputs.movie_scale,
+                               lit_color(options.display.phosphor),
+                               options.outputs.movie_max_frames};
+    auto made = MovieRecorder::create(framebuffer_view(*fb), request, open_movie_encoder);
+    if (const auto* error = std::get_if<std::string>(&made)) {
+      if (recorder) recorder->discard();
+      return refuse(*error, false);
+    }
+    movie = std::move(std::get<std::unique_ptr<MovieRecorder>>(made));
   }
   std::optional<ScreenEvents> events;
   if (options.outputs.events) {
@@ -131,7 +139,7 @@ int run(RunOptions options) {
   }
   std::vector<RunObserver*> watching;
   if (recorder) watching.push_back(recorder.get());
-  if (movie) watching.push_back(&*movie);
+  if (movie) watching.push_back(movie.get());
   if (events) watching.push_back(&*events);
   const RunObservers observers(std::move(watching));
   // From the end of the run until the outputs are in place and reported.
@@ -144,16 +152,16 @@ int run(RunOptions options) {
     failures =
         write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor, &reading);
     if (movie) {
-      if (auto failed = write_movie(*movie, *options.outputs.movie)) failures.push_back(*failed);
+      if (auto failed = write_movie(*movie)) failures.push_back(*failed);
     }
     if (recorder && !recorder->failure().empty()) failures.push_back(recorder->failure());
     if (events && !events->failure().empty()) failures.push_back(events->failure());
   };
-  RunEnded ended{};
-  if (options.frontend == Frontend::Headless) {
-    ended = run_headless(std::move(options.keys), *options.clock_start, *fb, observers);
-    write_at_end();
-  } else {
+  // The run on its frontend; nothing when it never started, which is said here.
+  const auto run_on_frontend = [&]() -> std::optional<RunEnded> {
+    if (options.frontend == Frontend::Headless) {
+      return run_headless(std::move(options.keys), *options.clock_start, *fb, observers);
+    }
     const AtRunEnd display_lost = [&] {
       write_at_end();
       report(failures);
@@ -167,17 +175,30 @@ int run(RunOptions options) {
       frontend = run_in_terminal(options, *fb, write_at_end, observers);
     }
     if (!frontend.ended) {
-      if (recorder) recorder->discard();
       std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
+    }
+    return frontend.ended;
+  };
+  std::optional<RunEnded> ended;
+  bool ran_out = false;
+  try {
+    ended = run_on_frontend();
+    if (!ended) {
+      if (recorder) recorder->discard();
       return kExitNothingRan;
     }
-    ended = *frontend.ended;
+  } catch (const std::bad_alloc&) {
+    // The run had started: what it made so far is still written, and the rest said.
+    ran_out = true;
   }
+  write_at_end();
+  if (ran_out) failures.emplace_back("out of memory; the run was cut short");
   // The terminal is handed back by now, so that the messages stay on the screen.
+  if (movie && !movie->notice().empty()) report({movie->notice()});
   report(failures);
   held.reset();  // a signal that came meanwhile acts now
   // The program's own code, or how the user ended it (0 for a closed window, 130 for Ctrl+C).
-  return failures.empty() ? ended.exit_code : kExitOutputFailed;
+  return failures.empty() && ended ? ended->exit_code : kExitOutputFailed;
 }
 
 int launch_or_throw(int argc, char** argv) {

@@ -100,6 +100,10 @@ Refusal read_present(Given& given, std::string_view name, std::string_view value
   return read_named(kPresentNames, given.options.run.display.present, name, value);
 }
 
+Refusal read_look(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kLookNames, given.options.run.display.look, name, value);
+}
+
 Refusal read_kiosk(Given& given, std::string_view, std::string_view) {
   RunOptions& run = given.options.run;
   run.display.kiosk = true;
@@ -164,13 +168,19 @@ Refusal read_dump_memory(Given& given, std::string_view name, std::string_view v
 
 // A name that promises another format is a mistake the user would find only on opening the
 // file; a name without an extension (-, a device, a FIFO) promises nothing.
-Refusal read_screenshot(Given& given, std::string_view name, std::string_view value) {
-  std::string extension = std::filesystem::path(value).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
+Refusal check_extension(std::string_view name, std::string_view value, std::string_view kind,
+                        std::string_view extension) {
+  std::string given = std::filesystem::path(value).extension().string();
+  std::transform(given.begin(), given.end(), given.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!extension.empty() && extension != ".png") {
-    return std::string(name) + ": '" + std::string(value) +
-           "' names another format; the screenshot is a PNG, so its name ends in .png";
+  if (given.empty() || given == extension) return std::nullopt;
+  return std::string(name) + ": '" + std::string(value) + "' names another format; the " +
+         std::string(kind) + ", so its name ends in " + std::string(extension);
+}
+
+Refusal read_screenshot(Given& given, std::string_view name, std::string_view value) {
+  if (Refusal refusal = check_extension(name, value, "screenshot is a PNG", ".png")) {
+    return refusal;
   }
   return read_file_name(given.options.run.outputs.screenshot, name, value);
 }
@@ -185,7 +195,18 @@ Refusal read_record_force(Given& given, std::string_view, std::string_view) {
 }
 
 Refusal read_movie(Given& given, std::string_view name, std::string_view value) {
+  if (Refusal refusal = check_extension(name, value, "movie is a GIF", ".gif")) return refusal;
   return read_file_name(given.options.run.outputs.movie, name, value);
+}
+
+Refusal read_movie_max_frames(Given& given, std::string_view name, std::string_view value) {
+  const Decimal most = parse_decimal(value, kMostMovieFrames);
+  if (most.status != Decimal::Ok || most.value == 0) {
+    return std::string(name) + ": '" + std::string(value) + "' is not a whole number from 1 to " +
+           std::to_string(kMostMovieFrames);
+  }
+  given.options.run.outputs.movie_max_frames = most.value;
+  return std::nullopt;
 }
 
 // Its being given is all it says.
@@ -226,6 +247,11 @@ constexpr std::array kOptionTable{
     .help = "how the window draws: surface (the CPU into the window, for a software GL), gpu "
             "(SDL's renderer), auto (default: surface where GL would only be a software "
             "rasteriser)"},
+  OptionRow{.name = "--look", .value = "L", .read = read_look, .frontends = kOnWindow,
+    .remembered = true, .section = Section::Display,
+    .help = "flat (default) shows each pixel sharp in its square; crt as the monitor's tube "
+            "did: a dark pixel fades with the --color's phosphor, lit strokes glow, and from "
+            "three screen rows a picture row the rows show as scan lines"},
   OptionRow{.name = "--view", .value = "V", .read = read_view, .frontends = kOnScreens,
     .elsewhere = "needs a display or --movie", .unless = "--movie", .remembered = true,
     .section = Section::Display,
@@ -299,9 +325,12 @@ constexpr std::array kOptionTable{
     .help = "--record writes over a file already there"},
   OptionRow{.name = "--movie", .value = "FILE.gif", .read = read_movie,
     .help = "an animated GIF of the run, a frame for each change of the picture, lit pixels "
-            "in the --color, made as the run goes"},
+            "in the --color, written as the run goes"},
   OptionRow{.name = "--movie-scale", .value = "N", .read = read_movie_scale, .needs = "--movie",
     .help = "each pixel of the movie N x N, 1 (default) to {largest movie scale}"},
+  OptionRow{.name = "--movie-max-frames", .value = "N", .read = read_movie_max_frames,
+    .needs = "--movie",
+    .help = "the movie stops after N frames, with a notice, and the run goes on"},
   OptionRow{.name = "--no-settings", .read = read_nothing,
     .help = "leaves the settings file unread (see Settings below)"},
   OptionRow{.name = "--help", .alias = "-h", .read = ask_help, .section = Section::About,

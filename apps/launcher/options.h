@@ -28,6 +28,7 @@ struct DisplayOptions {
   // A prop screen: full screen, no pointer, the panel alone, no window keys and no hints;
   // only Ctrl+Alt+Q or closing the window ends it.
   bool kiosk = false;
+  Look look = Look::Flat;  // how the window and the page show the picture: flat, or the tube's
 };
 
 // How the terminal shows the picture.
@@ -42,6 +43,7 @@ struct Outputs {
   std::optional<std::string> screenshot;
   std::optional<std::string> movie = std::nullopt;  // made as the run goes, written at its end
   int movie_scale = 1;
+  std::uint64_t movie_max_frames = 0;  // the movie stops there and the run goes on; 0: no limit
   std::optional<std::string> describe = std::nullopt;  // what the screen says, as JSON
   std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
   ShotFraming screenshot_framing = {};                 // --screenshot's, and F12's in the window

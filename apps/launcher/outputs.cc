@@ -76,17 +76,11 @@ std::optional<std::string> outputs_overlap(const Outputs& outputs,
   return std::nullopt;
 }
 
-std::optional<std::string> write_movie(MovieRecorder& movie, const std::string& path) {
+std::optional<std::string> write_movie(MovieRecorder& movie) {
   try {
-    auto made = movie.finish();
-    if (const auto* error = std::get_if<std::string>(&made)) {
-      return "cannot write " + path + ": " + *error;
-    }
-    WriteOutcome outcome = write_output(path, std::get<std::vector<std::uint8_t>>(made));
-    if (outcome.ok()) return std::nullopt;
-    return std::move(outcome.error);
+    return movie.finish();
   } catch (const std::bad_alloc&) {
-    return "cannot write " + path + ": out of memory";
+    return "cannot write the movie: out of memory";
   }
 }
 

@@ -27,8 +27,8 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
 std::optional<std::string> outputs_overlap(const Outputs& outputs,
                                            const std::optional<std::string>& recording = {});
 
-// Writes the movie that movie made of the run, which has ended, to path; nothing when it is in
+// Puts in place the movie that movie made of the run, which has ended; nothing when it is in
 // place, else why not.
-std::optional<std::string> write_movie(MovieRecorder& movie, const std::string& path);
+std::optional<std::string> write_movie(MovieRecorder& movie);
 
 }  // namespace panel

@@ -39,6 +39,7 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& 
   settings.kiosk = display.kiosk;
   settings.icon = window_icon(lit_color(display.phosphor));
   settings.display_lost = display_lost;
+  settings.look = display.look;
   WindowOpening opened = open_window(framebuffer_view(fb), settings);
   if (!opened.host) {
     return {std::nullopt,

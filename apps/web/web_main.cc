@@ -14,6 +14,9 @@
 #include "operation/program_sequence.h"
 #include "platform/frame/frame_geometry.h"
 #include "platform/key_script/key_script.h"
+#include "platform/look/glow.h"
+#include "platform/look/persistence.h"
+#include "platform/look/scan_lines.h"
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
@@ -94,6 +97,26 @@ EMSCRIPTEN_KEEPALIVE int panel_lit_color(int phosphor) {
   using namespace panel;
   const Rgb c = lit_color(static_cast<Phosphor>(phosphor));
   return c.r << 16 | c.g << 8 | c.b;
+}
+
+// The tube's look as the page composes it, from the window's own constants: the phosphor's
+// time to a tenth in milliseconds, the light below which a pixel is black, the glow's spread
+// in picture pixels and its strength, and the scan lines' gain at within a display row that
+// spans rows_per_row screen rows.
+EMSCRIPTEN_KEEPALIVE double panel_phosphor_tenth_ms(int phosphor) {
+  return panel::phosphor_data(static_cast<panel::Phosphor>(phosphor)).tenth_seconds * 1000;
+}
+EMSCRIPTEN_KEEPALIVE double panel_settled_light() {
+  return panel::kSettledLight;
+}
+EMSCRIPTEN_KEEPALIVE double panel_glow_spread() {
+  return panel::kGlowSpread;
+}
+EMSCRIPTEN_KEEPALIVE double panel_glow_strength() {
+  return panel::kGlowStrength;
+}
+EMSCRIPTEN_KEEPALIVE double panel_scan_gain(double rows_per_row, double within) {
+  return panel::beam_gain(within, panel::scan_line_depth(rows_per_row));
 }
 
 // Hands the page the run's replay script, display memory at the ask after its last key, and

@@ -5,7 +5,7 @@
 namespace panel {
 namespace {
 
-constexpr int kWhole = 256;
+constexpr int kWhole = kTapWhole;
 
 std::uint32_t shade(std::uint32_t lit, int coverage) {  // coverage of kWhole * kWhole
   const auto part = [&](int shift) {
@@ -17,25 +17,8 @@ std::uint32_t shade(std::uint32_t lit, int coverage) {  // coverage of kWhole * 
 
 }  // namespace
 
-// Screen pixel o of dest takes the texture at (o + 1/2) * texels / dest - 1/2, between two
-// texels of the whole-number enlargement; each texel is picture pixel texel / factor.
 std::vector<SharpScaler::Tap> SharpScaler::taps(int pixels, int factor, int dest) {
-  const long long texels = static_cast<long long>(pixels) * factor;
-  std::vector<Tap> result(static_cast<std::size_t>(dest));
-  for (int o = 0; o < dest; ++o) {
-    const long long at = (2LL * o + 1) * texels - dest;  // in units of 1 / (2 dest) texel
-    const long long span = 2LL * dest;
-    const long long left = at >= 0 ? at / span : -((-at + span - 1) / span);
-    const long long fraction = at - left * span;
-    const auto clamp = [&](long long t) {
-      return static_cast<int>(std::clamp<long long>(t, 0, texels - 1) / factor);
-    };
-    Tap& tap = result[static_cast<std::size_t>(o)];
-    tap.first = clamp(left);
-    tap.second = clamp(left + 1);
-    tap.weight = tap.first == tap.second ? 0 : static_cast<int>(fraction * kWhole / span);
-  }
-  return result;
+  return sharp_taps(pixels, factor, dest);
 }
 
 // Screen pixel o covers picture pixels o * pixels / dest up to the next one's first: each

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/frame/frame_geometry.h"
+#include "platform/look/sharp_taps.h"
 #include "platform/screen_view.h"
 
 namespace panel {
@@ -30,11 +31,7 @@ class SharpScaler {
  private:
   // The picture pixels a screen pixel takes: enlarged, a blend of first and second with the
   // weight of the second, of 256; made smaller, every pixel from first to second.
-  struct Tap {
-    int first;
-    int second;
-    int weight;
-  };
+  using Tap = SharpTap;
   static std::vector<Tap> taps(int pixels, int factor, int dest);
   static std::vector<Tap> covers(int pixels, int dest);
   // A screen pixel's value along one axis, of 256: blended, or lit when any it covers is.

@@ -18,7 +18,8 @@ namespace panel {
 class KeyRecorder final : public RunObserver {
  public:
   // Makes the file at path, or says why not; a file already there is kept and refused unless
-  // overwrite. about is the comment's text.
+  // overwrite. "-" and /dev/stdout are standard output; a device, a FIFO (once a reader is
+  // there) or a socket is written in place. about is the comment's text.
   static std::variant<std::unique_ptr<KeyRecorder>, std::string> create(const std::string& path,
                                                                         bool overwrite,
                                                                         std::string_view about,
@@ -30,19 +31,20 @@ class KeyRecorder final : public RunObserver {
   void key_taken(std::uint8_t code, std::uint64_t tick) override;
   void run_ended(std::uint64_t tick) override;
 
-  // Takes the file away again, when the run never started.
+  // Takes the file away again, when the run never started, if this recorder made it.
   void discard();
 
   // The first write that failed, "cannot write PATH: REASON"; empty when all went in.
   const std::string& failure() const { return failure_; }
 
  private:
-  KeyRecorder(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  KeyRecorder(std::string path, int fd, bool made) : path_(std::move(path)), fd_(fd), made_(made) {}
   void write(const std::string& line);
   std::string pause_to(std::uint64_t tick);
 
   std::string path_;
   int fd_;
+  bool made_;  // the file was made by this recorder, and is taken away with the run
   std::uint64_t last_tick_ = 0;
   bool ended_ = false;
   std::string failure_;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,12 +28,12 @@ constexpr int kMostLinks = 40;  // as the kernel follows at most, before ELOOP
 // A FIFO no one reads yet cannot be waited on: it is tried again this often.
 constexpr int kReaderLookMs = 10;
 
-WriteOutcome failure(const std::string& path, const std::string& reason) {
+WriteOutcome cannot_write(const std::string& path, const std::string& reason) {
   return {"cannot write " + path + ": " + reason};
 }
 
 WriteOutcome failure_from_errno(const std::string& path) {
-  return failure(path, std::strerror(errno));
+  return cannot_write(path, std::strerror(errno));
 }
 
 std::string directory_of(const std::string& path) {
@@ -114,7 +115,7 @@ WriteOutcome replace_file(const std::string& shown, const std::string& target,
   }
   if (reason.empty()) return {};
   ::unlink(temporary.c_str());
-  return failure(shown, reason);
+  return cannot_write(shown, reason);
 }
 
 // Why an in-place write gave up on a held signal.
@@ -136,10 +137,21 @@ int wait_for(int fd, int signals, int timeout_ms) {
   }
 }
 
+// The bytes of an output a piece at a time: each call gives the next piece, none at the end;
+// reason is set when they cannot be had.
+using Pieces = std::function<std::span<const std::uint8_t>(std::string& reason)>;
+
+Pieces all_at_once(std::span<const std::uint8_t> bytes) {
+  return [bytes, given = false](std::string&) mutable {
+    if (given) return std::span<const std::uint8_t>();
+    given = true;
+    return bytes;
+  };
+}
+
 // A device, a pipe, a socket or standard output: the bytes go to it as they are, a piece at a
 // time and never blocked, so that a held ending signal can always stop the wait.
-WriteOutcome write_in_place(const std::string& shown, bool standard_output,
-                            std::span<const std::uint8_t> bytes) {
+WriteOutcome write_in_place(const std::string& shown, bool standard_output, const Pieces& next) {
   sigset_t held;
   sigemptyset(&held);
   ::sigprocmask(SIG_BLOCK, nullptr, &held);
@@ -177,8 +189,13 @@ WriteOutcome write_in_place(const std::string& shown, bool standard_output,
   }
   // Standard output is shared with whoever started the program: its blocking mode stays, and
   // each piece is small enough to go in once poll says there is room.
-  const std::size_t piece = standard_output ? PIPE_BUF : bytes.size();
-  while (reason.empty() && !bytes.empty()) {
+  std::span<const std::uint8_t> bytes;
+  while (reason.empty()) {
+    if (bytes.empty()) {
+      bytes = next(reason);
+      if (bytes.empty()) break;
+    }
+    const std::size_t piece = standard_output ? PIPE_BUF : bytes.size();
     if (standard_output) {
       if (const int signal = wait_for(fd, signals, -1)) {
         reason = cut_short(signal);
@@ -201,7 +218,7 @@ WriteOutcome write_in_place(const std::string& shown, bool standard_output,
   }
   ::close(signals);
   if (reason.empty()) return {};
-  return failure(shown, reason);
+  return cannot_write(shown, reason);
 }
 
 // What an output path leads to now.
@@ -228,7 +245,7 @@ Identity identity_of(const std::string& path) {
 }  // namespace
 
 WriteOutcome write_output(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (is_standard_output(path)) return write_in_place(path, true, bytes);
+  if (is_standard_output(path)) return write_in_place(path, true, all_at_once(bytes));
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno != ENOENT) return failure_from_errno(path);
@@ -237,8 +254,8 @@ WriteOutcome write_output(const std::string& path, std::span<const std::uint8_t>
     if (!end) return failure_from_errno(path);
     return replace_file(path, *end, nullptr, bytes);
   }
-  if (S_ISDIR(info.st_mode)) return failure(path, std::strerror(EISDIR));
-  if (!S_ISREG(info.st_mode)) return write_in_place(path, false, bytes);
+  if (S_ISDIR(info.st_mode)) return cannot_write(path, std::strerror(EISDIR));
+  if (!S_ISREG(info.st_mode)) return write_in_place(path, false, all_at_once(bytes));
   const std::optional<std::string> end = end_of_links(path);
   if (!end) return failure_from_errno(path);
   return replace_file(path, *end, &info, bytes);
@@ -252,11 +269,192 @@ bool same_output(const std::string& a, const std::string& b) {
   return first.place == second.place;
 }
 
+namespace {
+
+constexpr std::size_t kStreamBuffer = std::size_t{64} * 1024;
+
+// A file with no name in folder, made for reading back too; -1 (errno set) where the folder's
+// file system cannot make one.
+int unnamed_file_in(const std::string& folder) {
+  return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+bool no_unnamed_files(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+}  // namespace
+
+StagedOutput::StagedOutput(std::string path) : path_(std::move(path)) {
+  buffer_.reserve(kStreamBuffer);
+  if (is_standard_output(path_)) {
+    standard_output_ = true;
+    open_scratch();
+    return;
+  }
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) != 0) {
+    if (errno != ENOENT) fail(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    fail(EISDIR);
+  } else if (!S_ISREG(info.st_mode)) {
+    open_scratch();  // copied in place at the end
+    return;
+  }
+  if (failure_.empty()) open_beside_target();
+}
+
+StagedOutput::~StagedOutput() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+// Beside the target, so that the rename stays within one file system.
+void StagedOutput::open_beside_target() {
+  const std::optional<std::string> end = end_of_links(path_);
+  if (!end) {
+    fail(errno);
+    return;
+  }
+  target_ = *end;
+  fd_ = unnamed_file_in(directory_of(target_));
+  if (fd_ >= 0) return;
+  if (!no_unnamed_files(errno)) {
+    fail(errno);
+    return;
+  }
+  temporary_ = temporary_template(target_);
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    temporary_.clear();
+    fail(errno);
+  }
+}
+
+// For a target written in place: the system's folder for temporary files.
+void StagedOutput::open_scratch() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string scratch = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  fd_ = unnamed_file_in(scratch);
+  if (fd_ < 0 && scratch != "/tmp") fd_ = unnamed_file_in(scratch = "/tmp");
+  if (fd_ >= 0) return;
+  std::string named = scratch + "/.panel-output.tmp-XXXXXX";
+  fd_ = ::mkostemp(named.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    fail(errno);
+    return;
+  }
+  ::unlink(named.c_str());
+}
+
+bool StagedOutput::fail(int error) {
+  if (failure_.empty()) failure_ = cannot_write(path_, std::strerror(error)).error;
+  return false;
+}
+
+bool StagedOutput::flush() {
+  if (!failure_.empty()) return false;
+  const bool written = write_regular(fd_, buffer_);
+  buffer_.clear();
+  return written || fail(errno != 0 ? errno : EIO);
+}
+
+bool StagedOutput::write(std::span<const std::uint8_t> bytes) {
+  if (!failure_.empty() || finished_) return false;
+  if (buffer_.size() + bytes.size() > kStreamBuffer && !flush()) return false;
+  if (bytes.size() >= kStreamBuffer) {
+    return write_regular(fd_, bytes) || fail(errno != 0 ? errno : EIO);
+  }
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+WriteOutcome StagedOutput::finish() {
+  if (finished_) return {failure_};
+  finished_ = true;
+  if (failure_.empty()) flush();
+  WriteOutcome outcome{failure_};
+  if (outcome.ok()) outcome = target_.empty() ? copy_in_place() : replace();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  return outcome;
+}
+
+// The unnamed file gets a name beside the target, through its link in /proc; where there is no
+// /proc, its bytes are copied into a named file.
+std::string StagedOutput::give_name() {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd_);
+  constexpr int kTries = 10;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    std::string name = temporary_template(target_);
+    const int reserved = ::mkostemp(name.data(), O_CLOEXEC);
+    if (reserved < 0) return std::strerror(errno);
+    ::close(reserved);
+    ::unlink(name.c_str());
+    if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = std::move(name);
+      return {};
+    }
+    if (errno != EEXIST) break;
+  }
+  std::string name = temporary_template(target_);
+  const int named = ::mkostemp(name.data(), O_CLOEXEC);
+  if (named < 0) return std::strerror(errno);
+  temporary_ = std::move(name);
+  const int unnamed = fd_;
+  fd_ = named;
+  if (::lseek(unnamed, 0, SEEK_SET) != 0) {
+    ::close(unnamed);
+    return std::strerror(errno);
+  }
+  std::array<std::uint8_t, kStreamBuffer> piece{};
+  for (;;) {
+    const ssize_t n = ::read(unnamed, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !write_regular(fd_, {piece.data(), static_cast<std::size_t>(n)})) {
+      std::string reason = n == 0 ? "" : std::strerror(errno != 0 ? errno : EIO);
+      ::close(unnamed);
+      return reason;
+    }
+  }
+}
+
+WriteOutcome StagedOutput::replace() {
+  std::string reason = temporary_.empty() ? give_name() : "";
+  struct stat info {};
+  const bool earlier = ::stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (reason.empty()) reason = take_over(fd_, earlier ? &info : nullptr);
+  if (reason.empty() && ::close(fd_) != 0) reason = std::strerror(errno);
+  fd_ = -1;
+  if (reason.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    reason = std::strerror(errno);
+  }
+  if (reason.empty()) temporary_.clear();  // it is the target now
+  if (reason.empty()) return {};
+  return cannot_write(path_, reason);
+}
+
+WriteOutcome StagedOutput::copy_in_place() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0) return failure_from_errno(path_);
+  buffer_.resize(kStreamBuffer);
+  const Pieces pieces = [this](std::string& reason) {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) reason = std::strerror(errno);
+      return std::span<const std::uint8_t>(buffer_.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+  };
+  return write_in_place(path_, standard_output_, pieces);
+}
+
 std::variant<OutputStream, std::string> OutputStream::open(const std::string& path) {
   if (is_standard_output(path)) return OutputStream(path, STDOUT_FILENO, false);
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) return panel::failure(path, std::strerror(EISDIR)).error;
+  if (exists && S_ISDIR(info.st_mode)) return cannot_write(path, std::strerror(EISDIR)).error;
   // A regular file, or none yet, is made anew; anything else is written as it stands.
   const int flags =
       O_WRONLY | O_CLOEXEC | O_NOCTTY | (!exists || S_ISREG(info.st_mode) ? O_CREAT | O_TRUNC : 0);

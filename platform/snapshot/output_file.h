@@ -10,10 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/snapshot/write_outcome.h"
 
@@ -52,6 +54,45 @@ class OutputStream {
   std::string path_;
   int fd_;
   bool owned_;
+  std::string failure_;
+};
+
+// An output made as the run goes, which ends where write_output would put it: the bytes go to
+// a file of the program's own while they come, so that no more of them than a buffer is in
+// memory, and at finish that file takes the target's place (a regular file, or none yet) or is
+// copied to it (standard output, a device, a FIFO). Nothing of it is left when it is dropped
+// unfinished, or when the program is killed, where the system has files without a name.
+class StagedOutput {
+ public:
+  // Never fails here: a target that cannot be written is said by failure() and by finish().
+  explicit StagedOutput(std::string path);
+  ~StagedOutput();
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+
+  // False once a write failed; later bytes are dropped.
+  bool write(std::span<const std::uint8_t> bytes);
+  // Puts the output in place; once.
+  WriteOutcome finish();
+  // The first failure, "cannot write PATH: REASON"; empty while all is well.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void open_beside_target();
+  void open_scratch();
+  bool flush();
+  bool fail(int error);
+  std::string give_name();
+  WriteOutcome replace();
+  WriteOutcome copy_in_place();
+
+  std::string path_;       // as the user named it
+  std::string target_;     // the regular file replaced, links followed; empty: in place
+  std::string temporary_;  // the named temporary file; empty while it has no name
+  bool standard_output_ = false;
+  bool finished_ = false;
+  int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
   std::string failure_;
 };
 

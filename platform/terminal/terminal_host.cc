@@ -49,7 +49,7 @@ void TerminalHost::present() {
 
   frame_.clear();
   canvas_->aim(frame_, size_);
-  canvas_->draw({changed, whole});
+  canvas_->draw({changed, whole, now()});
   if (whole || hint_changed_) {
     if (const std::optional<int> below = canvas_->row_below(size_)) {
       append_text_line(frame_, stage_keys(stage_), size_.columns, *below);
@@ -96,6 +96,7 @@ void TerminalHost::read_keys(TypeAhead& keys) {
     }
   }
   if (!connected) throw RunEnded{false, kExitHungUp};
+  if (const std::optional<std::uint8_t> status = terminal_.ended()) throw RunEnded{false, *status};
 }
 
 void TerminalHost::poll_input(TypeAhead& keys) {

@@ -10,6 +10,7 @@
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_queries.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/terminal/text_canvas.h"
 
 namespace panel {
 namespace {
@@ -29,6 +30,12 @@ std::unique_ptr<TerminalCanvas> make_canvas(Graphics graphics, const ScreenView&
       return std::make_unique<SymbolsCanvas>(screen, settings.view, settings.phosphor,
                                              settings.symbols.value_or(std::string(usual)), cell);
     }
+    case Graphics::Text:
+      if (settings.reading != nullptr) {
+        return std::make_unique<TextCanvas>(*settings.reading, settings.phosphor);
+      }
+      break;
+    case Graphics::Lines:
     case Graphics::Auto:
     case Graphics::Braille:
       break;

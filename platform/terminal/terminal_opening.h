@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display_choices.h"
+#include "platform/reading/screen_reading.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/screen_view.h"
 #include "platform/terminal/graphics_choice.h"
@@ -20,6 +21,8 @@ struct TerminalSettings {
   std::optional<std::string> symbols;  // chafa's selectors for the symbols; the usual when empty
   Phosphor phosphor = Phosphor::White;
   View view = View::Panel;
+  // What the screen says, for the text and the lines; the launcher reads it.
+  ReadingSource* reading = nullptr;
 };
 
 struct TerminalOpening {

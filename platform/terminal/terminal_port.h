@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ class TerminalPort {
   // Bytes written before the terminal is handed back, on every way out: what ends and wipes
   // an image protocol's leftovers. At most kFarewellBytes.
   virtual void set_farewell(std::string_view) {}
+  // The status the run ends with, once a signal has asked it to end (Ctrl+C from outside,
+  // SIGTERM, a hang-up).
+  virtual std::optional<std::uint8_t> ended() const { return std::nullopt; }
 };
 
 inline constexpr std::size_t kFarewellBytes = 64;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/exit_status.h"
 #include "platform/terminal/terminal_codes.h"
 
 namespace panel {
@@ -27,9 +28,10 @@ constexpr std::string_view kRestore =
     kJoined<kCan, kPlainColours, kWrap, kShowCursor, kMainScreen, kPopTitle>;
 
 // clang-format off
-// Signals that end the process: the terminal is restored, then the signal does its work.
+// Signals that end the process at once: the terminal is restored, then the signal does its
+// work. The run-ending ones (SIGINT, SIGTERM, SIGHUP) end the run instead, as Ctrl+C does.
 constexpr std::array kEndingSignals{
-  SIGINT, SIGTERM, SIGHUP, SIGQUIT,                    // sent by the user or the system
+  SIGQUIT,                                             // sent by the user
   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,   // crashes
   SIGSYS, SIGXCPU, SIGXFSZ,
 };
@@ -48,6 +50,7 @@ struct Terminal {
   volatile sig_atomic_t open = 0;   // a session holds the terminal
   volatile sig_atomic_t taken = 0;  // raw mode and the alternate screen are in force
   volatile sig_atomic_t redraw = 0;
+  volatile sig_atomic_t ending = 0;  // the status a run-ending signal asked for, or 0
   // What the canvas needs written before kRestore; set before any frame goes out.
   std::array<char, kFarewellBytes> farewell{};
   volatile sig_atomic_t farewell_bytes = 0;
@@ -134,6 +137,21 @@ void on_ending_signal(int signal) {
   raise_default(signal);
 }
 
+// The run ends at its next look at the keyboard, with its outputs; a second SIGINT or SIGTERM
+// ends the process at once, should the run not get there (a terminal that takes no output).
+// A hang-up may bring SIGHUP more than once, from the kernel and from the shell, so it never
+// hurries the end.
+void on_run_ending(int signal) {
+  const int saved_errno = errno;
+  if (g_terminal.ending != 0 && signal != SIGHUP) on_ending_signal(signal);
+  for (const RunEndingSignal& ending : kRunEndingSignals) {
+    if (ending.signal == signal && g_terminal.ending == 0) g_terminal.ending = ending.status;
+  }
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = ::write(g_terminal.wake_write, &byte, 1);
+  errno = saved_errno;
+}
+
 void on_stop(int signal) {
   const int saved_errno = errno;
   give_back_terminal();
@@ -210,9 +228,13 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure) {
   g_terminal.raw.c_cc[VTIME] = 0;
 
   g_terminal.redraw = 0;
+  g_terminal.ending = 0;
   g_terminal.farewell_bytes = 0;
   g_terminal.open = 1;
   for (const int signal : kEndingSignals) g_saved.take(signal, on_ending_signal, true);
+  for (const RunEndingSignal& ending : kRunEndingSignals) {
+    g_saved.take(ending.signal, on_run_ending, true);
+  }
   g_saved.take(SIGTSTP, on_stop, true);
   g_saved.take(SIGCONT, on_continue, false);
   g_saved.take(SIGWINCH, on_resize, false);
@@ -224,6 +246,7 @@ TerminalSession::~TerminalSession() {
   g_terminal.open = 0;
   give_back_terminal();
   for (const int signal : kEndingSignals) g_saved.give_back(signal);
+  for (const RunEndingSignal& ending : kRunEndingSignals) g_saved.give_back(ending.signal);
   for (const int signal : kSessionSignals) g_saved.give_back(signal);
 }
 
@@ -275,6 +298,11 @@ void TerminalSession::wait(std::optional<HostClock::duration> timeout) {
   // A wake-up since the last wait may not have been seen by the caller yet.
   if (drain_wakes()) return;
   ::ppoll(fds.data(), fds.size(), limit, nullptr);
+}
+
+std::optional<std::uint8_t> TerminalSession::ended() const {
+  if (g_terminal.ending == 0) return std::nullopt;
+  return static_cast<std::uint8_t>(g_terminal.ending);
 }
 
 bool TerminalSession::take_redraw() {

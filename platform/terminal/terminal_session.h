@@ -1,7 +1,8 @@
 // The terminal the program runs in, taken for the run: raw mode, the alternate screen and a
 // hidden cursor, and the terminal left exactly as it was found on every way out: the end of
-// the run, a signal that ends the process, a crash. Ctrl+Z hands the terminal back until the
-// shell continues the program.
+// the run, a signal that ends the process, a crash. SIGINT, SIGTERM and SIGHUP end the run
+// rather than the process, so that its outputs are written. Ctrl+Z hands the terminal back until
+// the shell continues the program.
 #pragma once
 
 #include <memory>
@@ -30,6 +31,7 @@ class TerminalSession final : public TerminalPort {
   bool redraw_wanted() const override;
   void suspend() override;
   void set_farewell(std::string_view bytes) override;
+  std::optional<std::uint8_t> ended() const override;
 
  private:
   TerminalSession() = default;

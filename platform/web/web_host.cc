@@ -57,7 +57,7 @@ std::unique_ptr<RealtimeHost> open_page(const ScreenView& screen) {
 }
 
 void WebHost::present() {
-  canvas_.draw({shown_.take_changed(), false});
+  canvas_.draw({shown_.take_changed(), false, now()});
 }
 
 HostClock::duration WebHost::refresh_interval() const {

@@ -1,12 +1,36 @@
 #include "platform/window/gpu_presenter.h"
 
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
 #include "platform/frame/picture_rows.h"
 
 namespace panel {
+namespace {
+
+constexpr int kRowsAtOnce = 64;
+
+// Runs of neighbouring rows the texture's width, each to go up in one update.
+std::vector<Rect> whole_rows(std::span<const int> rows, int width) {
+  std::vector<FrameBand> bands;
+  bands.reserve(rows.size());
+  for (const int r : rows) bands.push_back({r, 0, width - 1});
+  return band_runs(bands);
+}
+
+}  // namespace
 
 GpuPresenter::GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame,
-                           std::uint32_t lit)
-    : renderer_(renderer), view_(view), frame_(frame), lit_(lit) {}
+                           Phosphor phosphor, Look look,
+                           std::function<HostClock::time_point()> clock)
+    : renderer_(renderer),
+      view_(view),
+      frame_(frame),
+      lit_(argb(lit_color(phosphor))),
+      phosphor_(phosphor),
+      look_(look),
+      clock_(std::move(clock)) {}
 
 GpuPresenter::~GpuPresenter() {
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
@@ -19,7 +43,8 @@ bool GpuPresenter::fit(ShownPicture& shown) {
   if (output == output_ && picture_ != nullptr) return true;
   output_ = output;
   painter_.emplace(view_, frame_, output);
-  const Size texture = painter_->whole_scale()
+  if (look_ == Look::Crt) crt_.emplace(view_, phosphor_, painter_->layout());
+  const Size texture = painter_->whole_scale() && !crt_
                            ? Size{view_.width, view_.height}
                            : Size{painter_->layout().dest.w, painter_->layout().dest.h};
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
@@ -28,33 +53,55 @@ bool GpuPresenter::fit(ShownPicture& shown) {
   if (picture_ == nullptr) return false;
   SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
   shown.forget();  // a new texture holds nothing yet
+  texture_new_ = true;
   return true;
 }
 
+void GpuPresenter::upload_rects(
+    const std::vector<Rect>& rects,
+    const std::function<void(const FrameBand&, std::span<std::uint32_t>)>& paint) {
+  for (const Rect& rect : rects) {
+    const auto across = static_cast<std::size_t>(rect.w);
+    // A few rows at a time: the frame need not be held twice over on this side too.
+    for (int y = rect.y; y < rect.y + rect.h; y += kRowsAtOnce) {
+      const int rows = std::min(kRowsAtOnce, rect.y + rect.h - y);
+      texels_.resize(static_cast<std::size_t>(rows) * across);
+      for (int k = 0; k < rows; ++k) {
+        paint({y + k, rect.x, rect.x + rect.w - 1},
+              {texels_.data() + static_cast<std::size_t>(k) * across, across});
+      }
+      const SDL_Rect to{rect.x, y, rect.w, rows};
+      SDL_UpdateTexture(picture_, &to, texels_.data(), rect.w * 4);
+    }
+  }
+}
+
 void GpuPresenter::upload(std::span<const int> changed) {
+  if (crt_) {
+    const HostClock::time_point at = clock_();
+    // The trail fades by the time since the last present; a first one fades nothing.
+    const double seconds =
+        last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
+    last_present_ = at;
+    const std::vector<FrameBand>& bands = crt_->update(changed, seconds);
+    upload_rects(
+        band_runs(texture_new_ ? crt_->all_rows() : bands),
+        [this](const FrameBand& band, std::span<std::uint32_t> out) { crt_->paint(band, out); });
+    texture_new_ = false;
+    return;
+  }
   if (changed.empty()) return;
   // The texture rows to work out again: the picture's own, or the frame rows that blend them.
-  const bool whole = painter_->whole_scale();
-  const std::vector<int> rows =
-      whole ? std::vector<int>(changed.begin(), changed.end()) : painter_->rows_under(changed);
-  const int width = whole ? view_.width : painter_->layout().dest.w;
-  const auto across = static_cast<std::size_t>(width);
-  // Runs of neighbouring rows go up in one update each.
-  for (std::size_t i = 0; i < rows.size();) {
-    std::size_t end = i + 1;
-    while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
-    texels_.resize((end - i) * across);
-    for (std::size_t k = i; k < end; ++k) {
-      const std::span<std::uint32_t> line(texels_.data() + (k - i) * across, across);
-      if (whole) {
-        decode_row(view_, rows[k], lit_, line);
-      } else {
-        painter_->paint_row(rows[k], lit_, line);
-      }
-    }
-    const SDL_Rect rect{0, rows[i], width, static_cast<int>(end - i)};
-    SDL_UpdateTexture(picture_, &rect, texels_.data(), width * 4);
-    i = end;
+  if (painter_->whole_scale()) {
+    upload_rects(whole_rows(changed, view_.width),
+                 [this](const FrameBand& band, std::span<std::uint32_t> out) {
+                   decode_row(view_, band.row, lit_, out);
+                 });
+  } else {
+    upload_rects(whole_rows(painter_->rows_under(changed), painter_->layout().dest.w),
+                 [this](const FrameBand& band, std::span<std::uint32_t> out) {
+                   painter_->paint_row(band.row, lit_, out);
+                 });
   }
 }
 

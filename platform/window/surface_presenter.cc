@@ -1,6 +1,10 @@
 #include "platform/window/surface_presenter.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "platform/frame/picture_rows.h"
 
 namespace panel {
 namespace {
@@ -20,8 +24,15 @@ bool dark(const ScreenView& view, int y) {
 }  // namespace
 
 SurfacePresenter::SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame,
-                                   std::uint32_t lit)
-    : window_(window), view_(view), frame_(frame), lit_(lit) {}
+                                   Phosphor phosphor, Look look,
+                                   std::function<HostClock::time_point()> clock)
+    : window_(window),
+      view_(view),
+      frame_(frame),
+      lit_(argb(lit_color(phosphor))),
+      phosphor_(phosphor),
+      look_(look),
+      clock_(std::move(clock)) {}
 
 bool SurfacePresenter::fit(ShownPicture& shown) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -31,57 +42,86 @@ bool SurfacePresenter::fit(ShownPicture& shown) {
   surface_ = surface;
   output_ = output;
   painter_.emplace(view_, frame_, output);
+  if (look_ == Look::Crt) crt_.emplace(view_, phosphor_, painter_->layout());
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   repainted_ = true;
   shown.forget();
   return true;
 }
 
-void SurfacePresenter::paint(const std::vector<int>& rows) {
+void SurfacePresenter::paint(const std::vector<Rect>& rects, const RowPainter& paint_row) {
   const Rect& d = painter_->layout().dest;
-  const auto across = static_cast<std::size_t>(d.w);
   const bool direct = takes_our_words(*surface_->format);
-  if (!direct) row_.resize(across);
   if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
   auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
-  for (const int r : rows) {
-    std::uint8_t* at = pixels + static_cast<std::ptrdiff_t>(d.y + r) * surface_->pitch +
-                       static_cast<std::ptrdiff_t>(d.x) * surface_->format->BytesPerPixel;
-    if (direct) {
-      painter_->paint_row(r, lit_, {reinterpret_cast<std::uint32_t*>(at), across});
-    } else {
-      painter_->paint_row(r, lit_, row_);
-      SDL_ConvertPixels(d.w, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(), d.w * 4,
-                        surface_->format->format, at, surface_->pitch);
+  for (const Rect& rect : rects) {
+    const auto across = static_cast<std::size_t>(rect.w);
+    if (!direct) row_.resize(across);
+    for (int r = rect.y; r < rect.y + rect.h; ++r) {
+      const FrameBand band{r, rect.x, rect.x + rect.w - 1};
+      std::uint8_t* at =
+          pixels + static_cast<std::ptrdiff_t>(d.y + r) * surface_->pitch +
+          static_cast<std::ptrdiff_t>(d.x + rect.x) * surface_->format->BytesPerPixel;
+      if (direct) {
+        paint_row(band, {reinterpret_cast<std::uint32_t*>(at), across});
+      } else {
+        paint_row(band, row_);
+        SDL_ConvertPixels(rect.w, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(), rect.w * 4,
+                          surface_->format->format, at, surface_->pitch);
+      }
     }
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
-void SurfacePresenter::draw(const ScreenChange& change) {
-  std::vector<int> lit_rows;
+// One rectangle the frame's width for each run of neighbouring rows.
+std::vector<Rect> SurfacePresenter::flat_rects(std::span<const int> changed) {
+  std::vector<int> rows;
   if (repainted_) {
-    for (const int y : change.rows) {
+    std::vector<int> lit_rows;
+    for (const int y : changed) {
       if (!dark(view_, y)) lit_rows.push_back(y);
     }
+    rows = painter_->rows_under(lit_rows);
+  } else {
+    rows = painter_->rows_under(changed);
   }
-  const std::vector<int> rows =
-      painter_->rows_under(repainted_ ? std::span<const int>(lit_rows) : change.rows);
-  paint(rows);
+  std::vector<FrameBand> bands;
+  bands.reserve(rows.size());
+  for (const int r : rows) bands.push_back({r, 0, painter_->layout().dest.w - 1});
+  return band_runs(bands);
+}
+
+// The trail fades by the time since the last present; a first one fades nothing.
+std::vector<Rect> SurfacePresenter::crt_rects(std::span<const int> changed) {
+  const HostClock::time_point at = clock_();
+  const double seconds =
+      last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
+  last_present_ = at;
+  const std::vector<FrameBand>& bands = crt_->update(changed, seconds);
+  return band_runs(repainted_ ? crt_->all_rows() : bands);
+}
+
+void SurfacePresenter::draw(const ScreenChange& change) {
+  std::vector<Rect> rects;
+  if (crt_) {
+    rects = crt_rects(change.rows);
+    paint(rects,
+          [this](const FrameBand& band, std::span<std::uint32_t> out) { crt_->paint(band, out); });
+  } else {
+    rects = flat_rects(change.rows);
+    paint(rects, [this](const FrameBand& band, std::span<std::uint32_t> out) {
+      painter_->paint_row(band.row, lit_, out);
+    });
+  }
   if (change.whole || repainted_) {
     SDL_UpdateWindowSurface(window_);
     repainted_ = false;
     return;
   }
-  // One rectangle for each run of neighbouring rows.
   const Rect& d = painter_->layout().dest;
   rects_.clear();
-  for (std::size_t i = 0; i < rows.size();) {
-    std::size_t end = i + 1;
-    while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
-    rects_.push_back({d.x, d.y + rows[i], d.w, static_cast<int>(end - i)});
-    i = end;
-  }
+  for (const Rect& rect : rects) rects_.push_back({d.x + rect.x, d.y + rect.y, rect.w, rect.h});
   if (!rects_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }

@@ -26,14 +26,17 @@ constexpr auto kDefaultRefresh = std::chrono::microseconds(16667);
 // The longest sleep between two looks at the interrupt flag.
 constexpr auto kLongestSleep = std::chrono::milliseconds(100);
 
+// The status of the run-ending signal that came, 0 while none has.
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void note_interrupt(int) {
-  g_interrupted = 1;
+void note_interrupt(int signal) {
+  for (const RunEndingSignal& ending : kRunEndingSignals) {
+    if (ending.signal == signal) g_interrupted = ending.status;
+  }
 }
 
 void check_interrupt() {
-  if (g_interrupted != 0) throw RunEnded{false, kExitInterrupted};
+  if (g_interrupted != 0) throw RunEnded{false, static_cast<std::uint8_t>(g_interrupted)};
 }
 
 std::string sdl_failure(std::string_view what) {
@@ -64,7 +67,6 @@ WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
     : whole_(view),
       view_(shown_part(view, settings.view)),
       settings_(settings),
-      lit_(argb(lit_color(settings.phosphor))),
       refresh_(kDefaultRefresh) {
   hint_.first_hint = !settings.kiosk;
 }
@@ -116,14 +118,16 @@ std::string WindowHost::create() {
 
   if (driver == "x11") display_watch_.emplace(settings_.program, settings_.display_lost);
 
-  // Ctrl+C is left alone when the program was started with it ignored.
-  sigaction(SIGINT, nullptr, &interrupt_before_);
-  if (interrupt_before_.sa_handler != SIG_IGN) {
-    struct sigaction action {};
-    action.sa_handler = note_interrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    interrupt_taken_ = true;
+  // A signal is left alone when the program was started with it ignored.
+  for (std::size_t k = 0; k < kRunEndingSignals.size(); ++k) {
+    sigaction(kRunEndingSignals[k].signal, nullptr, &ending_before_[k]);
+    if (ending_before_[k].sa_handler != SIG_IGN) {
+      struct sigaction action {};
+      action.sa_handler = note_interrupt;
+      sigemptyset(&action.sa_mask);
+      sigaction(kRunEndingSignals[k].signal, &action, nullptr);
+      ending_taken_[k] = true;
+    }
   }
 
   const Size frame = shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view);
@@ -175,7 +179,8 @@ std::string WindowHost::start_presenter() {
       if (renderer == nullptr) return sdl_failure("nothing can draw in the window");
     }
     if (renderer != nullptr) {
-      presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, lit_);
+      presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, settings_.phosphor,
+                                                  settings_.look, [this] { return now(); });
     } else {
       surface = true;
     }
@@ -183,7 +188,8 @@ std::string WindowHost::start_presenter() {
   if (surface) {
     // Else SDL would put its own GL renderer under the surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, lit_);
+    presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, settings_.phosphor,
+                                                    settings_.look, [this] { return now(); });
   }
   shown_.emplace(view_, presenter_->watched());
   if (!presenter_->fit(*shown_)) return sdl_failure("the window cannot be drawn in");
@@ -206,7 +212,9 @@ WindowHost::~WindowHost() {
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   wakeups_forgiven_.reset();
   display_watch_.reset();
-  if (interrupt_taken_) sigaction(SIGINT, &interrupt_before_, nullptr);
+  for (std::size_t k = 0; k < kRunEndingSignals.size(); ++k) {
+    if (ending_taken_[k]) sigaction(kRunEndingSignals[k].signal, &ending_before_[k], nullptr);
+  }
 }
 
 bool WindowHost::picture_changed() {
@@ -215,7 +223,7 @@ bool WindowHost::picture_changed() {
 
 void WindowHost::present() {
   if (!presenter_->fit(*shown_)) return;
-  presenter_->draw({shown_->take_changed(), needs_render_});
+  presenter_->draw({shown_->take_changed(), needs_render_, now()});
   needs_render_ = false;
 }
 

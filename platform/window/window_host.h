@@ -5,11 +5,13 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/realtime/shown_picture.h"
 #include "platform/screen_view.h"
@@ -55,7 +57,6 @@ class WindowHost final : public RealtimeHost {
   ScreenView whole_;  // all of display memory, for the screenshots
   ScreenView view_;   // the part the window shows
   WindowSettings settings_;
-  std::uint32_t lit_;
   std::optional<ShownPicture> shown_;  // of what the presenter watches, once there is one
   HostClock::duration refresh_;
 
@@ -64,8 +65,9 @@ class WindowHost final : public RealtimeHost {
   HostClock::time_point last_pump_{};
   bool needs_render_ = true;
   bool video_started_ = false;
-  struct sigaction interrupt_before_ {};
-  bool interrupt_taken_ = false;
+  // Each run-ending signal's action before the window took it; taken unless it was ignored.
+  std::array<struct sigaction, kRunEndingSignals.size()> ending_before_{};
+  std::array<bool, kRunEndingSignals.size()> ending_taken_{};
   std::optional<DisplayWatch> display_watch_;
   std::optional<XWakeupsForgiven> wakeups_forgiven_;
   TitleHint hint_;

@@ -1,6 +1,6 @@
-// Opens the window module beside the program (PANEL_WINDOW_MODULE_DIR from the executable's
-// folder, in the build tree as when installed), and the window through it. Linked into the
-// programs; it knows SDL only by the names of the libraries the module needs.
+// Opens the window module from the modules' folder (see module_loader.h), and the window
+// through it. Linked into the programs; it knows SDL only by the names of the libraries the
+// module needs.
 #pragma once
 
 #include "platform/screen_view.h"

@@ -34,6 +34,7 @@ struct WindowSettings {
   // Done when the display goes away under the window, before the program ends with
   // kExitDisplayLost: display memory still holds what the window last showed.
   std::function<void()> display_lost;
+  Look look = Look::Flat;
 };
 
 }  // namespace panel

@@ -2,6 +2,7 @@
 // module only when a window is to be shown; a machine without SDL gets a plain message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,10 +58,28 @@ TEST(LeanStart, HeadlessRunsAndHelpLoadNoGraphicsLibrary) {
     bool png = false;
     for (const std::string& file : files) {
       EXPECT_FALSE(is_graphics(file)) << file;
+      EXPECT_EQ(file.find("libgif"), std::string::npos) << file;
       png = png || file.find("libpng") != std::string::npos;
     }
     EXPECT_TRUE(png) << run.err;
   }
+}
+
+// giflib and the movie's module come with a movie, and only then.
+TEST(LeanStart, AMovieOpensItsEncoderModule) {
+  const testing::TempDir dir;
+  const testing::Finished run = testing::run_to_end(
+      {e2e::kPanel480.path, "--frontend", "headless", "--keys", "a", "--movie", dir.file("m.gif")},
+      {"LD_DEBUG=files"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> files = files_opened(run.err);
+  const auto opened = [&files](const char* name) {
+    return std::any_of(files.begin(), files.end(), [name](const std::string& file) {
+      return file.find(name) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(opened("panel_movie.so")) << run.err;
+  EXPECT_TRUE(opened("libgif")) << run.err;
 }
 
 // The program copied where no module lies beside it, and beside a module whose SDL cannot be
@@ -76,7 +95,7 @@ TEST(LeanStart, AWindowWithoutItsModuleOrSdlIsAPlainMessage) {
 
   // Where an install puts the module, from the programs' folder.
   const fs::path module =
-      (fs::path(dir.file("bin")) / PANEL_WINDOW_MODULE_DIR / "panel_window.so").lexically_normal();
+      (fs::path(dir.file("bin")) / PANEL_MODULE_DIR / "panel_window.so").lexically_normal();
 
   const testing::Finished without_module = testing::run_to_end(argv, env);
   EXPECT_EQ(without_module.status, kExitNothingRan);

@@ -84,6 +84,7 @@ struct Case {
   const char* color;
   Phosphor phosphor;
   int scale;
+  std::size_t most_frames = 0;  // --movie-max-frames; 0 for none
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -98,11 +99,30 @@ TEST_P(Movie, HasAFrameForEachPictureForItsTicksAndEndsOnTheScreenshot) {
   const panel::testing::TempDir dir;
   const std::string movie = dir.file("run.gif");
   const std::string shot = dir.file("run.png");
-  const panel::testing::Finished finished = panel::testing::run_to_end(
-      {program.path, "--frontend", "headless", "--keys", c.keys, "--movie", movie, "--color",
-       c.color, "--movie-scale", std::to_string(c.scale), "--screenshot", shot});
+  std::vector<std::string> argv{program.path,
+                                "--frontend",
+                                "headless",
+                                "--keys",
+                                c.keys,
+                                "--movie",
+                                movie,
+                                "--color",
+                                c.color,
+                                "--movie-scale",
+                                std::to_string(c.scale),
+                                "--screenshot",
+                                shot};
+  if (c.most_frames != 0) {
+    argv.insert(argv.end(), {"--movie-max-frames", std::to_string(c.most_frames)});
+  }
+  const panel::testing::Finished finished = panel::testing::run_to_end(argv);
   ASSERT_TRUE(finished.status) << "did not end";
   ASSERT_EQ(*finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.err, c.most_frames == 0
+                              ? ""
+                              : std::string(program.name) + ": --movie " + movie + ": stopped at " +
+                                    std::to_string(c.most_frames) +
+                                    " frames (--movie-max-frames); the run went on\n");
 
   auto parsed = parse_key_script(c.keys);
   const auto fb = std::make_unique<Framebuffer>();
@@ -112,7 +132,14 @@ TEST_P(Movie, HasAFrameForEachPictureForItsTicksAndEndsOnTheScreenshot) {
     run_program(pc, *fb);
   } catch (const RunEnded&) {
   }
-  const std::vector<Shown> pictures = log.distinct();
+  std::vector<Shown> pictures = log.distinct();
+  // A movie cut short ends where the first picture it left out began.
+  std::uint64_t end = log.end;
+  if (c.most_frames != 0) {
+    ASSERT_GT(pictures.size(), c.most_frames);
+    end = pictures[c.most_frames].from;
+    pictures.resize(c.most_frames);
+  }
 
   const panel::testing::GifMovieRead gif = panel::testing::read_gif(movie);
   ASSERT_TRUE(gif.read) << gif.error;
@@ -138,9 +165,29 @@ TEST_P(Movie, HasAFrameForEachPictureForItsTicksAndEndsOnTheScreenshot) {
       }
     }
     EXPECT_EQ(wrong, 0);
+    // Every frame after the first is the tight box of what changed: each of its four edges
+    // holds a pixel that the frame turns over.
+    if (i == 0) continue;
+    const panel::testing::GifFrame& f = gif.frames[i];
+    const auto turned = [&](int x, int y) {
+      const std::size_t at = static_cast<std::size_t>(y * gif.width + x);
+      return gif.frames[i - 1].pixels[at] != f.pixels[at];
+    };
+    bool top = false, bottom = false, left = false, right = false;
+    for (int x = f.left; x < f.left + f.width; ++x) {
+      top = top || turned(x, f.top);
+      bottom = bottom || turned(x, f.top + f.height - 1);
+    }
+    for (int y = f.top; y < f.top + f.height; ++y) {
+      left = left || turned(f.left, y);
+      right = right || turned(f.left + f.width - 1, y);
+    }
+    EXPECT_TRUE(top && bottom && left && right)
+        << f.width << "x" << f.height << " at " << f.left << "," << f.top;
   }
-  EXPECT_LE(std::abs(total_cs - static_cast<double>(log.end) * kTickCs), 1.0)
-      << total_cs << " hundredths for " << log.end << " ticks";
+  EXPECT_LE(std::abs(total_cs - static_cast<double>(end) * kTickCs), 1.0)
+      << total_cs << " hundredths for " << end << " ticks";
+  if (c.most_frames != 0) return;  // the screenshot shows the run's end, past the movie's
 
   const panel::testing::GrayImage screenshot = panel::testing::read_gray_png(shot);
   ASSERT_TRUE(screenshot.read) << screenshot.error;
@@ -160,7 +207,8 @@ TEST_P(Movie, HasAFrameForEachPictureForItsTicksAndEndsOnTheScreenshot) {
 INSTANTIATE_TEST_SUITE_P(Runs, Movie, ::testing::Values(
     Case{"ToItsOwnExit",     "a ENTER*16 SPACE +501 x y",                "white", Phosphor::White, 1},
     Case{"StoppedTwice",     "b ENTER*16 SPACE +80 SPACE +30 SPACE +20", "green", Phosphor::Green, 2},
-    Case{"OnTheSetUpScreen", "c ENTER SPACE*3 ENTER +40",                "amber", Phosphor::Amber, 1}),
+    Case{"OnTheSetUpScreen", "c ENTER SPACE*3 ENTER +40",                "amber", Phosphor::Amber, 1},
+    Case{"CutShort",         "a ENTER*16 SPACE +501 x y",                "white", Phosphor::White, 1, 40}),
     [](const ::testing::TestParamInfo<Case>& run) { return std::string(run.param.name); });
 // clang-format on
 

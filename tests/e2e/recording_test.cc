@@ -103,6 +103,8 @@ TEST(Recording, WhatIsInTheWayIsRefusedBeforeTheRun) {
     {"the dump",               {"--record", "DIR/run.bin", "--dump-memory", "DIR/./run.bin"}, 2,
       "--dump-memory DIR/./run.bin and --record DIR/run.bin are the same file", ""},
     {"an existing file, forced", {"--record-force", "--record", "RECORD"}, 0, "", "; panel400"},
+    {"a FIFO no one reads",    {"--record", "DIR/fifo"}, 2,
+      "cannot record to DIR/fifo: no one reads the FIFO yet (start its reader first)", earlier},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -111,6 +113,7 @@ TEST(Recording, WhatIsInTheWayIsRefusedBeforeTheRun) {
     const std::string record = dir.file("run.keys");
     write_file(record, earlier);
     ASSERT_EQ(::mknod(dir.file("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     std::vector<std::string> argv{kPanel400.path, "--frontend", "headless", "--keys", "a ENTER"};
     const auto spelt = [&](std::string arg) {
       for (const auto& [name, path] : {std::pair{std::string("RECORD"), record},
@@ -129,6 +132,41 @@ TEST(Recording, WhatIsInTheWayIsRefusedBeforeTheRun) {
     EXPECT_EQ(*finished.status, c.status) << finished.err;
     EXPECT_NE(finished.err.find(spelt(c.message)), std::string::npos) << finished.err;
     EXPECT_TRUE(file_text(record).starts_with(c.left)) << file_text(record);
+  }
+}
+
+// A disk too full for the recording's first line: nothing ran, and nothing is left, so that the
+// same command runs once there is room.
+TEST(Recording, ADiskWithoutRoomLeavesNoFileAndTheSameCommandRunsLater) {
+  const panel::testing::TempDir dir;
+  const std::string keys = dir.file("run.keys");
+  const std::string command = "exec '" + std::string(kPanel480.path) +
+                              "' --frontend headless --keys 'a ENTER' --record '" + keys + "'";
+  // The limit is the program's alone: what it says goes through a pipe, which has none.
+  const panel::testing::Finished full = panel::testing::run_to_end(
+      {"bash", "-c", "set -o pipefail; (ulimit -f 0; " + command + ") 2>&1 | cat >&2"});
+  EXPECT_EQ(full.status, 2) << full.err;
+  EXPECT_EQ(full.err,
+            "panel480: cannot write " + keys + ": File too large\nTry 'panel480 --help'.\n");
+  EXPECT_TRUE(dir.entries().empty());
+  const panel::testing::Finished later = panel::testing::run_to_end({"bash", "-c", command});
+  EXPECT_EQ(later.status, 0) << later.err;
+  EXPECT_NE(file_text(keys).find("\nCLOCK=0\na\nENTER\n"), std::string::npos) << file_text(keys);
+}
+
+// '-' and /dev/stdout are standard output for the recording as for every output; no file of
+// that name is made.
+TEST(Recording, DashAndDevStdoutAreStandardOutput) {
+  for (const char* name : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(name);
+    const panel::testing::TempDir dir;
+    panel::testing::ChildProcess run(
+        {kPanel480.path, "--frontend", "headless", "--keys", "a ENTER", "--record", name}, {},
+        dir.file(""));
+    EXPECT_EQ(run.wait_exit(std::chrono::seconds(30)), 0) << run.messages();
+    EXPECT_TRUE(run.output().starts_with("; panel480 ")) << run.output();
+    EXPECT_NE(run.output().find("\nCLOCK=0\na\nENTER\n"), std::string::npos) << run.output();
+    EXPECT_TRUE(dir.entries().empty());
   }
 }
 

@@ -391,7 +391,8 @@ TEST_P(Cli, AFileSizeLimitIsAReportedError) {
 }
 
 // The largest script under a tight address-space limit: at every limit the program ends with a
-// status and, when memory ran out, says so; never an abort.
+// status and, when memory ran out, says so; never an abort, and never "nothing ran" once the
+// run had started.
 TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
@@ -413,10 +414,36 @@ TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
         finished.err.find("loading shared libraries") != std::string::npos) {
       continue;  // the program never started
     }
+    // Before the run nothing ran; during it, what it made is written and the rest said.
+    if (finished.status == 1) {
+      EXPECT_EQ(finished.err, name + ": out of memory; the run was cut short\n");
+      ++ran_out;
+      continue;
+    }
     EXPECT_EQ(finished.status, 2) << finished.err;
     if (finished.err == name + ": out of memory\n") ++ran_out;
   }
   EXPECT_GT(ran_out, 0) << "no limit was tight enough to be a test";
+#endif
+}
+
+// A long still on the flashing warning, in a large movie: pictures come far faster than they
+// are encoded, and under an address-space limit the run still ends with its movie and dump,
+// as the pictures waiting for the encoder are few and the file is written as it goes.
+TEST_P(Cli, ALongMovieStaysWithinAFewMegabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit here";
+#else
+  const std::string command = "ulimit -v 80000; exec '" + std::string(GetParam().path) +
+                              "' --frontend headless --keys 'a ENTER*16 SPACE +455 SPACE +6000'"
+                              " --movie-scale 8 --movie '" +
+                              dir.file("m.gif") + "' --dump-memory '" + dir.file("d.bin") + "'";
+  const testing::Finished finished = testing::run_to_end({"bash", "-c", command});
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.err, "");
+  EXPECT_EQ(file_text(dir.file("d.bin")).size(), GetParam().memory_bytes);
+  EXPECT_EQ(file_text(dir.file("m.gif")).substr(0, 6), "GIF89a");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"d.bin", "m.gif"}));
 #endif
 }
 

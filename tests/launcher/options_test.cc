@@ -85,9 +85,10 @@ TEST(Options, ReadsEveryOptionInBothForms) {
 }
 
 TEST(Options, ReadsTheRecordingAndTheMovie) {
-  const Args args{"--frontend", "headless",       "--keys",  "a",     "--record",
-                  "r.keys",     "--record-force", "--movie", "m.gif", "--movie-scale",
-                  "3",          "--color",        "amber"};
+  const Args args{
+      "--frontend", "headless", "--keys",        "a", "--record", "r.keys", "--record-force",
+      "--movie",    "m.gif",    "--movie-scale", "3", "--color",  "amber",  "--movie-max-frames",
+      "1000"};
   const auto parsed = parse_options(args, kNoSession);
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
       << std::get<OptionError>(parsed).message;
@@ -96,6 +97,7 @@ TEST(Options, ReadsTheRecordingAndTheMovie) {
   EXPECT_TRUE(run.recording.overwrite);
   EXPECT_EQ(run.outputs.movie, "m.gif");
   EXPECT_EQ(run.outputs.movie_scale, 3);
+  EXPECT_EQ(run.outputs.movie_max_frames, 1000u);
   EXPECT_EQ(run.display.phosphor, Phosphor::Amber);  // the movie's colour, headless too
 }
 
@@ -123,6 +125,8 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--color", "blue"},                   "--color: 'blue' is not one of white, green, amber", false},
     {{"--aspect", "16:9"},                  "--aspect: '16:9' is not one of 4:3, square", false},
     {{"--present", "fast"},                 "--present: 'fast' is not one of auto, gpu, surface", false},
+    {{"--look", "soft"},                    "--look: 'soft' is not one of flat, crt", false},
+    {{"--frontend", "terminal", "--look", "crt"}, "--look is for the window frontend", false},
     {{"--view", "drawing"},                 "--view: 'drawing' is not one of whole, panel", false},
     {{"--frontend", "headless", "--keys", "", "--view", "panel"}, "--view needs a display or --movie", false},
     {{"--frontend", "headless", "--keys", "a", "--present", "gpu"},
@@ -171,6 +175,8 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
       "--screenshot: 'x.jpg' names another format; the screenshot is a PNG, so its name ends in .png", false},
     {{"--screenshot=shots.d/x.png.bmp"},
       "--screenshot: 'shots.d/x.png.bmp' names another format; the screenshot is a PNG, so its name ends in .png", false},
+    {{"--movie", "m.png"},
+      "--movie: 'm.png' names another format; the movie is a GIF, so its name ends in .gif", false},
     {{"stray"},                             "unexpected argument 'stray'", false},
     {{"-"},                                 "unexpected argument '-'", false},
     {{"--help=yes"},                        "--help takes no value", false},
@@ -195,6 +201,11 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--movie-scale", "2"},                "--movie-scale goes with --movie", false},
     {{"--movie", "m.gif", "--movie-scale", "9"},
       "--movie-scale: '9' is not a whole number from 1 to 8", false},
+    {{"--movie-max-frames", "5"},           "--movie-max-frames goes with --movie", false},
+    {{"--movie", "m.gif", "--movie-max-frames", "0"},
+      "--movie-max-frames: '0' is not a whole number from 1 to 4294967295", false},
+    {{"--movie", "m.gif", "--movie-max-frames", "4294967296"},
+      "--movie-max-frames: '4294967296' is not a whole number from 1 to 4294967295", false},
     {{"--keys", "CLOCK=4 a", "--clock-start", "4"},
       "--clock-start and CLOCK= in the key script cannot be used together", false},
   };
@@ -234,6 +245,10 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
       {Phosphor::White, Aspect::Monitor, 0, false, Present::Surface, View::Whole}, false},
     {{"--present=gpu"}, true, F::Window,
       {Phosphor::White, Aspect::Monitor, 0, false, Present::Gpu, View::Panel}, false},
+    {{"--look", "crt", "--color", "amber"}, true, F::Window,
+      {Phosphor::Amber, Aspect::Monitor, 0, false, Present::Auto, View::Panel, false, Look::Crt},
+      false},
+    {{"--look=flat"}, true, F::Window, plain, false},
     {{"--frontend", "terminal", "--color", "white", "--keys", "b"}, true, F::Terminal,
       plain, true},
     // The screenshot of a headless run is in the phosphor's colour too.
@@ -253,6 +268,7 @@ TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
     EXPECT_EQ(run.display.fullscreen, c.display.fullscreen) << shown(c.args);
     EXPECT_EQ(run.display.present, c.display.present) << shown(c.args);
     EXPECT_EQ(run.display.view, c.display.view) << shown(c.args);
+    EXPECT_EQ(run.display.look, c.display.look) << shown(c.args);
     EXPECT_EQ(run.keys.keys.empty(), !c.keys) << shown(c.args);
     EXPECT_FALSE(run.clock_start) << shown(c.args);
   }

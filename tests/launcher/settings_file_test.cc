@@ -33,6 +33,7 @@ struct Kept {
   Present present = Present::Auto;
   Graphics graphics = Graphics::Auto;
   std::optional<std::string> symbols = std::nullopt;
+  Look look = Look::Flat;
 };
 
 // What a file keeps, and what the command line makes of it.
@@ -62,6 +63,9 @@ TEST(SettingsFile, KeepsItsOptionsUnderTheCommandLine) {
     {"symbols under braille",        "symbols = block\n", {"--frontend", "terminal", "--graphics", "braille"},
       {P::White, View::Panel, false, 0, Aspect::Monitor, Present::Auto, Graphics::Braille, "block"}},
     {"the terminal's",               "graphics = kitty\n", {}, {.graphics = Graphics::Kitty}},
+    // The tube as a user's own default, which the command line can still turn flat.
+    {"the tube's look",              "look = crt\n", {}, {.look = Look::Crt}},
+    {"flat for one run",             "look = crt\n", {"--look", "flat"}, {}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -77,6 +81,7 @@ TEST(SettingsFile, KeepsItsOptionsUnderTheCommandLine) {
     EXPECT_EQ(run.display.present, c.kept.present) << c.what;
     EXPECT_EQ(run.terminal.graphics, c.kept.graphics) << c.what;
     EXPECT_EQ(run.terminal.symbols, c.kept.symbols) << c.what;
+    EXPECT_EQ(run.display.look, c.kept.look) << c.what;
   }
 }
 
@@ -87,7 +92,7 @@ TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
     std::string message;  // after "PATH:"
   };
   const std::string kept =
-      "color, scale, aspect, fullscreen, present, view, graphics, symbols, "
+      "color, scale, aspect, fullscreen, present, look, view, graphics, symbols, "
       "screenshot-view, screenshot-aspect";
   // clang-format off
   const Case cases[] = {

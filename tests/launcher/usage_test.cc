@@ -47,7 +47,9 @@ TEST(Usage, IsPrintedFromTheOptionTable) {
   EXPECT_EQ(count_of(after, "--scale FACTOR"), 2U) << after;
   EXPECT_NE(after.find("  --present P           draws the picture somehow\n"), std::string::npos);
   EXPECT_EQ(count_of(after, "how the window draws"), 0U);
-  EXPECT_NE(after.find("[--movie FILE.gif [--record-force] [--movie-scale N]]"), std::string::npos)
+  EXPECT_NE(
+      after.find("[--movie FILE.gif [--record-force] [--movie-scale N] [--movie-max-frames N]]"),
+      std::string::npos)
       << after;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -206,16 +207,27 @@ bool make_device(const testing::TempDir& dir, const char* name, unsigned minor) 
   return ::mknod(dir.file(name).c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
 }
 
+// The bytes written at once, and streamed a few at a time as a movie is: the same rules.
+WriteOutcome streamed(const std::string& path, std::span<const std::uint8_t> bytes) {
+  StagedOutput stream(path);
+  for (std::size_t at = 0; at < bytes.size(); at += 3) {
+    stream.write(bytes.subspan(at, std::min<std::size_t>(3, bytes.size() - at)));
+  }
+  return stream.finish();
+}
+
 void check_targets(std::span<const Target> targets) {
-  for (const Target& t : targets) {
-    SCOPED_TRACE(t.what);
-    const testing::TempDir dir;
-    ASSERT_TRUE(t.make(dir));
-    const std::string path = dir.file(t.path);
-    const WriteOutcome outcome = write_output(path, kNew);
-    EXPECT_EQ(outcome.error, *t.reason ? "cannot write " + path + ": " + t.reason : "");
-    t.check(dir);
-    EXPECT_EQ(dir.entries(), t.entries);
+  for (const auto write : {write_output, streamed}) {
+    for (const Target& t : targets) {
+      SCOPED_TRACE(std::string(t.what) + (write == streamed ? ", streamed" : ""));
+      const testing::TempDir dir;
+      ASSERT_TRUE(t.make(dir));
+      const std::string path = dir.file(t.path);
+      const WriteOutcome outcome = write(path, kNew);
+      EXPECT_EQ(outcome.error, *t.reason ? "cannot write " + path + ": " + t.reason : "");
+      t.check(dir);
+      EXPECT_EQ(dir.entries(), t.entries);
+    }
   }
 }
 
@@ -305,17 +317,44 @@ TEST(OutputFile, EarlierOwnerIsKeptWhereTheRightsAllow) {
 
 // A FIFO is written in place, once a reader has come.
 TEST(OutputFile, AFifoIsWrittenForItsReader) {
+  for (const auto write : {write_output, streamed}) {
+    const testing::TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::uint8_t> read;
+    std::thread reader([&] { read = file_bytes(fifo); });
+    const WriteOutcome outcome = write(fifo, kNew);
+    reader.join();
+    EXPECT_TRUE(outcome.ok()) << outcome.error;
+    EXPECT_EQ(read, kNew);
+    EXPECT_TRUE(S_ISFIFO(mode_of(fifo)));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
+  }
+}
+
+// While a stream is written the earlier file stays as it was, and nothing else is in the
+// folder; one dropped unfinished leaves it so.
+TEST(StagedOutput, TheEarlierFileStandsUntilItIsFinished) {
   const testing::TempDir dir;
-  const std::string fifo = dir.file("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::vector<std::uint8_t> read;
-  std::thread reader([&] { read = file_bytes(fifo); });
-  const WriteOutcome outcome = write_output(fifo, kNew);
-  reader.join();
-  EXPECT_TRUE(outcome.ok()) << outcome.error;
-  EXPECT_EQ(read, kNew);
-  EXPECT_TRUE(S_ISFIFO(mode_of(fifo)));
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
+  write_bytes(dir.file("out"), kOld);
+  {
+    StagedOutput dropped(dir.file("out"));
+    ASSERT_TRUE(dropped.write(kNew));
+  }
+  EXPECT_EQ(file_bytes(dir.file("out")), kOld);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
+
+  StagedOutput stream(dir.file("out"));
+  const std::vector<std::uint8_t> large(200'000, 0xA5);  // more than the stream keeps
+  ASSERT_TRUE(stream.write(large));
+  ASSERT_TRUE(stream.write(kNew));
+  EXPECT_EQ(file_bytes(dir.file("out")), kOld);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
+  ASSERT_TRUE(stream.finish().ok());
+  std::vector<std::uint8_t> expected = large;
+  expected.insert(expected.end(), kNew.begin(), kNew.end());
+  EXPECT_EQ(file_bytes(dir.file("out")), expected);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
 }
 
 TEST(OutputFile, TwoSpellingsOfOneFileAreTheSameOutput) {

@@ -1,5 +1,6 @@
 // Reads an animated GIF back with giflib's own reader, as a viewer plays it: every frame drawn
-// over the one before (no frame is taken away), each with its delay.
+// over the one before within its box (no frame is taken away), its see-through pixels leaving
+// the one before as it was, each with its delay.
 #pragma once
 
 #include <gif_lib.h>
@@ -19,6 +20,8 @@ struct GifFrame {
   std::vector<GifColor> pixels;  // the whole screen after this frame, row after row
   int delay = 0;                 // hundredths of a second
   int disposal = 0;
+  int left = 0, top = 0, width = 0, height = 0;  // the box the frame draws in
+  int see_through = -1;                          // its see-through index; -1 for none
 };
 
 struct GifMovieRead {
@@ -60,14 +63,23 @@ inline GifMovieRead read_gif(const std::string& path) {
     const ColorMapObject* map =
         image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
     const GifImageDesc& at = image.ImageDesc;
+    if (at.Left < 0 || at.Top < 0 || at.Left + at.Width > result.width ||
+        at.Top + at.Height > result.height) {
+      result.error = "frame " + std::to_string(i) + " lies outside the screen";
+      DGifCloseFile(gif, &code);
+      return result;
+    }
     for (int y = 0; y < at.Height; ++y) {
       for (int x = 0; x < at.Width; ++x) {
-        const GifColorType& c = map->Colors[image.RasterBits[y * at.Width + x]];
+        const int index = image.RasterBits[y * at.Width + x];
+        if (index == control.TransparentColor) continue;
+        const GifColorType& c = map->Colors[index];
         screen[static_cast<std::size_t>((at.Top + y) * result.width + at.Left + x)] = {
             c.Red, c.Green, c.Blue};
       }
     }
-    result.frames.push_back({screen, control.DelayTime, control.DisposalMode});
+    result.frames.push_back({screen, control.DelayTime, control.DisposalMode, at.Left, at.Top,
+                             at.Width, at.Height, control.TransparentColor});
   }
   DGifCloseFile(gif, &code);
   result.read = true;

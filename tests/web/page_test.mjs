@@ -286,6 +286,110 @@ describe('the page', { concurrency: true }, () => {
     await page.context().close();
   });
 
+  // ?look=crt, panel400 in green at more than three device pixels a picture row: strokes glow
+  // into the dark pixels beside them, each display row is darker at its edge than at its middle,
+  // and when the status screen replaces the set-up screen the old strokes fade out over frames
+  // where nothing new is lit, to black.
+  screensCase('panel400 ?look=crt: glow, scan lines and a fading trail', async () => {
+    const page = await openPage('program=400&color=green&look=crt', { width: 1000, height: 1000, scale: 2 });
+    const l = await page.evaluate(() => window.panelTest.layout());
+    assert.ok(l.h / 400 >= 3, `${l.h} rows for 400`);
+    const before = memoryPixels('400', headless('400', 'b ENTER*15'));
+    const after = memoryPixels('400', headless('400', 'b ENTER*16'));
+    // Old strokes farther from any new lit pixel than the glow reaches.
+    const trail = [];
+    for (let y = 0; y < 400; ++y) {
+      for (let x = 0; x < 640; ++x) {
+        if (!before[y * 640 + x]) continue;
+        let near = false;
+        for (let dy = -5; dy <= 5 && !near; ++dy) {
+          for (let dx = -5; dx <= 5 && !near; ++dx) {
+            const yy = y + dy;
+            const xx = x + dx;
+            near = yy >= 0 && yy < 400 && xx >= 0 && xx < 640 && after[yy * 640 + xx] === 1;
+          }
+        }
+        if (!near) trail.push(y * 640 + x);
+      }
+    }
+    assert.ok(trail.length > 100);
+    // Green at the middle of each picture pixel, and at the top edge of its display row.
+    const look = () => page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const middle = new Array(640 * 400);
+      const edge = new Array(640 * 400);
+      for (let y = 0; y < 400; ++y) {
+        const cy = Math.floor((y + 0.5) * canvas.height / 400);
+        const ey = Math.floor(y * canvas.height / 400);
+        for (let x = 0; x < 640; ++x) {
+          const cx = Math.floor((x + 0.5) * canvas.width / 640);
+          middle[y * 640 + x] = data[(cy * canvas.width + cx) * 4 + 1];
+          edge[y * 640 + x] = data[(ey * canvas.width + cx) * 4 + 1];
+        }
+      }
+      return { middle, edge };
+    });
+    await press(page, ['b', ...Array(15).fill('Enter')]);
+    await taken(page, 16);
+    let seen;
+    const until = Date.now() + 20000;
+    do {
+      seen = await look();
+    } while (before.some((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)) && Date.now() < until);
+    assert.equal(before.filter((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)).length, 0);
+    let beside = 0;
+    let glowing = 0;
+    let lit = 0;
+    let darkerEdges = 0;
+    for (let y = 1; y < 399; ++y) {
+      for (let x = 1; x < 639; ++x) {
+        const i = y * 640 + x;
+        if (before[i]) {
+          ++lit;
+          darkerEdges += seen.edge[i] < seen.middle[i];
+        } else if (before[i - 1] || before[i + 1]) {
+          ++beside;
+          glowing += seen.middle[i] > 0 && seen.middle[i] < 0xf0;
+        }
+      }
+    }
+    assert.ok(beside > 1000);
+    assert.equal(glowing, beside);
+    assert.equal(darkerEdges, lit);
+    // Watched in the page itself, a look each frame, for the trail lasts about half a second.
+    await page.evaluate((t) => {
+      const canvas = document.getElementById('screen');
+      const c = canvas.getContext('2d');
+      window.trailSeen = { dim: 0, dark: 0 };
+      const watch = () => {
+        const data = c.getImageData(0, 0, canvas.width, canvas.height).data;
+        let dim = 0;
+        let dark = 0;
+        for (const i of t) {
+          const cy = Math.floor((Math.floor(i / 640) + 0.5) * canvas.height / 400);
+          const cx = Math.floor((i % 640 + 0.5) * canvas.width / 640);
+          const g = data[(cy * canvas.width + cx) * 4 + 1];
+          dim += g > 0 && g < 0xf0;
+          dark += g === 0;
+        }
+        if (dim === t.length) window.trailSeen.dim += 1;
+        if (window.trailSeen.dim > 0 && dark === t.length) window.trailSeen.dark += 1;
+        else requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    }, trail);
+    await press(page, ['Enter']);
+    await page.waitForFunction(() => window.trailSeen.dark > 0, null, { timeout: 20000 }).catch(() => {});
+    const { dim, dark } = await page.evaluate(() => window.trailSeen);
+    const traced = dim > 0;
+    const faded = dark > 0;
+    assert.ok(traced, 'the old strokes seen fading');
+    assert.ok(faded, 'and then gone');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
   after(async () => {
     await browser.close();
     server.kill();

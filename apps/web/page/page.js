@@ -1,6 +1,6 @@
-// The page around one program's WebAssembly module: which program and phosphor the address
-// asks for, the canvas laid out as the window lays out its frame, keys from the keyboard and
-// the on-page buttons, and the exit with a way to start again.
+// The page around one program's WebAssembly module: which program, phosphor and look the
+// address asks for, the canvas laid out as the window lays out its frame, keys from the
+// keyboard and the on-page buttons, and the exit with a way to start again.
 'use strict';
 
 (() => {
@@ -9,6 +9,7 @@
   const phosphors = ['white', 'green', 'amber'];  // in the order the program numbers them
   const phosphor = Math.max(0, phosphors.indexOf(params.get('color') || 'white'));
   const keysScript = params.get('keys') || '';
+  const crt = params.get('look') === 'crt';
   const picture = { w: 640, h: program === '400' ? 400 : 480 };
 
   const screen = document.getElementById('screen');
@@ -45,6 +46,11 @@
     const name = new URLSearchParams(a.getAttribute('href')).get('color');
     a.href = linkTo({ color: name });
     if (phosphors.indexOf(name) === phosphor) a.setAttribute('aria-current', 'true');
+  }
+  for (const a of document.querySelectorAll('#looks a')) {
+    const name = new URLSearchParams(a.getAttribute('href')).get('look');
+    a.href = linkTo({ look: name });
+    if ((name === 'crt') === crt) a.setAttribute('aria-current', 'true');
   }
 
   // Keys typed wait here until the run takes them; a wait in progress is woken.
@@ -88,6 +94,10 @@
   // change costs what it covers.
   const paint = (first = 0, last = picture.h - 1) => {
     if (!layout) return;
+    if (tube) {
+      tube.changed(first, last);
+      return;
+    }
     const rows = last - first + 1;
     let source = shown;
     if (layout.linearFinal) {
@@ -106,6 +116,133 @@
     context.imageSmoothingQuality = 'low';  // bilinear
     context.drawImage(source, 0, 0, layout.w, layout.h);
     context.restore();
+  };
+
+  // The tube's look (look=crt), composed on the 2D canvas with the window's constants: the
+  // light of each pixel kept at the picture's resolution, where each refresh fades what the
+  // beam no longer strikes and the picture drawn over it lights what it does; then scaled
+  // into the frame with a blurred copy of itself added for the glow, and multiplied by the
+  // scan lines. Frames are drawn only while something fades: after the last change, once the
+  // phosphor has had the time to fall below the darkest shade, the light is the picture again
+  // and nothing more is drawn until the next change.
+  let tube = null;
+  const makeTube = (m) => {
+    const light = document.createElement('canvas');
+    light.width = picture.w;
+    light.height = picture.h;
+    const lightContext = light.getContext('2d', { alpha: false });
+    const tenthMs = m._panel_phosphor_tenth_ms(phosphor);
+    const settleMs = tenthMs * -Math.log10(m._panel_settled_light());
+    const spread = m._panel_glow_spread();
+    // The canvas holds sRGB, close to light to the power 1 / 2.2: so are the fade and the glow.
+    const encoded = (linear) => Math.pow(linear, 1 / 2.2);
+    const glowAlpha = encoded(m._panel_glow_strength());
+    const refreshMs = 1000 / 60;
+    const lines = document.createElement('canvas');
+    let top = 0;
+    let bottom = picture.h - 1;
+    let lastChange = -Infinity;
+    let lastFrame = 0;
+    let frameAsked = false;
+
+    const layOutLines = () => {
+      const rowsPerRow = layout.h / picture.h;
+      lines.width = 1;
+      lines.height = layout.h;
+      const c = lines.getContext('2d');
+      const strip = c.createImageData(1, layout.h);
+      for (let r = 0; r < layout.h; ++r) {
+        const at = (r + 0.5) / rowsPerRow;
+        const gain = Math.min(1, m._panel_scan_gain(rowsPerRow, at - Math.floor(at)));
+        const v = Math.round(encoded(gain) * 255);
+        strip.data.set([v, v, v, 255], r * 4);
+      }
+      c.putImageData(strip, 0, 0);
+    };
+
+    // Picture rows first to last into the frame: the light, its glow and the scan lines.
+    const compose = (first, last) => {
+      const rowsPerRow = layout.h / picture.h;
+      const reach = Math.ceil(3 * spread);
+      const from = Math.max(0, first - reach);
+      const to = Math.min(picture.h - 1, last + reach);
+      const y0 = Math.max(0, Math.floor(from * rowsPerRow) - 2);
+      const y1 = Math.min(layout.h, Math.ceil((to + 1) * rowsPerRow) + 2);
+      let source = light;
+      if (layout.linearFinal) {
+        enlargedContext.imageSmoothingEnabled = false;
+        enlargedContext.drawImage(light, 0, 0, picture.w, picture.h, 0, 0, enlarged.width,
+                                  enlarged.height);
+        source = enlarged;
+      }
+      context.save();
+      context.beginPath();
+      context.rect(0, y0, layout.w, y1 - y0);
+      context.clip();
+      context.globalCompositeOperation = 'source-over';
+      context.imageSmoothingEnabled = layout.linearFinal;
+      context.imageSmoothingQuality = 'low';
+      context.drawImage(source, 0, 0, layout.w, layout.h);
+      context.globalCompositeOperation = 'lighter';
+      context.globalAlpha = glowAlpha;
+      context.filter = `blur(${spread * rowsPerRow}px)`;
+      context.imageSmoothingEnabled = true;
+      context.drawImage(light, 0, 0, layout.w, layout.h);
+      context.filter = 'none';
+      context.globalAlpha = 1;
+      context.globalCompositeOperation = 'multiply';
+      context.imageSmoothingEnabled = false;
+      context.drawImage(lines, 0, 0, layout.w, layout.h);
+      context.restore();
+    };
+
+    const frame = (now) => {
+      frameAsked = false;
+      const settled = now - lastChange >= settleMs;
+      lightContext.globalCompositeOperation = 'source-over';
+      if (settled) {
+        lightContext.drawImage(shown, 0, top, picture.w, bottom - top + 1, 0, top, picture.w,
+                               bottom - top + 1);
+      } else {
+        const fade = encoded(Math.pow(10, -(now - lastFrame) / tenthMs));
+        lightContext.fillStyle = `rgba(0, 0, 0, ${1 - fade})`;
+        lightContext.fillRect(0, top, picture.w, bottom - top + 1);
+        lightContext.globalCompositeOperation = 'lighten';
+        lightContext.drawImage(shown, 0, top, picture.w, bottom - top + 1, 0, top, picture.w,
+                               bottom - top + 1);
+      }
+      lastFrame = now;
+      compose(top, bottom);
+      if (settled) {
+        top = picture.h;
+        bottom = -1;
+      } else {
+        ask();
+      }
+    };
+    const ask = () => {
+      if (frameAsked) return;
+      frameAsked = true;
+      requestAnimationFrame(frame);
+    };
+
+    return {
+      // A pixel found dark went dark at most a refresh ago.
+      changed(first, last) {
+        const now = performance.now();
+        if (!frameAsked && now - lastChange >= settleMs) lastFrame = now - refreshMs;
+        lastChange = now;
+        top = Math.min(top, first);
+        bottom = Math.max(bottom, last);
+        ask();
+      },
+      laidOut() {
+        layOutLines();
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, layout.w, layout.h);
+        compose(0, picture.h - 1);
+      },
+    };
   };
 
   let module = null;
@@ -154,7 +291,8 @@
       screen.style.height = l.h / ratio + 'px';
       enlarged.width = picture.w * l.prescaleX;
       enlarged.height = picture.h * l.prescaleY;
-      paint();
+      if (tube) tube.laidOut();
+      else paint();
     },
     refuseScript(message) {
       const p = document.getElementById('refused');
@@ -211,6 +349,7 @@
       module = m;
       const lit = m._panel_lit_color(phosphor);
       litWord = (0xff000000 | ((lit & 0xff) << 16) | (lit & 0xff00) | (lit >> 16)) >>> 0;
+      if (crt) tube = makeTube(m);
       lay_out();
       run(keysScript);
     });

@@ -1,8 +1,9 @@
 // The terminal host and its canvas through the face every output kind shares: only the
 // watched bytes count, only the rows that changed are drawn, and a canvas that is still
-// settling is drawn again with display memory standing still.
+// settling is drawn again with display memory standing still, each draw told the host's clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@ struct Draw {
   bool whole = false;
   int columns = 0;  // of the terminal the canvas was aimed at
   int rows_of_cells = 0;
+  HostClock::time_point at{};
   friend bool operator==(const Draw&, const Draw&) = default;
 };
 
@@ -36,7 +38,8 @@ class RecordingCanvas final : public TerminalCanvas {
     draws_.push_back({{change.rows.begin(), change.rows.end()},
                       change.whole,
                       terminal_size().columns,
-                      terminal_size().rows});
+                      terminal_size().rows,
+                      change.at});
     frame() += 'd';
     if (settling_draws > 0) --settling_draws;
   }
@@ -48,6 +51,18 @@ class RecordingCanvas final : public TerminalCanvas {
   std::vector<Draw>& draws_;
 };
 
+// The host on a clock of the test's own.
+class ClockedHost final : public TerminalHost {
+ public:
+  ClockedHost(TerminalPort& terminal, ScreenView view, std::unique_ptr<TerminalCanvas> canvas,
+              const HostClock::time_point& clock)
+      : TerminalHost(terminal, std::move(view), std::move(canvas)), clock_(clock) {}
+  HostClock::time_point now() const override { return clock_; }
+
+ private:
+  const HostClock::time_point& clock_;
+};
+
 TEST(CanvasOutput, TheHostDrawsTheWatchedRowsThatChangedAndAgainWhileTheCanvasSettles) {
   std::vector<std::uint8_t> memory(std::size_t{8} * 6);  // 64 x 6, eight bytes a row
   ScreenView view{memory, 64, 6, {}};
@@ -56,10 +71,11 @@ TEST(CanvasOutput, TheHostDrawsTheWatchedRowsThatChangedAndAgainWhileTheCanvasSe
   std::vector<Draw> draws;
   auto owned = std::make_unique<RecordingCanvas>(draws);
   RecordingCanvas& canvas = *owned;
-  TerminalHost host(terminal, view, std::move(owned));
+  HostClock::time_point clock = HostClock::time_point{} + std::chrono::hours{1};
+  ClockedHost host(terminal, view, std::move(owned), clock);
   const TerminalSize size = terminal.size();
   const auto draw = [&](std::vector<int> rows, bool whole) {
-    return Draw{std::move(rows), whole, size.columns, size.rows};
+    return Draw{std::move(rows), whole, size.columns, size.rows, clock};
   };
 
   // The first frame is whole, every watched row in it, aimed at the terminal's size.
@@ -91,6 +107,7 @@ TEST(CanvasOutput, TheHostDrawsTheWatchedRowsThatChangedAndAgainWhileTheCanvasSe
   // clang-format on
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
+    clock += std::chrono::milliseconds{16};
     for (const std::size_t byte : step.flipped) memory[byte] ^= 0x10;
     if (step.settling_draws > 0) canvas.settling_draws = step.settling_draws;
     ASSERT_EQ(host.picture_changed(), step.changed);

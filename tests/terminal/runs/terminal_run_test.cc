@@ -335,8 +335,9 @@ TEST(TerminalRun, AWholeRunTakesItsTicksAndEndsAsTheHeadlessRunDoes) {
 
 struct WayOut {
   const char* name;
-  int signal;  // 0: Ctrl+C typed
-  int status;  // as the shell reports it
+  int signal;    // 0: Ctrl+C typed
+  int status;    // as the shell reports it
+  bool outputs;  // the run ends as Ctrl+C ends it, its outputs written
 };
 
 void PrintTo(const WayOut& way, std::ostream* os) {
@@ -345,17 +346,20 @@ void PrintTo(const WayOut& way, std::ostream* os) {
 
 class WaysOut : public ::testing::TestWithParam<WayOut> {};
 INSTANTIATE_TEST_SUITE_P(Terminal, WaysOut,
-                         ::testing::Values(WayOut{"CtrlC", 0, 130}, WayOut{"SIGINT", SIGINT, 130},
-                                           WayOut{"SIGTERM", SIGTERM, 143},
-                                           WayOut{"SIGHUP", SIGHUP, 129},
-                                           WayOut{"SIGQUIT", SIGQUIT, 131},
-                                           WayOut{"SIGSEGV", SIGSEGV, 139},
-                                           WayOut{"SIGABRT", SIGABRT, 134}),
+                         ::testing::Values(WayOut{"CtrlC", 0, 130, true},
+                                           WayOut{"SIGINT", SIGINT, 130, true},
+                                           WayOut{"SIGTERM", SIGTERM, 143, true},
+                                           WayOut{"SIGHUP", SIGHUP, 129, true},
+                                           WayOut{"SIGQUIT", SIGQUIT, 131, false},
+                                           WayOut{"SIGSEGV", SIGSEGV, 139, false},
+                                           WayOut{"SIGABRT", SIGABRT, 134, false}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(WaysOut, LeaveTheTerminalAsItWasFound) {
   const WayOut way = GetParam();
-  PaneRun run(kPanel480, {"--frontend", "terminal"});
+  const testing::TempDir out;
+  const std::string dump = out.file("memory.bin");
+  PaneRun run(kPanel480, {"--frontend", "terminal", "--dump-memory", dump});
   ASSERT_TRUE(run.shows(""));
   ASSERT_TRUE(run.terminal_taken());
   if (way.signal == 0) {
@@ -366,13 +370,14 @@ TEST_P(WaysOut, LeaveTheTerminalAsItWasFound) {
   }
   EXPECT_EQ(run.status(), way.status);
   EXPECT_TRUE(run.terminal_as_found("after"));
+  EXPECT_EQ(file_text(dump).size(), way.outputs ? kPanel480.dump_bytes : 0u);
 }
 
 // Each canvas, asked for by name inside tmux, leaves the pane as it was: tmux takes an image
 // protocol's strings for the pane's title while they come, and gets its own back at the end.
 class Canvases : public ::testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(Terminal, Canvases,
-                         ::testing::Values("braille", "symbols", "kitty", "sixel"));
+                         ::testing::Values("braille", "symbols", "kitty", "sixel", "text"));
 
 // The first picture is out: the clearing of the screen and a picture are thousands of bytes.
 bool picture_written(int pid) {
@@ -397,7 +402,7 @@ TEST_P(Canvases, LeaveThePaneAsItWasFound) {
 // Left to choose in a pane too small for braille, the run asks tmux nothing: a kitty query
 // would have become the pane's title while the run goes on.
 TEST(TerminalRun, InsideTmuxTheTerminalIsAskedNothing) {
-  PaneRun run(kPanel480, {"--frontend", "terminal"}, 120, 40);
+  PaneRun run(kPanel480, {"--frontend", "terminal"}, 200, 56);
   ASSERT_TRUE(run.terminal_taken());
   ASSERT_GT(run.pid(), 0);
   EXPECT_TRUE(picture_written(run.pid()));

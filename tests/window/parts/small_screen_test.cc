@@ -152,7 +152,8 @@ class SurfaceFrames : public ::testing::Test {
     if (window == nullptr) return {};
     std::vector<std::uint8_t> gray;
     {
-      SurfacePresenter presenter(window, part, frame, argb(lit_color(Phosphor::White)));
+      SurfacePresenter presenter(window, part, frame, Phosphor::White, Look::Flat,
+                                 [] { return HostClock::now(); });
       ShownPicture picture(part);
       EXPECT_TRUE(presenter.fit(picture));
       std::vector<int> rows(static_cast<std::size_t>(part.height));

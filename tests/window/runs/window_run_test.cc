@@ -17,6 +17,7 @@
 #include "tests/support/png_reader.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 #include "tests/support/virtual_display.h"
 
 namespace panel {
@@ -207,17 +208,22 @@ TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
     {"closing the window", [](WindowRun& t, Window w, ChildProcess&) { t.display.ask_to_close(w); }, 0},
     {"Ctrl+C in the window", [](WindowRun& t, Window w, ChildProcess&) { t.type(w, {"ctrl+c"}); }, 130},
     {"Ctrl+C in the shell", [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGINT); }, 130},
+    {"SIGTERM",            [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGTERM); }, 143},
+    {"SIGHUP",             [](WindowRun&, Window, ChildProcess& p) { p.signal(SIGHUP); }, 129},
   };
   // clang-format on
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
+    const testing::TempDir out;
+    const std::string dump = out.file("memory.bin");
     // Without --frontend, a graphical session gets the window.
-    ChildProcess& program = start(e2e::kPanel480, {});
+    ChildProcess& program = start(e2e::kPanel480, {"--dump-memory", dump});
     const Window window = window_of(e2e::kPanel480, program);
     ASSERT_NE(window, 0u) << program.messages();
     type(window, {"a", "Return"});
     way.end(*this, window, program);
     EXPECT_EQ(program.wait_exit(kPatience), way.status) << program.messages();
+    EXPECT_EQ(testing::file_text(dump).size(), e2e::kPanel480.dump_bytes) << "no outputs";
   }
 }
 
@@ -544,6 +550,95 @@ TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
               "panel480: --scale 3 makes a 1920 x 1440 window, larger than the screen's 1920 x "
               "1200; using --scale 2\npanel480: presenting through the " +
                   std::string(path) + "\n");
+  }
+}
+
+// The tube's look, panel400 at three screen pixels a picture pixel (square, 1920 x 1200): lit
+// strokes glow into the dark pixels beside them, each display row's edges are darker than its
+// middle, and when the status screen replaces the set-up screen its old strokes leave a green
+// trail where nothing new is lit, which then fades to black.
+TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
+  const DumpPicture before = e2e::run_headless(e2e::kPanel400, "b ENTER*15").picture;
+  const DumpPicture after = e2e::run_headless(e2e::kPanel400, "b ENTER*16").picture;
+  const auto lit_near = [](const DumpPicture& picture, int x, int y, int reach) {
+    return picture.count(std::max(0, x - reach), std::max(0, y - reach), std::min(639, x + reach),
+                         std::min(399, y + reach)) > 0;
+  };
+  // Old strokes farther from any new lit pixel than the glow reaches.
+  std::vector<std::pair<int, int>> trail;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (before.pixel(x, y) && !lit_near(after, x, y, 5)) trail.emplace_back(x, y);
+    }
+  }
+  ASSERT_GT(trail.size(), 100u);
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program = start_on(path, e2e::kPanel400,
+                                  {"--scale", "3", "--aspect", "square", "--color", "green",
+                                   "--look", "crt", "--view", "whole"});
+    const Window window = window_of(e2e::kPanel400, *program);
+    ASSERT_NE(window, 0u) << program->messages();
+    std::vector<std::string> keys = keys_as_typed("b", 15);
+    type(window, keys);
+    const auto at = [](const WindowImage& image, int x, int y) {
+      return image.at(3 * x + 1, 3 * y + 1);
+    };
+    // The set-up screen, settled: every lit picture pixel in full green at its middle.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    WindowImage image;
+    int unlike = -1;
+    while (unlike != 0 && std::chrono::steady_clock::now() < deadline) {
+      image = display.grab(window);
+      unlike = 0;
+      for (int y = 0; y < 400 && image.width == 1920; ++y) {
+        for (int x = 0; x < 640; ++x) unlike += before.pixel(x, y) != (at(image, x, y) == kGreen);
+      }
+      if (image.width != 1920) unlike = -1;
+    }
+    ASSERT_EQ(unlike, 0);
+    // Glow: dark picture pixels beside a lit one are partly lit, never as bright as a stroke.
+    int glowing = 0;
+    int beside = 0;
+    int darker_edges = 0;
+    int lit_middles = 0;
+    for (int y = 1; y < 399; ++y) {
+      for (int x = 1; x < 639; ++x) {
+        const std::uint32_t middle = at(image, x, y);
+        if (before.pixel(x, y)) {
+          ++lit_middles;
+          const std::uint32_t edge = image.at(3 * x + 1, 3 * y);  // the row's top screen row
+          darker_edges += (edge >> 8 & 0xFF) < (middle >> 8 & 0xFF);
+        } else if (before.pixel(x - 1, y) || before.pixel(x + 1, y)) {
+          ++beside;
+          glowing += middle != 0 && (middle >> 8 & 0xFF) < 0xFF;
+        }
+      }
+    }
+    EXPECT_GT(beside, 1000);
+    EXPECT_EQ(glowing, beside);
+    EXPECT_EQ(darker_edges, lit_middles);
+    // Persistence: the last ENTER clears the set-up screen; its trail shows, then fades.
+    type(window, {"Return"});
+    bool trace_seen = false;
+    bool faded = false;
+    const auto watch_until = std::chrono::steady_clock::now() + kPatience;
+    while (!faded && std::chrono::steady_clock::now() < watch_until) {
+      image = display.grab(window);
+      int dim = 0;
+      int dark = 0;
+      for (const auto& [x, y] : trail) {
+        const std::uint32_t c = at(image, x, y);
+        dim += c != 0 && (c >> 8 & 0xFF) < 0xF0;
+        dark += c == 0;
+      }
+      trace_seen = trace_seen || dim == static_cast<int>(trail.size());
+      faded = trace_seen && dark == static_cast<int>(trail.size());
+    }
+    EXPECT_TRUE(trace_seen);
+    EXPECT_TRUE(faded);
+    display.ask_to_close(window);
+    EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
   }
 }
 
