@@ -27,6 +27,15 @@ enum class Aspect : std::uint8_t {
   Square,   // one picture pixel a square
 };
 
+// How a screenshot frames the picture. By default it is display memory itself, all of it, a
+// pixel for a bit; otherwise it is the picture the window shows at one screen pixel a column:
+// the part of the view, in the frame of the aspect, scaled as the window scales it.
+struct ShotFraming {
+  View view = View::Whole;
+  Aspect aspect = Aspect::Square;
+  bool operator==(const ShotFraming&) const = default;
+};
+
 // How the window puts the picture on the screen.
 enum class Present : std::uint8_t {
   Auto,     // the surface where SDL's GL would only be a software rasteriser, else the GPU
@@ -42,7 +51,9 @@ enum class Look : std::uint8_t {
 };
 
 // How the terminal shows the picture.
-enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel };
+// Text and Lines show what the screen says, read back from display memory, rather than its
+// pixels: the panel laid out in characters, and plain sentences for screen readers.
+enum class Graphics : std::uint8_t { Auto, Braille, Symbols, Kitty, Sixel, Text, Lines };
 
 template <typename Value>
 struct Named {
@@ -73,12 +84,14 @@ inline constexpr std::array<Named<Look>, 2> kLookNames{{
   {"flat", Look::Flat},
   {"crt",  Look::Crt},
 }};
-inline constexpr std::array<Named<Graphics>, 5> kGraphicsNames{{
+inline constexpr std::array<Named<Graphics>, 7> kGraphicsNames{{
   {"auto",    Graphics::Auto},
   {"braille", Graphics::Braille},
   {"symbols", Graphics::Symbols},
   {"kitty",   Graphics::Kitty},
   {"sixel",   Graphics::Sixel},
+  {"text",    Graphics::Text},
+  {"lines",   Graphics::Lines},
 }};
 // clang-format on
 

@@ -48,6 +48,7 @@ struct Outputs {
   std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
   // The screenshot as display memory holds it (flat), or as the tube showed it.
   Look screenshot_look = Look::Flat;
+  ShotFraming screenshot_framing = {};  // --screenshot's, and F12's in the window
 };
 
 // The run kept as a key script, written as it goes.

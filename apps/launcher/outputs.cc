@@ -33,9 +33,10 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
     outcomes.push_back(written(write_memory_dump, view, *outputs.dump_memory));
   }
   if (outputs.screenshot) {
-    const auto screenshot = [phosphor, seen](const ScreenView& shown, const std::string& path) {
+    const auto screenshot = [phosphor, seen, &outputs](const ScreenView& shown,
+                                                       const std::string& path) {
       if (seen != nullptr) return write_png_rgb(seen->width(), seen->height(), seen->frame(), path);
-      return write_png_screenshot(shown, path, phosphor);
+      return write_png_screenshot(shown, path, phosphor, outputs.screenshot_framing);
     };
     outcomes.push_back(written(screenshot, view, *outputs.screenshot));
   }

@@ -2,6 +2,7 @@
 
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
+#include "apps/launcher/live_reading.h"
 #include "apps/launcher/realtime_run.h"
 #include "platform/terminal/terminal_opening.h"
 
@@ -18,11 +19,15 @@ std::string no_terminal(const std::string& why) {
 
 FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
                             const RunObservers& observers) {
+  LiveReading reading(fb);
   const TerminalSettings settings{options.terminal.graphics, options.terminal.symbols,
-                                  options.display.phosphor, options.display.view};
+                                  options.display.phosphor, options.display.view, &reading};
   if (auto problem = settings_problem(settings)) return {std::nullopt, *problem, {}};
   const TerminalOpening opened = open_terminal(framebuffer_view(fb), settings);
-  if (!opened.host) return {std::nullopt, no_terminal(opened.failure), opened.failure};
+  if (!opened.host) {
+    if (opened.canvas_missing) return {std::nullopt, opened.failure, opened.failure};
+    return {std::nullopt, no_terminal(opened.failure), opened.failure};
+  }
   const RunEnded ended = run_realtime(*opened.host, options, fb, observers);
   at_end();  // before the terminal is handed back
   return {ended, {}, {}};

@@ -58,6 +58,15 @@ struct ScreenWords {
   int bar_rows = 0;                        // rows a full gauge bar has
 };
 
+// Where a stand-in that shows the reading takes it from: the launcher reads display memory
+// with the screens' tables and answers with what the picture says at the moment asked.
+class ReadingSource {
+ public:
+  virtual ~ReadingSource() = default;
+  virtual const ScreenReading& reading_now() = 0;
+  virtual const ScreenWords& words() const = 0;
+};
+
 // The rounds shown as a number: the cells read with leading blanks left out; -1 when a cell
 // is unreadable, a blank stands between digits, or no digit shows.
 int shown_number(const char* cells, std::size_t count);

@@ -7,6 +7,9 @@
 namespace panel {
 namespace {
 
+// The smallest terminal whose symbols picture lets the set-up table be read.
+constexpr TerminalSize kLegibleSymbols{200, 56, 0, 0};
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -17,14 +20,20 @@ bool pixels_known(const TerminalAnswers& answers, TerminalSize size) {
          (answers.cell.width > 0 && answers.cell.height > 0);
 }
 
-// Without images: the exact picture where it fits, symbols fitted to the cells elsewhere.
+// Without images: the exact picture where it fits; symbols fitted to the cells where the
+// set-up table's 7 x 11 lettering can still be made out, as captures at 160 x 48 and 200 x 56
+// showed (at 160 x 48 the options cannot be read, at 200 x 56 they can, barely); the panel
+// as text elsewhere.
 GraphicsChoice in_cells(TerminalSize size, const std::string& why) {
   if (size.columns >= kCellColumns && size.rows >= kCellRows) {
     return {Graphics::Braille, why + "; the terminal holds the 256 x 64 braille picture"};
   }
-  return {Graphics::Symbols, why + "; " + std::to_string(size.columns) + " x " +
-                                 std::to_string(size.rows) +
-                                 " is smaller than the 256 x 64 braille picture"};
+  const std::string cells = std::to_string(size.columns) + " x " + std::to_string(size.rows);
+  if (size.columns >= kLegibleSymbols.columns && size.rows >= kLegibleSymbols.rows) {
+    return {Graphics::Symbols,
+            why + "; " + cells + " is smaller than the 256 x 64 braille picture"};
+  }
+  return {Graphics::Text, why + "; at " + cells + " no picture of the lettering can be read"};
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ inline constexpr std::string_view kPopTitle        = "\x1b[23;0t";  // and put b
 // Frames; the numbers of a sequence go between its introducer and its final byte.
 inline constexpr std::string_view kClearScreen     = "\x1b[2J";
 inline constexpr std::string_view kClearLine       = "\x1b[2K";
+inline constexpr std::string_view kInverse         = "\x1b[7m";   // the text canvas's inverted bands
+inline constexpr std::string_view kNoInverse       = "\x1b[27m";
 inline constexpr char kCursorForwardFinal = 'C';  // CSI n C
 inline constexpr char kCursorToFinal      = 'H';  // CSI row ; column H, counted from 1
 inline constexpr char kColoursFinal       = 'm';  // CSI 0;38;2;r;g;b;48;2;0;0;0 m: lit on black

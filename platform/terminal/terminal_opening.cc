@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "platform/terminal/braille_canvas.h"
+#include "platform/terminal/chafa_face.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/terminal/pixel_canvas.h"
 #include "platform/terminal/symbols_canvas.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_queries.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/terminal/text_canvas.h"
 
 namespace panel {
 namespace {
@@ -29,6 +31,12 @@ std::unique_ptr<TerminalCanvas> make_canvas(Graphics graphics, const ScreenView&
       return std::make_unique<SymbolsCanvas>(screen, settings.view, settings.phosphor,
                                              settings.symbols.value_or(std::string(usual)), cell);
     }
+    case Graphics::Text:
+      if (settings.reading != nullptr) {
+        return std::make_unique<TextCanvas>(*settings.reading, settings.phosphor);
+      }
+      break;
+    case Graphics::Lines:
     case Graphics::Auto:
     case Graphics::Braille:
       break;
@@ -71,6 +79,10 @@ TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& 
   if (graphics != Graphics::Braille && may_ask(hints)) read = ask_terminal(*session);
   if (graphics == Graphics::Auto) {
     graphics = choose_graphics(read.answers, session->size(), hints).graphics;
+  }
+  if (graphics == Graphics::Symbols || graphics == Graphics::Sixel) {
+    std::string failure;
+    if (chafa_face(failure) == nullptr) return {nullptr, failure, true};
   }
   std::unique_ptr<TerminalCanvas> canvas =
       make_canvas(graphics, screen, settings, read.answers.cell);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display_choices.h"
+#include "platform/reading/screen_reading.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/screen_view.h"
 #include "platform/terminal/graphics_choice.h"
@@ -20,6 +21,8 @@ struct TerminalSettings {
   std::optional<std::string> symbols;  // chafa's selectors for the symbols; the usual when empty
   Phosphor phosphor = Phosphor::White;
   View view = View::Panel;
+  // What the screen says, for the text and the lines; the launcher reads it.
+  ReadingSource* reading = nullptr;
 };
 
 struct TerminalOpening {
@@ -27,6 +30,8 @@ struct TerminalOpening {
   // terminal is handed back then, as the user found it.
   std::unique_ptr<RealtimeHost> host;
   std::string failure;  // and why not, for the user
+  // The terminal was there, but what its canvas needs was not (libchafa's module).
+  bool canvas_missing = false;
 };
 
 // What of the settings the terminal cannot follow, such as unreadable --symbols; nothing when

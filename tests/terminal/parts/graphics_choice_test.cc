@@ -14,7 +14,7 @@ constexpr TerminalSize kLarge{300, 80, 1800, 1040};
 constexpr TerminalSize kSmallNoPixels{80, 24, 0, 0};
 constexpr TerminalSize kLargeNoPixels{300, 80, 0, 0};
 
-TEST(GraphicsChoice, KittyThenSixelThenBrailleWhereItFitsElseSymbols) {
+TEST(GraphicsChoice, KittyThenSixelThenBrailleWhereItFitsThenSymbolsWhereTheyReadElseText) {
   const TerminalAnswers none{};
   const TerminalAnswers plain{true, false, false, {}};
   const TerminalAnswers sixel{true, true, false, {}};
@@ -37,16 +37,20 @@ TEST(GraphicsChoice, KittyThenSixelThenBrailleWhereItFitsElseSymbols) {
     {"kitty before sixel",                    both,       kSmall,          plain_env, Graphics::Kitty},
     {"sixel among the attributes",            sixel,      kSmall,          plain_env, Graphics::Sixel},
     {"sixel, cell size from a query",         sixel_cell, kSmallNoPixels,  plain_env, Graphics::Sixel},
-    {"sixel without any pixel size, small",   sixel,      kSmallNoPixels,  plain_env, Graphics::Symbols},
+    {"sixel without any pixel size, small",   sixel,      kSmallNoPixels,  plain_env, Graphics::Text},
     {"sixel without any pixel size, large",   sixel,      kLargeNoPixels,  plain_env, Graphics::Braille},
     {"neither, large",                        plain,      kLarge,          plain_env, Graphics::Braille},
     {"neither, exactly 256 x 64",             plain,      {256, 64, 0, 0}, plain_env, Graphics::Braille},
     {"neither, a column short",               plain,      {255, 64, 0, 0}, plain_env, Graphics::Symbols},
-    {"neither, small",                        plain,      kSmall,          plain_env, Graphics::Symbols},
-    {"the environment is only a hint",        plain,      kSmall,          kitty_env, Graphics::Symbols},
+    {"neither, 200 x 56: the table reads",    plain,      {200, 56, 0, 0}, plain_env, Graphics::Symbols},
+    {"neither, a column short of that",       plain,      {199, 56, 0, 0}, plain_env, Graphics::Text},
+    {"neither, a row short of that",          plain,      {200, 55, 0, 0}, plain_env, Graphics::Text},
+    {"neither, small",                        plain,      kSmall,          plain_env, Graphics::Text},
+    {"the environment is only a hint",        plain,      kSmall,          kitty_env, Graphics::Text},
     {"no answer: the environment names kitty", none,      kSmall,          kitty_env, Graphics::Kitty},
-    {"no answer, no hint",                    none,       kSmall,          plain_env, Graphics::Symbols},
-    {"tmux: no images, small",                both,       kSmall,          tmux_env,  Graphics::Symbols},
+    {"no answer, no hint",                    none,       kSmall,          plain_env, Graphics::Text},
+    {"tmux: no images, small",                both,       kSmall,          tmux_env,  Graphics::Text},
+    {"tmux: no images, 200 x 56",             both,       {200, 56, 0, 0}, tmux_env,  Graphics::Symbols},
     {"tmux: no images, large",                both,       kLarge,          tmux_env,  Graphics::Braille},
   };
   // clang-format on

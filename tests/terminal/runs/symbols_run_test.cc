@@ -210,9 +210,10 @@ TEST_P(OrdinarySizes, PaneShowsLibchafasSymbolsOfTheHeadlessPictureStepByStepWhi
   EXPECT_GE(distinct, 12) << "steps seen while firing";
 }
 
-TEST(SymbolsRun, AutoTakesSymbolsInAnOrdinaryTmuxPane) {
-  SymbolsPane pane(kPanel480, 80, 24, {"--frontend", "terminal", "--keys", "b ENTER"});
-  // Inside tmux, which shows no images, 80 x 24 is too small for braille.
+TEST(SymbolsRun, AutoTakesSymbolsInALargeTmuxPane) {
+  SymbolsPane pane(kPanel480, 200, 56, {"--frontend", "terminal", "--keys", "b ENTER"});
+  // Inside tmux, which shows no images, 200 x 56 is too small for braille, large enough for
+  // the lettering in symbols.
   EXPECT_TRUE(pane.shows(pane.expected("b ENTER", kDefaultSymbols)));
   const std::string coloured = pane.tmux().text_with_colors();
   EXPECT_NE(coloured.find("38;2;255;255;255"), std::string::npos) << "white symbols";
