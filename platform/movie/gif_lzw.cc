@@ -69,16 +69,16 @@ bool GifLzw::pixels(std::span<const std::uint8_t> choices) {
     if ((choice & (choice - 1)) == 0) {
       found = child(current_, std::countr_zero(choice));
     } else {
-      // The longer string that the pixel after can make longer still.
-      bool found_on = false;
-      for (unsigned rest = choice; rest != 0; rest &= rest - 1) {
-        const int longer = child(current_, std::countr_zero(rest));
-        if (longer == kNone) continue;
-        const bool on = goes_on(longer, after);
-        if (found == kNone || on || !found_on) {
-          found = longer;
-          found_on = on;
-        }
+      // Of two longer strings, the one that the pixel after can make longer still; else the
+      // one of the higher index, see-through rather than a colour.
+      const int low = std::countr_zero(choice);
+      const int high = 31 - std::countl_zero(choice);
+      const int lower = child(current_, low);
+      const int higher = child(current_, high);
+      if (lower == kNone || higher == kNone) {
+        found = lower == kNone ? higher : lower;
+      } else {
+        found = goes_on(lower, after) && !goes_on(higher, after) ? lower : higher;
       }
     }
     if (found != kNone) {

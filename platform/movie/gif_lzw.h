@@ -23,8 +23,8 @@ class GifLzw {
 
   explicit GifLzw(PutBlock put);
 
-  // The image's pixels, a row or part of one at a time: each a set of the indices it may take,
-  // bit i for index i, at least one.
+  // The image's pixels, a row or part of one at a time: each the set of the indices it may
+  // take, bit i for index i, one index or two.
   bool pixels(std::span<const std::uint8_t> choices);
   // Ends the image's data: the string left, the end code and the last block.
   bool end();

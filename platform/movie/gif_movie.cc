@@ -27,6 +27,14 @@ constexpr GifPixelType kDark = 0;
 constexpr GifPixelType kLit = 1;
 constexpr GifPixelType kUnchanged = 2;
 constexpr int kColors = 4;
+// The bits set in each byte (the machine's own count may be a call into the C library).
+constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
+  std::array<std::uint8_t, 256> bits{};
+  for (std::size_t byte = 1; byte < bits.size(); ++byte) {
+    bits[byte] = static_cast<std::uint8_t>(bits[byte / 2] + (byte & 1));
+  }
+  return bits;
+}();
 // Fewer than one pixel in this many changed: the frame is see-through.
 constexpr std::size_t kFewChanged = 16;
 
@@ -114,8 +122,7 @@ std::size_t GifMovie::changed_pixels(const Box& box) const {
   const std::size_t from = static_cast<std::size_t>(box.top) * row_bytes_;
   const std::size_t to = static_cast<std::size_t>(box.top + box.height) * row_bytes_;
   for (std::size_t at = from; at < to; ++at) {
-    changed +=
-        static_cast<std::size_t>(std::popcount(static_cast<unsigned>(shown_[at] ^ before_[at])));
+    changed += kBitsSet[static_cast<std::uint8_t>(shown_[at] ^ before_[at])];
   }
   return changed;
 }
@@ -196,6 +203,12 @@ std::array<std::vector<std::uint8_t>, 2> GifMovie::coded(const Box& box, int sca
       const auto colour = static_cast<std::uint8_t>(1u << (lit ? kLit : kDark));
       const auto either =
           static_cast<std::uint8_t>(colour | (lit == bit_at(was, x) ? 1u << kUnchanged : 0u));
+      if (scale == 1) {  // most movies: no call to fill one byte
+        kept[at] = either;
+        drawn[at] = colour;
+        ++at;
+        continue;
+      }
       for (int copy = 0; copy < scale; ++copy, ++at) {
         kept[at] = either;
         drawn[at] = colour;

@@ -68,6 +68,18 @@ PackedPicture MovieRecorder::packed() const {
   return pixels;
 }
 
+bool MovieRecorder::shows(const PackedPicture& picture) const {
+  if (picture.size() != row_bytes_ * static_cast<std::size_t>(view_.height)) return false;
+  for (int y = 0; y < view_.height; ++y) {
+    if (std::memcmp(picture.data() + static_cast<std::size_t>(y) * row_bytes_,
+                    view_.memory.data() + view_.row_offsets[static_cast<std::size_t>(y)],
+                    row_bytes_) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void MovieRecorder::picture_at(std::uint64_t tick) {
   if (ended_) return;
   try {
@@ -85,9 +97,9 @@ void MovieRecorder::look(std::uint64_t tick) {
     pending_.reset();
     return;
   }
-  const PackedPicture& shown = pending_ ? pending_->pixels : latest_;
+  // Most looks find the picture as it was: told without a copy.
+  if (shows(pending_ ? pending_->pixels : latest_)) return;
   PackedPicture now = packed();
-  if (now == shown) return;
   if (pending_ && pending_->tick == tick) {
     // Drawn over within one tick: only what stood when the clock moved on was ever shown.
     if (now == latest_) {

@@ -64,6 +64,8 @@ class MovieRecorder final : public RunObserver {
   };
   MovieRecorder(const ScreenView& view, const MovieRequest& request);
   PackedPicture packed() const;
+  // Whether display memory shows picture now.
+  bool shows(const PackedPicture& picture) const;
   void look(std::uint64_t tick);
   void hand_over(Picture picture);
   void end_at(std::uint64_t tick);
