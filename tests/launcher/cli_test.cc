@@ -6,6 +6,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +184,71 @@ TEST_P(Cli, AKeysFileWithCommentsAndPaceRunsAsThePlainScript) {
   EXPECT_NE(memory, file_text(dir.file("unpaced.bin")));
 }
 
+// Framed screenshots are the window's picture at one screen pixel a column: the part shown, in
+// the aspect's frame, every pixel the picture pixel under its middle; rows that do not scale by
+// a whole number (panel400 on a 4:3 monitor) are blended, as the window blends them.
+TEST_P(Cli, AFramedScreenshotIsThePictureTheWindowShows) {
+  const Program& program = GetParam();
+  const bool tall_rows = program.height == 400;
+  struct Case {
+    const char* view;
+    const char* aspect;
+    int width, height;
+    bool blended;
+  };
+  const Case cases[] = {
+      {"panel", "square", 512, 256, false},
+      {"whole", "4:3", 640, 480, tall_rows},
+      {"panel", "4:3", 512, tall_rows ? 307 : 256, tall_rows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.view) + " " + c.aspect);
+    const Finished finished =
+        run_with({"--frontend", "headless", "--keys", "c ENTER SPACE SPACE ENTER ENTER",
+                  "--dump-memory", dir.file("memory.bin"), "--screenshot", dir.file("shot.png"),
+                  "--screenshot-view", c.view, "--screenshot-aspect", c.aspect});
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    const std::string memory = file_text(dir.file("memory.bin"));
+    const testing::GrayImage shot = testing::read_gray_png(dir.file("shot.png"));
+    ASSERT_TRUE(shot.read) << shot.error;
+    ASSERT_EQ(shot.width, c.width);
+    ASSERT_EQ(shot.height, c.height);
+    const bool panel = std::string(c.view) == "panel";
+    const int left = panel ? 64 : 0;
+    const int rows = panel ? 256 : program.height;
+    const auto lit = [&](int x, int y) {
+      const int bit = left + x;
+      const auto byte = static_cast<unsigned char>(
+          memory[static_cast<std::size_t>(program.row_offset(y) + bit / 8)]);
+      return ((byte >> (7 - bit % 8)) & 1) != 0;
+    };
+    // A screen row's middle falls between picture rows above and below: where they agree the
+    // pixel is theirs exactly; where they differ, it leans to the nearer, unless it lies
+    // halfway between them.
+    int differing = 0;
+    int between = 0;
+    for (int r = 0; r < shot.height; ++r) {
+      const double at = (r + 0.5) * rows / shot.height - 0.5;
+      const int nearer_top = static_cast<int>(std::floor(at));
+      const int above = std::clamp(nearer_top, 0, rows - 1);
+      const int below = std::clamp(nearer_top + 1, 0, rows - 1);
+      const double toward_below = at - std::floor(at);
+      for (int x = 0; x < shot.width; ++x) {
+        const std::uint8_t gray = shot.at(x, r);
+        between += gray != 0 && gray != 255;
+        const bool up = lit(x, above);
+        if (up == lit(x, below)) {
+          differing += gray != (up ? 255 : 0);
+        } else if (std::abs(toward_below - 0.5) > 0.1) {
+          differing += (gray >= 128) != (toward_below < 0.5 ? up : !up);
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(between > 0, c.blended) << between << " blended pixels";
+  }
+}
+
 // The demo runs headless to the program's own end: every key of it taken, the screen blank.
 TEST_P(Cli, TheDemoRunsHeadlessToTheEndOnABlankScreen) {
   const Finished finished =
@@ -236,6 +303,88 @@ TEST_P(Cli, RunEndsWhenTheScriptIsOutAndLeavesTheWholeDisplay) {
   }
   EXPECT_GT(lit, 0) << "the set-up screen was drawn";
   EXPECT_EQ(mismatched, 0);
+}
+
+// --screenshot-look crt: the picture as the tube showed it at the end, at three screen pixels
+// a picture pixel in the 4:3 frame: full light in the strokes, a halo beside them, each row
+// darker at its top edge than at its middle, and the strokes of a screen just cleared still
+// fading where nothing new is lit, gone once the phosphor has had its time.
+TEST_P(Cli, TheTubesScreenshotGlowsShowsScanLinesAndTheLastTrail) {
+  const Program& p = GetParam();
+  const auto memory_of = [&](const std::string& keys) {
+    const std::string file = dir.file("memory.bin");
+    EXPECT_EQ(run_with({"--frontend", "headless", "--keys", keys, "--dump-memory", file}).status,
+              0);
+    return file_text(file);
+  };
+  const auto lit_in = [&](const std::string& memory, int x, int y) {
+    if (x < 0 || x >= 640 || y < 0 || y >= p.height) return false;
+    const auto byte =
+        static_cast<std::uint8_t>(memory[static_cast<std::size_t>(p.row_offset(y) + x / 8)]);
+    return ((byte >> (7 - (x & 7))) & 1) != 0;
+  };
+  const std::string before = memory_of("b ENTER*15");
+  const std::string after = memory_of("b ENTER*16");
+  const auto shot_of = [&](const std::string& keys) {
+    const std::string file = dir.file("seen.png");
+    const Finished finished = run_with({"--frontend", "headless", "--color", "green", "--keys",
+                                        keys, "--screenshot", file, "--screenshot-look", "crt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    return testing::read_gray_png(file);
+  };
+  const testing::GrayImage settled = shot_of("b ENTER*16 +40");
+  // A tick after the change: three refreshes of the display.
+  const testing::GrayImage trailing = shot_of("b ENTER*16 +1");
+  ASSERT_TRUE(settled.read && trailing.read) << settled.error << trailing.error;
+  ASSERT_EQ(settled.width, 1920);
+  ASSERT_EQ(settled.height, 1440);
+  const double rows_per_row = 1440.0 / p.height;
+  const auto middle = [&](const testing::GrayImage& shot, int x, int y) {
+    return shot.at(3 * x + 1, static_cast<int>((y + 0.5) * rows_per_row));
+  };
+  const std::uint8_t full = *std::max_element(settled.pixels.begin(), settled.pixels.end());
+  int strokes = 0, unlit = 0, beside = 0, halo = 0, edges = 0, darker = 0, trail = 0, fading = 0,
+      gone = 0;
+  for (int y = 1; y + 1 < p.height; ++y) {
+    for (int x = 1; x < 639; ++x) {
+      if (lit_in(after, x, y)) {
+        ++strokes;
+        unlit += middle(settled, x, y) != full;
+        if (lit_in(after, x, y - 1) && lit_in(after, x, y + 1)) {
+          ++edges;
+          // The screen rows of picture row y: the darkest of them, between it and the next,
+          // darker than its middle.
+          std::uint8_t darkest = full;
+          for (auto r = static_cast<int>(std::ceil(y * rows_per_row));
+               r < static_cast<int>(std::ceil((y + 1) * rows_per_row)); ++r) {
+            darkest = std::min(darkest, settled.at(3 * x + 1, r));
+          }
+          darker += darkest < middle(settled, x, y);
+        }
+      } else if (lit_in(after, x - 1, y) || lit_in(after, x + 1, y)) {
+        ++beside;
+        halo += middle(settled, x, y) > 0 && middle(settled, x, y) < full;
+      }
+      bool near = false;
+      for (int dy = -5; dy <= 5 && !near; ++dy) {
+        for (int dx = -5; dx <= 5 && !near; ++dx) near = lit_in(after, x + dx, y + dy);
+      }
+      if (lit_in(before, x, y) && !near) {
+        ++trail;
+        fading += middle(trailing, x, y) > 0 && middle(trailing, x, y) < full;
+        gone += middle(settled, x, y) == 0;
+      }
+    }
+  }
+  EXPECT_GT(strokes, 1000);
+  EXPECT_EQ(unlit, 0);
+  EXPECT_GT(beside, 500);
+  EXPECT_EQ(halo, beside);
+  EXPECT_GT(edges, 100);
+  EXPECT_EQ(darker, edges);
+  EXPECT_GT(trail, 100);
+  EXPECT_EQ(fading, trail);
+  EXPECT_EQ(gone, trail);
 }
 
 // Every kind of output target, through the real program: its status, what it says, and what it
