@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures with the program's own headless run.
+# Regenerates the pictures of the README and docs/ with the program's own headless run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

@@ -69,7 +69,7 @@ int channel(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) {
     failure_ = "no pipe";
@@ -79,7 +79,8 @@ VirtualDisplay::VirtualDisplay() {
   fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // the server gets it as descriptor 3 only
   server_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
-                               "1920x1200x24", "-nolisten", "tcp", "-noreset"},
+                               std::to_string(width) + "x" + std::to_string(height) + "x24",
+                               "-nolisten", "tcp", "-noreset"},
       std::vector<std::string>{}, ".", fds[1]);
   close(fds[1]);
   if (!server_->started()) {

@@ -28,7 +28,8 @@ struct WindowImage {
 
 class VirtualDisplay {
  public:
-  VirtualDisplay();
+  // A screen of that many pixels across and down, at 24 bits.
+  explicit VirtualDisplay(int width = 1920, int height = 1200);
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
