@@ -347,7 +347,11 @@ void check_options(const Command& command, const ProgramCommand& program) {
     const auto parsed = parse(program.args);
     const bool refused = std::holds_alternative<OptionError>(parsed);
     if (documented_status(command.comment) == 2) {
-      EXPECT_TRUE(refused) << command.place << ": '" << command.text << "' is shown refused";
+      // The words after "status 2: " are the refusal's.
+      const std::string said = command.comment.substr(command.comment.find("status 2") + 8);
+      const std::string why = said.rfind(": ", 0) == 0 ? said.substr(2) : "";
+      EXPECT_TRUE(refused && std::get<OptionError>(parsed).message.find(why) != std::string::npos)
+          << command.place << ": '" << command.text << "' is shown refused: " << why;
     } else {
       EXPECT_FALSE(refused) << command.place << ": '" << command.text
                             << "': " << std::get<OptionError>(parsed).message;
