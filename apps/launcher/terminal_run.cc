@@ -24,7 +24,10 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd
                                   options.display.phosphor, options.display.view, &reading};
   if (auto problem = settings_problem(settings)) return {std::nullopt, *problem, {}};
   const TerminalOpening opened = open_terminal(framebuffer_view(fb), settings);
-  if (!opened.host) return {std::nullopt, no_terminal(opened.failure), opened.failure};
+  if (!opened.host) {
+    if (opened.canvas_missing) return {std::nullopt, opened.failure, opened.failure};
+    return {std::nullopt, no_terminal(opened.failure), opened.failure};
+  }
   const RunEnded ended = run_realtime(*opened.host, options, fb, observers);
   at_end();  // before the terminal is handed back
   return {ended, {}, {}};

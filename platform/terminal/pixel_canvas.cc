@@ -1,10 +1,9 @@
 #include "platform/terminal/pixel_canvas.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <utility>
 
+#include "platform/terminal/chafa_face.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/kitty_image.h"
 #include "platform/terminal/terminal_codes.h"
@@ -14,10 +13,6 @@ namespace {
 
 // A terminal that tells no pixel sizes at all: a common 8 × 16 font.
 constexpr CellPixels kUsualCell{8, 16};
-
-std::uint32_t packed(Rgb c) {
-  return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-}
 
 }  // namespace
 
@@ -33,16 +28,6 @@ ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region
   }
   return {fit, cell, fit.columns * cell.width, fit.rows * cell.height};
 }
-
-// One libchafa canvas for each band of the image that is sent on its own.
-struct PixelCanvas::Chafa {
-  std::vector<ChafaCanvas*> bands;
-  ChafaTermInfo* term = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-  ~Chafa() {
-    for (ChafaCanvas* band : bands) chafa_canvas_unref(band);
-    chafa_term_info_unref(term);
-  }
-};
 
 PixelCanvas::PixelCanvas(ImageProtocol protocol, ScreenView screen, View view, Phosphor phosphor,
                          CellPixels cell)
@@ -76,21 +61,12 @@ void PixelCanvas::start(TerminalSize size, std::string& out) {
   band_cells_ = kitty ? 1 : fit_.rows;
   band_pixels_ = kitty ? geometry.image_cell.height : height_;
   bands_ = kitty ? fit_.rows : 1;
-  chafa_ = std::make_unique<Chafa>();
-  if (!kitty) {
-    // Sixel in two colours, the phosphor's and black, so that no edge turns into a palette.
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, fit_.columns, band_cells_);
-    chafa_canvas_config_set_cell_geometry(config, geometry.image_cell.width,
-                                          geometry.image_cell.height);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
-    chafa_canvas_config_set_fg_color(config, packed(lit_color(phosphor_)));
-    chafa_canvas_config_set_bg_color(config, 0);
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    chafa_->bands.push_back(chafa_canvas_new(config));
-    chafa_canvas_config_unref(config);
+  sixel_.reset();
+  std::string failure;
+  const ChafaFace* chafa = kitty ? nullptr : chafa_face(failure);
+  if (chafa != nullptr) {
+    sixel_ =
+        chafa->sixel_encoder(fit_.columns, band_cells_, geometry.image_cell, lit_color(phosphor_));
   }
   kitty_images_.assign(static_cast<std::size_t>(bands_), 0);
   shown_.clear();
@@ -104,12 +80,7 @@ void PixelCanvas::append_band(std::string& out, std::size_t band) {
   const std::uint8_t* pixels = rgba_.data() + band * band_bytes;
   append_move_to(out, fit_.origin.column, fit_.origin.row + static_cast<int>(band) * band_cells_);
   if (protocol_ == ImageProtocol::Sixel) {
-    ChafaCanvas* canvas = chafa_->bands[band];
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels, width_,
-                                 band_pixels_, width_ * 4);
-    GString* image = chafa_canvas_print(canvas, chafa_->term);
-    out.append(image->str, image->len);
-    g_string_free(image, TRUE);
+    if (sixel_) sixel_->append(out, std::span(pixels, band_bytes), width_, band_pixels_);
     return;
   }
   rgb_.resize(band_bytes / 4 * 3);

@@ -10,6 +10,7 @@
 
 #include "platform/phosphor.h"
 #include "platform/screen_view.h"
+#include "platform/terminal/chafa_face.h"
 #include "platform/terminal/picture_fit.h"
 #include "platform/terminal/terminal_canvas.h"
 
@@ -33,7 +34,6 @@ class PixelCanvas final : public TerminalCanvas {
   void start(TerminalSize size, std::string& out);
   void append_band(std::string& out, std::size_t band);
 
-  struct Chafa;
   ImageProtocol protocol_;
   ScreenView screen_;
   PictureRegion region_;
@@ -45,11 +45,11 @@ class PixelCanvas final : public TerminalCanvas {
   int band_cells_ = 0;   // cell rows of a band
   int band_pixels_ = 0;  // pixel rows of a band
   int bands_ = 0;
-  std::vector<int> kitty_images_;  // the number of the image kitty shows in each band
-  std::unique_ptr<Chafa> chafa_;
-  std::vector<std::uint8_t> rgba_;   // the image now
-  std::vector<std::uint8_t> shown_;  // the image the terminal shows
-  std::vector<std::uint8_t> rgb_;    // a kitty band as it is sent
+  std::vector<int> kitty_images_;        // the number of the image kitty shows in each band
+  std::unique_ptr<SixelEncoder> sixel_;  // libchafa's, for sixel
+  std::vector<std::uint8_t> rgba_;       // the image now
+  std::vector<std::uint8_t> shown_;      // the image the terminal shows
+  std::vector<std::uint8_t> rgb_;        // a kitty band as it is sent
 };
 
 // The cells the image takes, the pixels of each, and the image's size: the cells' own pixels,

@@ -1,6 +1,6 @@
 #include "platform/terminal/symbol_picture.h"
 
-#include <chafa.h>
+#include "platform/terminal/chafa_face.h"
 
 namespace panel {
 namespace {
@@ -11,53 +11,22 @@ constexpr int kChafaCellPixels = 8;
 // new ones).
 constexpr std::size_t kKnownShapes = 1 << 16;
 
-std::uint32_t packed(Rgb c) {
-  return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-}
-
 }  // namespace
 
-struct SymbolPicture::Chafa {
-  ChafaSymbolMap* map = chafa_symbol_map_new();
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  ~Chafa() {
-    chafa_canvas_config_unref(config);
-    chafa_symbol_map_unref(map);
-  }
-};
-
 std::optional<std::string> symbols_problem(std::string_view selectors) {
-  ChafaSymbolMap* map = chafa_symbol_map_new();
-  GError* error = nullptr;
-  const std::string text(selectors);
-  std::optional<std::string> problem;
-  if (!chafa_symbol_map_apply_selectors(map, text.c_str(), &error)) {
-    problem = error != nullptr ? error->message : "unreadable";
-  }
-  if (error != nullptr) g_error_free(error);
-  chafa_symbol_map_unref(map);
-  return problem;
+  std::string failure;
+  const ChafaFace* chafa = chafa_face(failure);
+  if (chafa == nullptr) return failure;
+  return chafa->selectors_problem(selectors);
 }
 
 SymbolPicture::SymbolPicture(const PictureRegion& region, Phosphor phosphor,
                              std::string_view selectors, int columns, int rows)
-    : region_(region),
-      lit_(lit_color(phosphor)),
-      columns_(columns),
-      rows_(rows),
-      chafa_(std::make_unique<Chafa>()) {
-  const std::string text(selectors);
-  chafa_symbol_map_apply_selectors(chafa_->map, text.c_str(), nullptr);
-  ChafaCanvasConfig* config = chafa_->config;
-  chafa_canvas_config_set_geometry(config, columns, rows);
-  chafa_canvas_config_set_symbol_map(config, chafa_->map);
-  // Two colours only, the phosphor's and black: the shapes carry the picture.
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
-  chafa_canvas_config_set_fg_color(config, packed(lit_));
-  chafa_canvas_config_set_bg_color(config, 0);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_work_factor(config, 1.0F);
+    : region_(region), lit_(lit_color(phosphor)), columns_(columns), rows_(rows) {
+  std::string failure;
+  if (const ChafaFace* chafa = chafa_face(failure)) {
+    matcher_ = chafa->shape_matcher(selectors, lit_);
+  }
   cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), U' ');
 }
 
@@ -110,15 +79,9 @@ void SymbolPicture::match(const std::vector<std::uint64_t>& shapes) {
       }
     }
   }
-  chafa_canvas_config_set_geometry(chafa_->config, count, 1);
-  ChafaCanvas* canvas = chafa_canvas_new(chafa_->config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, strip_.data(),
-                               count * kChafaCellPixels, kChafaCellPixels,
-                               count * kChafaCellPixels * 4);
-  for (int k = 0; k < count; ++k) {
-    known_[shapes[static_cast<std::size_t>(k)]] = chafa_canvas_get_char_at(canvas, k, 0);
-  }
-  chafa_canvas_unref(canvas);
+  std::vector<char32_t> matched(shapes.size(), U' ');
+  if (matcher_) matcher_->match(strip_, count, matched);
+  for (std::size_t k = 0; k < shapes.size(); ++k) known_[shapes[k]] = matched[k];
   cells_matched_ += shapes.size();
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/phosphor.h"
 #include "platform/screen_view.h"
+#include "platform/terminal/chafa_face.h"
 #include "platform/terminal/picture_fit.h"
 
 namespace panel {
@@ -29,7 +30,8 @@ std::optional<std::string> symbols_problem(std::string_view selectors);
 
 class SymbolPicture {
  public:
-  // selectors must be readable (see symbols_problem).
+  // selectors must be readable (see symbols_problem), and libchafa's work there to be had
+  // (see chafa_face).
   SymbolPicture(const PictureRegion& region, Phosphor phosphor, std::string_view selectors,
                 int columns, int rows);
   ~SymbolPicture();
@@ -47,11 +49,10 @@ class SymbolPicture {
   // Asks libchafa for the characters of shapes it has not matched yet.
   void match(const std::vector<std::uint64_t>& shapes);
 
-  struct Chafa;
   PictureRegion region_;
   Rgb lit_;
   int columns_, rows_;
-  std::unique_ptr<Chafa> chafa_;
+  std::unique_ptr<ShapeMatcher> matcher_;  // empty only where libchafa could not be had
   std::vector<std::uint8_t> rgba_;
   std::vector<char32_t> cells_;
   std::unordered_map<std::uint64_t, char32_t> known_;  // a cell's lit pixels, bit by bit

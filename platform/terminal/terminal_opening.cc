@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/terminal/braille_canvas.h"
+#include "platform/terminal/chafa_face.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/terminal/pixel_canvas.h"
 #include "platform/terminal/symbols_canvas.h"
@@ -78,6 +79,10 @@ TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& 
   if (graphics != Graphics::Braille && may_ask(hints)) read = ask_terminal(*session);
   if (graphics == Graphics::Auto) {
     graphics = choose_graphics(read.answers, session->size(), hints).graphics;
+  }
+  if (graphics == Graphics::Symbols || graphics == Graphics::Sixel) {
+    std::string failure;
+    if (chafa_face(failure) == nullptr) return {nullptr, failure, true};
   }
   std::unique_ptr<TerminalCanvas> canvas =
       make_canvas(graphics, screen, settings, read.answers.cell);

@@ -30,6 +30,8 @@ struct TerminalOpening {
   // terminal is handed back then, as the user found it.
   std::unique_ptr<RealtimeHost> host;
   std::string failure;  // and why not, for the user
+  // The terminal was there, but what its canvas needs was not (libchafa's module).
+  bool canvas_missing = false;
 };
 
 // What of the settings the terminal cannot follow, such as unreadable --symbols; nothing when

@@ -1,5 +1,6 @@
 // What a run loads: the headless and terminal runs no graphics library at all, the window its
-// module only when a window is to be shown; a machine without SDL gets a plain message.
+// module only when a window is to be shown, libchafa only for the terminal's symbols and sixel;
+// a machine without SDL gets a plain message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +60,9 @@ TEST(LeanStart, HeadlessRunsAndHelpLoadNoGraphicsLibrary) {
     for (const std::string& file : files) {
       EXPECT_FALSE(is_graphics(file)) << file;
       EXPECT_EQ(file.find("libgif"), std::string::npos) << file;
+      for (const char* terminal : {"chafa", "glib", "pcre2"}) {
+        EXPECT_EQ(file.find(terminal), std::string::npos) << file;
+      }
       png = png || file.find("libpng") != std::string::npos;
     }
     EXPECT_TRUE(png) << run.err;

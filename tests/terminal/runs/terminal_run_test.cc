@@ -411,6 +411,34 @@ TEST(TerminalRun, InsideTmuxTheTerminalIsAskedNothing) {
   EXPECT_EQ(run.status(), 130);
 }
 
+// libchafa (and glib under it) is opened with its module for the canvases that use it, and
+// only for those: braille and kitty map none of it.
+TEST(TerminalRun, LibchafaIsOpenedOnlyForTheSymbolsAndSixel) {
+  struct Case {
+    const char* graphics;
+    bool chafa;
+  };
+  const Case cases[] = {{"braille", false}, {"kitty", false}, {"symbols", true}, {"sixel", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.graphics);
+    const testing::TempDir dir;
+    const Program shell{kPanel480.name, "sh", kPanel480.height, kPanel480.dump_bytes, false};
+    PaneRun run(shell, {"-c", "LD_DEBUG=files LD_DEBUG_OUTPUT=" + quoted(dir.file("ld")) +
+                                  " exec " + quoted(kPanel480.path) +
+                                  " --frontend terminal --graphics " + c.graphics});
+    ASSERT_TRUE(run.terminal_taken());
+    ASSERT_GT(run.pid(), 0);
+    EXPECT_TRUE(picture_written(run.pid()));
+    run.tmux().send_keys({"C-c"});
+    EXPECT_EQ(run.status(), 130);
+    const std::string log = file_text(dir.file("ld." + std::to_string(run.pid())));
+    ASSERT_NE(log.find("libpng"), std::string::npos) << "the loader said nothing";
+    EXPECT_EQ(log.find("panel_chafa.so") != std::string::npos, c.chafa);
+    EXPECT_EQ(log.find("libchafa") != std::string::npos, c.chafa);
+    EXPECT_EQ(log.find("libglib") != std::string::npos, c.chafa);
+  }
+}
+
 TEST(TerminalRun, CtrlZHandsTheTerminalBackAndTheShellsFgDrawsItAllAgain) {
   PaneRun run(kPanel480, {});
   ASSERT_TRUE(run.shows(""));
