@@ -138,18 +138,30 @@ std::size_t comment_start(const std::string& line) {
   return std::string::npos;
 }
 
-// A line indented further than the block continues the command before it (a synopsis).
+// A backslash at the end of a line, dropped: the command goes on in the next.
+bool ends_in_backslash(std::string& text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  if (last == std::string::npos || text[last] != '\\') return false;
+  text.erase(last);
+  return true;
+}
+
+// A line indented further than the block continues the command before it (a synopsis), and
+// so does a line after one that ends in a backslash.
 std::vector<Command> commands(const Block& block) {
   std::vector<Command> found;
+  bool continued = false;  // the line before ended in a backslash
   for (std::size_t i = 0; i < block.lines.size(); ++i) {
     const std::string& line = block.lines[i];
     const std::size_t hash = comment_start(line);
     std::string text = line.substr(0, hash);
     const std::string comment = hash == std::string::npos ? "" : line.substr(hash + 1);
-    if (!found.empty() && line.rfind(' ', 0) == 0) {
+    if (!found.empty() && (line.rfind(' ', 0) == 0 || continued)) {
       found.back().text += " " + text;
+      continued = ends_in_backslash(found.back().text);
       continue;
     }
+    continued = ends_in_backslash(text);
     found.push_back({{block.place.page, block.place.line + static_cast<int>(i)}, text, comment});
   }
   return found;
