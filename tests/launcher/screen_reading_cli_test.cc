@@ -170,7 +170,8 @@ TEST(ScreenReadingDocs, TheEventsExamplePlaysOnceABurst) {
   std::string line;
   std::getline(lines, line);
   while (std::getline(lines, line) && line.starts_with("    ")) script += line.substr(4) + "\n";
-  const std::string bin = std::string(PANEL480_PATH).substr(0, std::string(PANEL480_PATH).rfind('/'));
+  const std::string bin =
+      std::string(PANEL480_PATH).substr(0, std::string(PANEL480_PATH).rfind('/'));
   const testing::Finished run =
       testing::run_to_end({"sh", "-c", "PATH=" + testing::quoted(bin) + ":$PATH\n" + script});
   EXPECT_EQ(run.status, 0) << run.err;
