@@ -27,6 +27,15 @@ enum class Aspect : std::uint8_t {
   Square,   // one picture pixel a square
 };
 
+// How a screenshot frames the picture. By default it is display memory itself, all of it, a
+// pixel for a bit; otherwise it is the picture the window shows at one screen pixel a column:
+// the part of the view, in the frame of the aspect, scaled as the window scales it.
+struct ShotFraming {
+  View view = View::Whole;
+  Aspect aspect = Aspect::Square;
+  bool operator==(const ShotFraming&) const = default;
+};
+
 // How the window puts the picture on the screen.
 enum class Present : std::uint8_t {
   Auto,     // the surface where SDL's GL would only be a software rasteriser, else the GPU

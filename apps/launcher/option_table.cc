@@ -75,6 +75,14 @@ Refusal read_view(Given& given, std::string_view name, std::string_view value) {
   return read_named(kViewNames, given.options.run.display.view, name, value);
 }
 
+Refusal read_screenshot_view(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kViewNames, given.options.run.outputs.screenshot_framing.view, name, value);
+}
+
+Refusal read_screenshot_aspect(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kAspectNames, given.options.run.outputs.screenshot_framing.aspect, name, value);
+}
+
 Refusal read_scale(Given& given, std::string_view name, std::string_view value) {
   return read_whole_number(given.options.run.display.scale, kLargestScale, name, value);
 }
@@ -291,6 +299,15 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--screenshot", .value = "FILE.png", .read = read_screenshot,
     .help = "at the end, the picture as a PNG, lit pixels in the --color on black; a name "
             "with an extension ends in .png"},
+  OptionRow{.name = "--screenshot-view", .value = "V", .read = read_screenshot_view,
+    .remembered = true,
+    .help = "what --screenshot and F12 show: whole (default) all of display memory, panel the "
+            "drawing area alone"},
+  OptionRow{.name = "--screenshot-aspect", .value = "A", .read = read_screenshot_aspect,
+    .remembered = true,
+    .help = "square (default) writes a pixel for each bit of display memory; 4:3 the picture "
+            "as the window frames it at one screen pixel a column, panel400's tall rows "
+            "sharply scaled"},
   OptionRow{.name = "--describe", .value = "FILE", .read = read_describe,
     .help = "at the end, what the screen says, read back from display memory, as one JSON "
             "object: the screen, the unit, the inverted bands, the counters, the bars and the "

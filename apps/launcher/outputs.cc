@@ -32,8 +32,8 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
     outcomes.push_back(written(write_memory_dump, view, *outputs.dump_memory));
   }
   if (outputs.screenshot) {
-    const auto screenshot = [phosphor](const ScreenView& shown, const std::string& path) {
-      return write_png_screenshot(shown, path, phosphor);
+    const auto screenshot = [phosphor, &outputs](const ScreenView& shown, const std::string& path) {
+      return write_png_screenshot(shown, path, phosphor, outputs.screenshot_framing);
     };
     outcomes.push_back(written(screenshot, view, *outputs.screenshot));
   }

@@ -27,11 +27,19 @@ ArgbImage window_icon(Rgb lit) {
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
                           const AtRunEnd& display_lost, const RunObservers& observers) {
   const DisplayOptions& display = options.display;
-  const WindowSettings settings{
-      PANEL_PROGRAM, display.phosphor,   display.aspect,
-      display.scale, display.fullscreen, display.present,
-      display.view,  display.kiosk,      window_icon(lit_color(display.phosphor)),
-      display_lost,  display.look};
+  WindowSettings settings;
+  settings.program = PANEL_PROGRAM;
+  settings.phosphor = display.phosphor;
+  settings.aspect = display.aspect;
+  settings.scale = display.scale;
+  settings.fullscreen = display.fullscreen;
+  settings.present = display.present;
+  settings.view = display.view;
+  settings.screenshot = options.outputs.screenshot_framing;
+  settings.kiosk = display.kiosk;
+  settings.icon = window_icon(lit_color(display.phosphor));
+  settings.display_lost = display_lost;
+  settings.look = display.look;
   WindowOpening opened = open_window(framebuffer_view(fb), settings);
   if (!opened.host) {
     return {std::nullopt,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/display_choices.h"
 #include "platform/phosphor.h"
 #include "platform/screen_view.h"
 #include "platform/snapshot/write_outcome.h"
@@ -16,5 +17,10 @@ WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& pat
 // pixels in its colour, dark ones black.
 WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& path,
                                   Phosphor phosphor);
+
+// whole is all of display memory; a framed picture blends its lit and dark pixels where the
+// rows do not scale by a whole number, as the window does.
+WriteOutcome write_png_screenshot(const ScreenView& whole, const std::string& path,
+                                  Phosphor phosphor, ShotFraming framing);
 
 }  // namespace panel

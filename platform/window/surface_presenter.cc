@@ -4,7 +4,7 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/window/picture_rows.h"
+#include "platform/frame/picture_rows.h"
 
 namespace panel {
 namespace {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/frame/frame_painter.h"
 #include "platform/look/crt_picture.h"
 #include "platform/realtime/tick_clock.h"
-#include "platform/window/frame_painter.h"
 #include "platform/window/presenter.h"
 
 namespace panel {

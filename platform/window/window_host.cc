@@ -12,10 +12,10 @@
 
 #include "platform/exit_status.h"
 #include "platform/frame/frame_geometry.h"
+#include "platform/frame/picture_rows.h"
 #include "platform/run_ended.h"
 #include "platform/snapshot/png_screenshot.h"
 #include "platform/window/gpu_presenter.h"
-#include "platform/window/picture_rows.h"
 #include "platform/window/surface_presenter.h"
 #include "platform/window/x_session.h"
 
@@ -245,7 +245,8 @@ void WindowHost::save_screenshot() const {
   std::string name = base + ".png";
   for (int n = 2; std::filesystem::exists(name); ++n)
     name = base + "-" + std::to_string(n) + ".png";
-  const WriteOutcome outcome = write_png_screenshot(whole_, name, settings_.phosphor);
+  const WriteOutcome outcome =
+      write_png_screenshot(whole_, name, settings_.phosphor, settings_.screenshot);
   if (outcome.ok()) {
     std::fprintf(stderr, "%s: screenshot saved as %s\n", settings_.program.c_str(), name.c_str());
   } else {

@@ -27,6 +27,7 @@ struct WindowSettings {
   bool fullscreen = false;
   Present present = Present::Auto;
   View view = View::Panel;
+  ShotFraming screenshot;  // how F12 frames its picture
   // A prop screen: the pointer always hidden, no window keys but Ctrl+Alt+Q, no hints.
   bool kiosk = false;
   ArgbImage icon;  // none when empty

@@ -6,6 +6,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +182,71 @@ TEST_P(Cli, AKeysFileWithCommentsAndPaceRunsAsThePlainScript) {
                                      "--dump-memory", dir.file("unpaced.bin")});
   ASSERT_EQ(unpaced.status, 0) << unpaced.err;
   EXPECT_NE(memory, file_text(dir.file("unpaced.bin")));
+}
+
+// Framed screenshots are the window's picture at one screen pixel a column: the part shown, in
+// the aspect's frame, every pixel the picture pixel under its middle; rows that do not scale by
+// a whole number (panel400 on a 4:3 monitor) are blended, as the window blends them.
+TEST_P(Cli, AFramedScreenshotIsThePictureTheWindowShows) {
+  const Program& program = GetParam();
+  const bool tall_rows = program.height == 400;
+  struct Case {
+    const char* view;
+    const char* aspect;
+    int width, height;
+    bool blended;
+  };
+  const Case cases[] = {
+      {"panel", "square", 512, 256, false},
+      {"whole", "4:3", 640, 480, tall_rows},
+      {"panel", "4:3", 512, tall_rows ? 307 : 256, tall_rows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.view) + " " + c.aspect);
+    const Finished finished =
+        run_with({"--frontend", "headless", "--keys", "c ENTER SPACE SPACE ENTER ENTER",
+                  "--dump-memory", dir.file("memory.bin"), "--screenshot", dir.file("shot.png"),
+                  "--screenshot-view", c.view, "--screenshot-aspect", c.aspect});
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    const std::string memory = file_text(dir.file("memory.bin"));
+    const testing::GrayImage shot = testing::read_gray_png(dir.file("shot.png"));
+    ASSERT_TRUE(shot.read) << shot.error;
+    ASSERT_EQ(shot.width, c.width);
+    ASSERT_EQ(shot.height, c.height);
+    const bool panel = std::string(c.view) == "panel";
+    const int left = panel ? 64 : 0;
+    const int rows = panel ? 256 : program.height;
+    const auto lit = [&](int x, int y) {
+      const int bit = left + x;
+      const auto byte = static_cast<unsigned char>(
+          memory[static_cast<std::size_t>(program.row_offset(y) + bit / 8)]);
+      return ((byte >> (7 - bit % 8)) & 1) != 0;
+    };
+    // A screen row's middle falls between picture rows above and below: where they agree the
+    // pixel is theirs exactly; where they differ, it leans to the nearer, unless it lies
+    // halfway between them.
+    int differing = 0;
+    int between = 0;
+    for (int r = 0; r < shot.height; ++r) {
+      const double at = (r + 0.5) * rows / shot.height - 0.5;
+      const int nearer_top = static_cast<int>(std::floor(at));
+      const int above = std::clamp(nearer_top, 0, rows - 1);
+      const int below = std::clamp(nearer_top + 1, 0, rows - 1);
+      const double toward_below = at - std::floor(at);
+      for (int x = 0; x < shot.width; ++x) {
+        const std::uint8_t gray = shot.at(x, r);
+        between += gray != 0 && gray != 255;
+        const bool up = lit(x, above);
+        if (up == lit(x, below)) {
+          differing += gray != (up ? 255 : 0);
+        } else if (std::abs(toward_below - 0.5) > 0.1) {
+          differing += (gray >= 128) != (toward_below < 0.5 ? up : !up);
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(between > 0, c.blended) << between << " blended pixels";
+  }
 }
 
 // The demo runs headless to the program's own end: every key of it taken, the screen blank.

@@ -92,7 +92,8 @@ TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
     std::string message;  // after "PATH:"
   };
   const std::string kept =
-      "color, scale, aspect, fullscreen, present, look, view, graphics, symbols";
+      "color, scale, aspect, fullscreen, present, look, view, graphics, symbols, "
+      "screenshot-view, screenshot-aspect";
   // clang-format off
   const Case cases[] = {
     {"colour = amber",               {}, "1: unknown option 'colour'; did you mean 'color'?"},

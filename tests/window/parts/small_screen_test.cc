@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/frame/frame_geometry.h"
+#include "platform/frame/frame_painter.h"
+#include "platform/frame/picture_rows.h"
 #include "platform/realtime/shown_picture.h"
-#include "platform/window/frame_painter.h"
-#include "platform/window/picture_rows.h"
 #include "platform/window/surface_presenter.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/png_writer.h"

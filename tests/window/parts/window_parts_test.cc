@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/frame/frame_geometry.h"
-#include "platform/window/frame_painter.h"
+#include "platform/frame/frame_painter.h"
+#include "platform/frame/picture_rows.h"
+#include "platform/frame/sharp_scaler.h"
 #include "platform/window/key_map.h"
-#include "platform/window/picture_rows.h"
-#include "platform/window/sharp_scaler.h"
 #include "platform/window/window_title.h"
 
 namespace panel {

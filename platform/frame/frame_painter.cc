@@ -1,8 +1,8 @@
-#include "platform/window/frame_painter.h"
+#include "platform/frame/frame_painter.h"
 
 #include <algorithm>
 
-#include "platform/window/picture_rows.h"
+#include "platform/frame/picture_rows.h"
 
 namespace panel {
 

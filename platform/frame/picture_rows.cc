@@ -1,4 +1,4 @@
-#include "platform/window/picture_rows.h"
+#include "platform/frame/picture_rows.h"
 
 namespace panel {
 

@@ -1,4 +1,4 @@
-#include "platform/window/sharp_scaler.h"
+#include "platform/frame/sharp_scaler.h"
 
 #include <algorithm>
 

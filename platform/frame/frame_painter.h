@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/frame/frame_geometry.h"
+#include "platform/frame/sharp_scaler.h"
 #include "platform/screen_view.h"
-#include "platform/window/sharp_scaler.h"
 
 namespace panel {
 
