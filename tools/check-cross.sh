@@ -85,6 +85,11 @@ for arch in "${arches[@]}"; do
   # What dpkg-shlibdeps read from the target's libraries: the C library of that architecture.
   dpkg-deb -f "${debs[0]}" Depends | grep -q 'libc6 (>=' ||
     { echo "check-cross: the package's dependencies were not read" >&2; exit 1; }
+  # Installable here as the board installs it: apt finds every dependency among the
+  # architecture's packages (a simulation; nothing is installed).
+  apt-get install --simulate -q --no-install-recommends "$(realpath "${debs[0]}")" |
+    grep "^Inst mp701e:$arch " ||
+    { echo "check-cross: apt would not install the $arch package" >&2; exit 1; }
   if command -v lintian >/dev/null 2>&1; then
     lintian --fail-on error "${debs[0]}"
     echo "lintian: no errors"

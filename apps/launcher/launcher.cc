@@ -23,6 +23,7 @@
 #include "display/display_variant.h"
 #include "platform/exit_status.h"
 #include "platform/key_script/key_recorder.h"
+#include "platform/look/seen_picture.h"
 #include "platform/movie/movie_loader.h"
 #include "platform/movie/movie_recorder.h"
 #include "platform/phosphor.h"
@@ -137,10 +138,15 @@ int run(RunOptions options) {
     std::signal(SIGPIPE, SIG_IGN);
     events.emplace(*fb, std::move(std::get<OutputStream>(opened)));
   }
+  std::optional<SeenPicture> seen;
+  if (options.outputs.screenshot && options.outputs.screenshot_look == Look::Crt) {
+    seen.emplace(framebuffer_view(*fb), options.display.phosphor, options.display.aspect);
+  }
   std::vector<RunObserver*> watching;
   if (recorder) watching.push_back(recorder.get());
   if (movie) watching.push_back(movie.get());
   if (events) watching.push_back(&*events);
+  if (seen) watching.push_back(&*seen);
   const RunObservers observers(std::move(watching));
   // From the end of the run until the outputs are in place and reported.
   std::optional<EndingSignalsHeld> held;
@@ -149,8 +155,8 @@ int run(RunOptions options) {
     if (held) return;  // once, should the display go away as the window closes
     held.emplace();
     const ScreenReading reading = read_screen(*fb);
-    failures =
-        write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor, &reading);
+    failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor,
+                             &reading, seen ? &*seen : nullptr);
     if (movie) {
       if (auto failed = write_movie(*movie)) failures.push_back(*failed);
     }

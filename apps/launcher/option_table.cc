@@ -185,6 +185,10 @@ Refusal read_screenshot(Given& given, std::string_view name, std::string_view va
   return read_file_name(given.options.run.outputs.screenshot, name, value);
 }
 
+Refusal read_screenshot_look(Given& given, std::string_view name, std::string_view value) {
+  return read_named(kLookNames, given.options.run.outputs.screenshot_look, name, value);
+}
+
 Refusal read_record(Given& given, std::string_view name, std::string_view value) {
   return read_file_name(given.options.run.recording.path, name, value);
 }
@@ -267,7 +271,9 @@ constexpr std::array kOptionTable{
     .remembered = true, .section = Section::Display,
     .help = "the terminal's picture: auto (default: asks the terminal), braille (exact, "
             "256 x 64 characters), symbols (libchafa's, any size), kitty or sixel (an image "
-            "scaled to the terminal's cells)"},
+            "scaled to the terminal's cells), text (the panel in characters, read back from "
+            "display memory: legible at 80 x 24), lines (a plain sentence for each change, "
+            "for screen readers and logs: no escape sequences)"},
   OptionRow{.name = "--symbols", .value = "S", .read = read_symbols, .frontends = kOnTerminal,
     .remembered = true, .section = Section::Display,
     .help = "the symbols allowed, in chafa's selectors (default block+braille+space, with "
@@ -299,6 +305,11 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--screenshot", .value = "FILE.png", .read = read_screenshot,
     .help = "at the end, the picture as a PNG, lit pixels in the --color on black; a name "
             "with an extension ends in .png"},
+  OptionRow{.name = "--screenshot-look", .value = "L", .read = read_screenshot_look,
+    .needs = "--screenshot",
+    .help = "flat (default) writes display memory as it is; crt the picture as the tube showed "
+            "it at the end, trails of the last changes and all, framed at three times the "
+            "picture, in the --color and the --aspect"},
   OptionRow{.name = "--screenshot-view", .value = "V", .read = read_screenshot_view,
     .remembered = true,
     .help = "what --screenshot and F12 show: whole (default) all of display memory, panel the "

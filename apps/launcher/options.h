@@ -46,7 +46,9 @@ struct Outputs {
   std::uint64_t movie_max_frames = 0;  // the movie stops there and the run goes on; 0: no limit
   std::optional<std::string> describe = std::nullopt;  // what the screen says, as JSON
   std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
-  ShotFraming screenshot_framing = {};                 // --screenshot's, and F12's in the window
+  // The screenshot as display memory holds it (flat), or as the tube showed it.
+  Look screenshot_look = Look::Flat;
+  ShotFraming screenshot_framing = {};  // --screenshot's, and F12's in the window
 };
 
 // The run kept as a key script, written as it goes.

@@ -25,14 +25,17 @@ WriteOutcome written(Writer writer, const ScreenView& view, const std::string& p
 }  // namespace
 
 std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
-                                       Phosphor phosphor, const ScreenReading* reading) {
+                                       Phosphor phosphor, const ScreenReading* reading,
+                                       const SeenPicture* seen) {
   std::vector<WriteOutcome> outcomes;
   outcomes.reserve(3);
   if (outputs.dump_memory) {
     outcomes.push_back(written(write_memory_dump, view, *outputs.dump_memory));
   }
   if (outputs.screenshot) {
-    const auto screenshot = [phosphor, &outputs](const ScreenView& shown, const std::string& path) {
+    const auto screenshot = [phosphor, seen, &outputs](const ScreenView& shown,
+                                                       const std::string& path) {
+      if (seen != nullptr) return write_png_rgb(seen->width(), seen->height(), seen->frame(), path);
       return write_png_screenshot(shown, path, phosphor, outputs.screenshot_framing);
     };
     outcomes.push_back(written(screenshot, view, *outputs.screenshot));

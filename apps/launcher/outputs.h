@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/launcher/options.h"
+#include "platform/look/seen_picture.h"
 #include "platform/movie/movie_recorder.h"
 #include "platform/phosphor.h"
 #include "platform/reading/screen_reading.h"
@@ -17,9 +18,11 @@ namespace panel {
 // fails keeps none of the others from being written. Returns one message for each that failed.
 // The screenshot shows the lit pixels in the phosphor's colour; the description is reading,
 // which the caller read from the same memory.
+// With seen, the screenshot is the picture as the tube showed it.
 std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
                                        Phosphor phosphor = Phosphor::White,
-                                       const ScreenReading* reading = nullptr);
+                                       const ScreenReading* reading = nullptr,
+                                       const SeenPicture* seen = nullptr);
 
 // The refusal of two outputs that are one file, whatever their spelling; nothing when they are
 // apart.

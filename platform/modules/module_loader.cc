@@ -102,7 +102,8 @@ std::optional<std::string> not_whole(const std::filesystem::path& path, std::str
     return name + " is cut short: " + std::to_string(size) + " bytes hold not even its headers";
   }
   std::vector<ElfW(Phdr)> segments(header.e_phnum);
-  if (!file.read_at(segments.data(), headers_bytes, static_cast<off_t>(header.e_phoff))) {
+  if (!file.read_at(segments.data(), segments.size() * sizeof(ElfW(Phdr)),
+                    static_cast<off_t>(header.e_phoff))) {
     return name + " cannot be read";
   }
   for (const ElfW(Phdr) & segment : segments) {

@@ -36,7 +36,7 @@ void band_events(const ScreenReading& before, const ScreenReading& after, std::u
 }  // namespace
 
 bool firing_shown(const ScreenReading& r) {
-  return r.screen == ScreenShown::Status && r.range_rows > 0 && shown_rounds(r) > 0;
+  return r.screen == ScreenShown::Status && r.range_rows > 0 && !out_of_rounds(r);
 }
 
 std::vector<std::string> reading_events(const ScreenReading& before, const ScreenReading& after,

@@ -10,8 +10,8 @@
 
 namespace panel {
 
-// The weapon fires while the R(M) bar stands on the status screen with rounds left: the bar is
-// drawn as a burst starts and erased as it stops, and the last round ends the firing with it.
+// The weapon fires while the R(M) bar stands on the status screen before the last round: the
+// bar is drawn as a burst starts and erased as it stops; the last round leaves it standing.
 bool firing_shown(const ScreenReading& reading);
 
 // The events from before to after, in the order the screen says them: the screen, the unit,

@@ -29,6 +29,11 @@ std::string shown_time(const ScreenReading& reading) {
   return text[0] == kBlankCellMark ? text.substr(1) : text;
 }
 
+bool out_of_rounds(const ScreenReading& reading) {
+  return reading.screen == ScreenShown::Status && shown_rounds(reading) == 0 &&
+         shown_time(reading) == "0.00";
+}
+
 bool fully_read(const ScreenReading& r) {
   if (r.screen == ScreenShown::Unknown || r.unit == kUnreadableMark) return false;
   const auto unreadable_group = [](const GroupShown& g) {

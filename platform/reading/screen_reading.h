@@ -74,6 +74,9 @@ int shown_rounds(const ScreenReading& reading);
 // The time as the screen shows it, such as "13.33" or "3.33" with its leading cell blank; ""
 // when a cell is unreadable.
 std::string shown_time(const ScreenReading& reading);
+// The status screen at the end of the firing: no round and no time left. (The counters also
+// read 000 for a tick as the hundreds and the tens run out, with time still left.)
+bool out_of_rounds(const ScreenReading& reading);
 // True when nothing of the reading is marked unreadable.
 bool fully_read(const ScreenReading& reading);
 

@@ -106,4 +106,16 @@ WriteOutcome write_png_screenshot(const ScreenView& whole, const std::string& pa
                           path);
 }
 
+WriteOutcome write_png_rgb(int width, int height, std::span<const std::uint32_t> argb,
+                           const std::string& path) {
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(argb.size() * 3);
+  for (const std::uint32_t word : argb) {
+    pixels.push_back(static_cast<std::uint8_t>(word >> 16));
+    pixels.push_back(static_cast<std::uint8_t>(word >> 8));
+    pixels.push_back(static_cast<std::uint8_t>(word));
+  }
+  return write_png_pixels(pixels, {width, height}, false, path);
+}
+
 }  // namespace panel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/display_choices.h"
@@ -22,5 +24,9 @@ WriteOutcome write_png_screenshot(const ScreenView& view, const std::string& pat
 // rows do not scale by a whole number, as the window does.
 WriteOutcome write_png_screenshot(const ScreenView& whole, const std::string& path,
                                   Phosphor phosphor, ShotFraming framing);
+
+// A picture of width x height words of 0xAARRGGBB, row after row, as 8-bit RGB.
+WriteOutcome write_png_rgb(int width, int height, std::span<const std::uint32_t> argb,
+                           const std::string& path);
 
 }  // namespace panel

@@ -6,6 +6,7 @@
 #include "platform/terminal/braille_canvas.h"
 #include "platform/terminal/chafa_face.h"
 #include "platform/terminal/graphics_choice.h"
+#include "platform/terminal/lines_canvas.h"
 #include "platform/terminal/pixel_canvas.h"
 #include "platform/terminal/symbols_canvas.h"
 #include "platform/terminal/terminal_host.h"
@@ -37,6 +38,8 @@ std::unique_ptr<TerminalCanvas> make_canvas(Graphics graphics, const ScreenView&
       }
       break;
     case Graphics::Lines:
+      if (settings.reading != nullptr) return std::make_unique<LinesCanvas>(*settings.reading);
+      break;
     case Graphics::Auto:
     case Graphics::Braille:
       break;
@@ -69,14 +72,16 @@ std::optional<std::string> settings_problem(const TerminalSettings& settings) {
 
 TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& settings) {
   std::string why;
-  std::unique_ptr<TerminalSession> session = TerminalSession::open(why);
+  const bool lines = settings.graphics == Graphics::Lines && settings.reading != nullptr;
+  std::unique_ptr<TerminalSession> session = TerminalSession::open(why, lines);
   if (!session) return {nullptr, why};
 
   Graphics graphics = settings.graphics;
   const TerminalHints hints = hints_from_environment();
   ReadAnswers read;
-  // Braille asks nothing: it needs no pixels, and stays as it always was.
-  if (graphics != Graphics::Braille && may_ask(hints)) read = ask_terminal(*session);
+  // Braille asks nothing: it needs no pixels, and stays as it always was; the lines send the
+  // terminal nothing but their sentences.
+  if (graphics != Graphics::Braille && !lines && may_ask(hints)) read = ask_terminal(*session);
   if (graphics == Graphics::Auto) {
     graphics = choose_graphics(read.answers, session->size(), hints).graphics;
   }

@@ -49,6 +49,7 @@ struct Terminal {
   int wake_write = -1;
   volatile sig_atomic_t open = 0;   // a session holds the terminal
   volatile sig_atomic_t taken = 0;  // raw mode and the alternate screen are in force
+  volatile sig_atomic_t plain = 0;  // no alternate screen or other sequence, in or out
   volatile sig_atomic_t redraw = 0;
   volatile sig_atomic_t ending = 0;  // the status a run-ending signal asked for, or 0
   // What the canvas needs written before kRestore; set before any frame goes out.
@@ -74,7 +75,7 @@ void write_fully(int fd, std::string_view bytes) {
 // Both are async-signal-safe: write and tcsetattr only.
 void take_terminal() {
   ::tcsetattr(g_terminal.in, TCSANOW, &g_terminal.raw);
-  write_fully(g_terminal.out, kEnter);
+  if (!g_terminal.plain) write_fully(g_terminal.out, kEnter);
   g_terminal.taken = 1;
 }
 
@@ -83,7 +84,7 @@ void give_back_terminal() {
   g_terminal.taken = 0;
   write_fully(g_terminal.out,
               {g_terminal.farewell.data(), static_cast<std::size_t>(g_terminal.farewell_bytes)});
-  write_fully(g_terminal.out, kRestore);
+  if (!g_terminal.plain) write_fully(g_terminal.out, kRestore);
   // Keys typed but not read are dropped, so that they never reach the shell.
   ::tcsetattr(g_terminal.in, TCSAFLUSH, &g_terminal.found);
 }
@@ -204,7 +205,7 @@ std::string streams_not_terminal(bool input_is_terminal, bool output_is_terminal
   return {};
 }
 
-std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure) {
+std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure, bool plain) {
   failure = streams_not_terminal(::isatty(g_terminal.in) != 0, ::isatty(g_terminal.out) != 0);
   if (!failure.empty()) return nullptr;
   if (::tcgetattr(g_terminal.in, &g_terminal.found) != 0) {
@@ -226,6 +227,9 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure) {
   ::cfmakeraw(&g_terminal.raw);
   g_terminal.raw.c_cc[VMIN] = 1;
   g_terminal.raw.c_cc[VTIME] = 0;
+  // Plain lines end in a newline that the terminal's own output processing turns into one.
+  g_terminal.plain = plain ? 1 : 0;
+  if (plain) g_terminal.raw.c_oflag = g_terminal.found.c_oflag;
 
   g_terminal.redraw = 0;
   g_terminal.ending = 0;

@@ -18,7 +18,9 @@ class TerminalSession final : public TerminalPort {
  public:
   // Takes standard input and output, which must be the terminal; when they are not, says why
   // in failure and takes nothing. One session at a time.
-  static std::unique_ptr<TerminalSession> open(std::string& failure);
+  // plain: the terminal is only put in raw mode, with its output as it was, and is sent no
+  // escape sequence on the way in or out (for sentences on lines of their own).
+  static std::unique_ptr<TerminalSession> open(std::string& failure, bool plain = false);
   ~TerminalSession() override;
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;

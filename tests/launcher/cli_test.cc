@@ -305,6 +305,88 @@ TEST_P(Cli, RunEndsWhenTheScriptIsOutAndLeavesTheWholeDisplay) {
   EXPECT_EQ(mismatched, 0);
 }
 
+// --screenshot-look crt: the picture as the tube showed it at the end, at three screen pixels
+// a picture pixel in the 4:3 frame: full light in the strokes, a halo beside them, each row
+// darker at its top edge than at its middle, and the strokes of a screen just cleared still
+// fading where nothing new is lit, gone once the phosphor has had its time.
+TEST_P(Cli, TheTubesScreenshotGlowsShowsScanLinesAndTheLastTrail) {
+  const Program& p = GetParam();
+  const auto memory_of = [&](const std::string& keys) {
+    const std::string file = dir.file("memory.bin");
+    EXPECT_EQ(run_with({"--frontend", "headless", "--keys", keys, "--dump-memory", file}).status,
+              0);
+    return file_text(file);
+  };
+  const auto lit_in = [&](const std::string& memory, int x, int y) {
+    if (x < 0 || x >= 640 || y < 0 || y >= p.height) return false;
+    const auto byte =
+        static_cast<std::uint8_t>(memory[static_cast<std::size_t>(p.row_offset(y) + x / 8)]);
+    return ((byte >> (7 - (x & 7))) & 1) != 0;
+  };
+  const std::string before = memory_of("b ENTER*15");
+  const std::string after = memory_of("b ENTER*16");
+  const auto shot_of = [&](const std::string& keys) {
+    const std::string file = dir.file("seen.png");
+    const Finished finished = run_with({"--frontend", "headless", "--color", "green", "--keys",
+                                        keys, "--screenshot", file, "--screenshot-look", "crt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    return testing::read_gray_png(file);
+  };
+  const testing::GrayImage settled = shot_of("b ENTER*16 +40");
+  // A tick after the change: three refreshes of the display.
+  const testing::GrayImage trailing = shot_of("b ENTER*16 +1");
+  ASSERT_TRUE(settled.read && trailing.read) << settled.error << trailing.error;
+  ASSERT_EQ(settled.width, 1920);
+  ASSERT_EQ(settled.height, 1440);
+  const double rows_per_row = 1440.0 / p.height;
+  const auto middle = [&](const testing::GrayImage& shot, int x, int y) {
+    return shot.at(3 * x + 1, static_cast<int>((y + 0.5) * rows_per_row));
+  };
+  const std::uint8_t full = *std::max_element(settled.pixels.begin(), settled.pixels.end());
+  int strokes = 0, unlit = 0, beside = 0, halo = 0, edges = 0, darker = 0, trail = 0, fading = 0,
+      gone = 0;
+  for (int y = 1; y + 1 < p.height; ++y) {
+    for (int x = 1; x < 639; ++x) {
+      if (lit_in(after, x, y)) {
+        ++strokes;
+        unlit += middle(settled, x, y) != full;
+        if (lit_in(after, x, y - 1) && lit_in(after, x, y + 1)) {
+          ++edges;
+          // The screen rows of picture row y: the darkest of them, between it and the next,
+          // darker than its middle.
+          std::uint8_t darkest = full;
+          for (auto r = static_cast<int>(std::ceil(y * rows_per_row));
+               r < static_cast<int>(std::ceil((y + 1) * rows_per_row)); ++r) {
+            darkest = std::min(darkest, settled.at(3 * x + 1, r));
+          }
+          darker += darkest < middle(settled, x, y);
+        }
+      } else if (lit_in(after, x - 1, y) || lit_in(after, x + 1, y)) {
+        ++beside;
+        halo += middle(settled, x, y) > 0 && middle(settled, x, y) < full;
+      }
+      bool near = false;
+      for (int dy = -5; dy <= 5 && !near; ++dy) {
+        for (int dx = -5; dx <= 5 && !near; ++dx) near = lit_in(after, x + dx, y + dy);
+      }
+      if (lit_in(before, x, y) && !near) {
+        ++trail;
+        fading += middle(trailing, x, y) > 0 && middle(trailing, x, y) < full;
+        gone += middle(settled, x, y) == 0;
+      }
+    }
+  }
+  EXPECT_GT(strokes, 1000);
+  EXPECT_EQ(unlit, 0);
+  EXPECT_GT(beside, 500);
+  EXPECT_EQ(halo, beside);
+  EXPECT_GT(edges, 100);
+  EXPECT_EQ(darker, edges);
+  EXPECT_GT(trail, 100);
+  EXPECT_EQ(fading, trail);
+  EXPECT_EQ(gone, trail);
+}
+
 // Every kind of output target, through the real program: its status, what it says, and what it
 // leaves, with no temporary file anywhere. Device nodes are made in the test's folder.
 TEST_P(Cli, EachOutputTargetEndsWithItsStatusAndLeavesNoTemporary) {
@@ -424,6 +506,37 @@ TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
     if (finished.err == name + ": out of memory\n") ++ran_out;
   }
   EXPECT_GT(ran_out, 0) << "no limit was tight enough to be a test";
+#endif
+}
+
+// Under address-space limits from too tight for the movie's encoder to start to enough for
+// it, the movie fails alone, with a message that names it, and the dump is still written;
+// never an abort.
+TEST_P(Cli, AMovieWithoutMemoryFailsAloneAndTheDumpIsWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#else
+  int failed = 0;
+  for (int kib = 8'000; kib <= 24'000; kib += 2'000) {
+    SCOPED_TRACE(kib);
+    std::filesystem::remove(dir.file("d.bin"));
+    const std::string command = "ulimit -v " + std::to_string(kib) + "; exec '" +
+                                std::string(GetParam().path) +
+                                "' --frontend headless --keys 'a ENTER*16 SPACE +30'"
+                                " --movie-scale 8 --movie '" +
+                                dir.file("m.gif") + "' --dump-memory '" + dir.file("d.bin") + "'";
+    const testing::Finished finished = testing::run_to_end({"bash", "-c", command});
+    ASSERT_TRUE(finished.status.has_value());
+    if (finished.status == 127) continue;  // the loader could not map the program
+    ASSERT_TRUE(finished.status == 0 || finished.status == 1) << finished.err;
+    EXPECT_EQ(file_text(dir.file("d.bin")).size(), GetParam().memory_bytes);
+    if (finished.status == 1) {
+      EXPECT_EQ(finished.err.rfind(name + ": cannot write " + dir.file("m.gif") + ": ", 0), 0U)
+          << finished.err;
+      ++failed;
+    }
+  }
+  EXPECT_GT(failed, 0) << "no limit was tight enough to be a test";
 #endif
 }
 

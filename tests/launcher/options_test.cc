@@ -126,6 +126,8 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
     {{"--aspect", "16:9"},                  "--aspect: '16:9' is not one of 4:3, square", false},
     {{"--present", "fast"},                 "--present: 'fast' is not one of auto, gpu, surface", false},
     {{"--look", "soft"},                    "--look: 'soft' is not one of flat, crt", false},
+    {{"--frontend", "headless", "--keys", "a", "--screenshot-look", "crt"},
+      "--screenshot-look goes with --screenshot", false},
     {{"--frontend", "terminal", "--look", "crt"}, "--look is for the window frontend", false},
     {{"--view", "drawing"},                 "--view: 'drawing' is not one of whole, panel", false},
     {{"--frontend", "headless", "--keys", "", "--view", "panel"}, "--view needs a display or --movie", false},

@@ -126,21 +126,31 @@ TEST_P(ScreenReadingCli, EventsTellEachChangeInTheOrderOfTheRun) {
       << run.out;
 }
 
-// The warning goes up at 50 rounds and each flash is a line of its own.
-TEST_P(ScreenReadingCli, EventsTellTheWarningAndEachFlash) {
-  const testing::Finished run = headless({"--keys", "a ENTER*16 SPACE +459", "--events", "-"});
+// The warning goes up at 50 rounds and each flash is a line of its own; fired out, the burst
+// stops with the last round, though the R(M) bar stays, and the counters' 000 for a tick as
+// the hundreds run out is no stop.
+TEST_P(ScreenReadingCli, EventsTellTheWarningEachFlashAndTheLastRound) {
+  const testing::Finished run = headless({"--keys", "a ENTER*16 SPACE +501", "--events", "-"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::string> warnings;
+  std::vector<std::string> firing;
   for (const std::string& line : lines_of(run.out)) {
     if (line.find(R"("event": "warning")") != std::string::npos) warnings.push_back(line);
+    if (line.find(R"("event": "firing")") != std::string::npos) firing.push_back(line);
   }
   // Shown at 50 rounds (tick 450); the flashes every fourth step from 46 rounds down.
-  const std::vector<std::string> expected = {
-      R"({"tick": 450, "event": "warning", "warning": "shown"})",
-      R"({"tick": 454, "event": "warning", "warning": "inverted"})",
-      R"({"tick": 458, "event": "warning", "warning": "shown"})",
+  ASSERT_GE(warnings.size(), 3U) << run.out;
+  EXPECT_EQ(warnings[0], R"({"tick": 450, "event": "warning", "warning": "shown"})");
+  EXPECT_EQ(warnings[1], R"({"tick": 454, "event": "warning", "warning": "inverted"})");
+  EXPECT_EQ(warnings[2], R"({"tick": 458, "event": "warning", "warning": "shown"})");
+  const std::vector<std::string> one_burst = {
+      R"({"tick": 0, "event": "firing", "firing": true})",
+      R"({"tick": 500, "event": "firing", "firing": false})",
   };
-  EXPECT_EQ(warnings, expected) << run.out;
+  EXPECT_EQ(firing, one_burst);
+  EXPECT_NE(run.out.find(R"({"tick": 400, "event": "counters", "rounds": 0, "time": "6.66"})"),
+            std::string::npos)
+      << "the 000 of a tick as the hundreds run out";
 }
 
 TEST_P(ScreenReadingCli, EventsToStandardOutputAreRefusedInTheTerminal) {
@@ -148,6 +158,24 @@ TEST_P(ScreenReadingCli, EventsToStandardOutputAreRefusedInTheTerminal) {
   const testing::Finished run = testing::run_to_end(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--events - goes to standard output"), std::string::npos) << run.err;
+}
+
+// The shell example of docs/reading.md, as it stands there, with the program built here.
+TEST(ScreenReadingDocs, TheEventsExamplePlaysOnceABurst) {
+  const std::string doc = testing::file_text(std::string(PANEL_DOCS_DIR) + "/reading.md");
+  const std::size_t marker = doc.find("<!-- events example -->\n");
+  ASSERT_NE(marker, std::string::npos);
+  std::string script;
+  std::istringstream lines(doc.substr(marker));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.starts_with("    ")) script += line.substr(4) + "\n";
+  const std::string bin =
+      std::string(PANEL480_PATH).substr(0, std::string(PANEL480_PATH).rfind('/'));
+  const testing::Finished run =
+      testing::run_to_end({"sh", "-c", "PATH=" + testing::quoted(bin) + ":$PATH\n" + script});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "burst starts\nburst stops\nburst starts\nburst stops\n") << script;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ScreenReadingCli, ::testing::ValuesIn(kPrograms),

@@ -50,6 +50,10 @@ std::vector<std::string> TmuxSession::tmux(std::vector<std::string> args) const 
   return lines;
 }
 
+void TmuxSession::copy_output_to(const std::string& path) const {
+  tmux({"pipe-pane", "-o", "-t", "0", "cat >> '" + path + "'"});
+}
+
 void TmuxSession::send_keys(const std::vector<std::string>& keys) const {
   std::vector<std::string> args{"send-keys", "-t", "0"};
   args.insert(args.end(), keys.begin(), keys.end());

@@ -39,6 +39,9 @@ class TmuxSession {
   // A tmux format of the pane, as display-message -p shows it.
   std::string format(const std::string& format) const;
   void resize(int columns, int rows) const;
+  // Everything the pane's program writes from now on, appended to the file at path as it
+  // comes, escape sequences and all.
+  void copy_output_to(const std::string& path) const;
 
  private:
   std::vector<std::string> tmux(std::vector<std::string> args) const;

@@ -1,7 +1,7 @@
 // Figures of the page: the size of what a visitor loads, plain and gzipped; the time from the
 // start of the load to the first picture; and the tab's CPU use, from Chromium's own count of
 // the time its main thread spent on tasks (DevTools Performance.getMetrics, TaskDuration),
-// idle on the set-up screen and while firing, beside an empty page.
+// idle on the set-up screen and while firing, in both looks, beside an empty page.
 //
 //   node measure_page.mjs SITE [SECONDS]
 import { spawn } from 'node:child_process';
@@ -76,13 +76,18 @@ async function cpu(url, ready) {
 console.log(`CPU of the tab's main thread over ${seconds} s:`);
 console.log(`  empty page                  ${await cpu('about:blank')}`);
 for (const program of ['400', '480']) {
-  console.log(`  panel${program} set-up screen idle ${await cpu(`${address}?program=${program}`, started)}`);
-  const firing = encodeURIComponent('a ENTER*16 SPACE');
-  console.log(`  panel${program} firing             ${await cpu(`${address}?program=${program}&keys=${firing}`,
-    async (page) => {
-      await started(page);
-      await page.waitForFunction(() => window.panelTest.replay().script.split('#').length > 18);
-    })}`);
+  // Each look beside the other: flat, the default, and the tube's.
+  for (const look of ['flat', 'crt']) {
+    const at = `${address}?program=${program}&look=${look}`;
+    const name = `panel${program} ${look.padEnd(4)}`;
+    console.log(`  ${name} set-up screen idle ${await cpu(at, started)}`);
+    const firing = encodeURIComponent('a ENTER*16 SPACE');
+    console.log(`  ${name} firing             ${await cpu(`${at}&keys=${firing}`,
+      async (page) => {
+        await started(page);
+        await page.waitForFunction(() => window.panelTest.replay().script.split('#').length > 18);
+      })}`);
+  }
 }
 await browser.close();
 server.kill();

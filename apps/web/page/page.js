@@ -139,8 +139,9 @@
     const glowAlpha = encoded(m._panel_glow_strength());
     const refreshMs = 1000 / 60;
     const lines = document.createElement('canvas');
-    let top = 0;
-    let bottom = picture.h - 1;
+    // The bands of picture rows that changed and may still fade, each with the time of its
+    // last change; bands that near each other are one.
+    let bands = [];
     let lastChange = -Infinity;
     let lastFrame = 0;
     let frameAsked = false;
@@ -160,20 +161,36 @@
       c.putImageData(strip, 0, 0);
     };
 
-    // Picture rows first to last into the frame: the light, its glow and the scan lines.
+    // The glow at the picture's resolution, where it spreads over picture pixels as the
+    // window's does; transparent where nothing glows, so that it adds.
+    const glow = document.createElement('canvas');
+    glow.width = picture.w;
+    glow.height = picture.h;
+    const glowContext = glow.getContext('2d');
+
+    // Picture rows first to last into the frame: the light, its glow and the scan lines. Only
+    // the band they and their halo reach is worked out, from the rows within reach of it.
     const compose = (first, last) => {
       const rowsPerRow = layout.h / picture.h;
       const reach = Math.ceil(3 * spread);
       const from = Math.max(0, first - reach);
       const to = Math.min(picture.h - 1, last + reach);
-      const y0 = Math.max(0, Math.floor(from * rowsPerRow) - 2);
-      const y1 = Math.min(layout.h, Math.ceil((to + 1) * rowsPerRow) + 2);
+      const a = Math.max(0, from - reach);
+      const rows = Math.min(picture.h - 1, to + reach) - a + 1;
+      const y0 = Math.floor(from * rowsPerRow);
+      const y1 = Math.min(layout.h, Math.ceil((to + 1) * rowsPerRow));
+      glowContext.clearRect(0, a, picture.w, rows);
+      glowContext.filter = `blur(${spread}px)`;
+      glowContext.drawImage(light, 0, a, picture.w, rows, 0, a, picture.w, rows);
+      glowContext.filter = 'none';
       let source = light;
+      let sourceRows = 1;
       if (layout.linearFinal) {
         enlargedContext.imageSmoothingEnabled = false;
-        enlargedContext.drawImage(light, 0, 0, picture.w, picture.h, 0, 0, enlarged.width,
-                                  enlarged.height);
+        enlargedContext.drawImage(light, 0, a, picture.w, rows, 0, a * layout.prescaleY,
+                                  enlarged.width, rows * layout.prescaleY);
         source = enlarged;
+        sourceRows = layout.prescaleY;
       }
       context.save();
       context.beginPath();
@@ -182,43 +199,40 @@
       context.globalCompositeOperation = 'source-over';
       context.imageSmoothingEnabled = layout.linearFinal;
       context.imageSmoothingQuality = 'low';
-      context.drawImage(source, 0, 0, layout.w, layout.h);
+      context.drawImage(source, 0, a * sourceRows, source.width, rows * sourceRows, 0,
+                        a * rowsPerRow, layout.w, rows * rowsPerRow);
       context.globalCompositeOperation = 'lighter';
       context.globalAlpha = glowAlpha;
-      context.filter = `blur(${spread * rowsPerRow}px)`;
       context.imageSmoothingEnabled = true;
-      context.drawImage(light, 0, 0, layout.w, layout.h);
-      context.filter = 'none';
+      context.drawImage(glow, 0, a, picture.w, rows, 0, a * rowsPerRow, layout.w,
+                        rows * rowsPerRow);
       context.globalAlpha = 1;
       context.globalCompositeOperation = 'multiply';
       context.imageSmoothingEnabled = false;
-      context.drawImage(lines, 0, 0, layout.w, layout.h);
+      context.drawImage(lines, 0, y0, 1, y1 - y0, 0, y0, layout.w, y1 - y0);
       context.restore();
     };
 
     const frame = (now) => {
       frameAsked = false;
-      const settled = now - lastChange >= settleMs;
-      lightContext.globalCompositeOperation = 'source-over';
-      if (settled) {
-        lightContext.drawImage(shown, 0, top, picture.w, bottom - top + 1, 0, top, picture.w,
-                               bottom - top + 1);
-      } else {
-        const fade = encoded(Math.pow(10, -(now - lastFrame) / tenthMs));
-        lightContext.fillStyle = `rgba(0, 0, 0, ${1 - fade})`;
-        lightContext.fillRect(0, top, picture.w, bottom - top + 1);
-        lightContext.globalCompositeOperation = 'lighten';
-        lightContext.drawImage(shown, 0, top, picture.w, bottom - top + 1, 0, top, picture.w,
-                               bottom - top + 1);
-      }
+      const fade = encoded(Math.pow(10, -(now - lastFrame) / tenthMs));
       lastFrame = now;
-      compose(top, bottom);
-      if (settled) {
-        top = picture.h;
-        bottom = -1;
-      } else {
-        ask();
+      for (const band of bands) {
+        const rows = band.bottom - band.top + 1;
+        lightContext.globalCompositeOperation = 'source-over';
+        band.settled = now - band.changed >= settleMs;
+        if (band.settled) {
+          lightContext.drawImage(shown, 0, band.top, picture.w, rows, 0, band.top, picture.w, rows);
+        } else {
+          lightContext.fillStyle = `rgba(0, 0, 0, ${1 - fade})`;
+          lightContext.fillRect(0, band.top, picture.w, rows);
+          lightContext.globalCompositeOperation = 'lighten';
+          lightContext.drawImage(shown, 0, band.top, picture.w, rows, 0, band.top, picture.w, rows);
+        }
+        compose(band.top, band.bottom);
       }
+      bands = bands.filter((band) => !band.settled);
+      if (bands.length > 0) ask();
     };
     const ask = () => {
       if (frameAsked) return;
@@ -232,8 +246,16 @@
         const now = performance.now();
         if (!frameAsked && now - lastChange >= settleMs) lastFrame = now - refreshMs;
         lastChange = now;
-        top = Math.min(top, first);
-        bottom = Math.max(bottom, last);
+        // A band within the halo's reach of another joins it.
+        const near = 2 * Math.ceil(3 * spread);
+        let band = { top: first, bottom: last, changed: now, settled: false };
+        bands = bands.filter((b) => {
+          if (b.top > band.bottom + near || b.bottom < band.top - near) return true;
+          band = { top: Math.min(b.top, band.top), bottom: Math.max(b.bottom, band.bottom),
+                   changed: now, settled: false };
+          return false;
+        });
+        bands.push(band);
         ask();
       },
       laidOut() {
