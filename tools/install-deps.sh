@@ -6,7 +6,8 @@
 #   test     make test: GoogleTest, an X server with a window manager, tmux; optional: xterm
 #            and kitty, libFuzzer's data provider, and for the page emscripten, Chromium, and
 #            playwright-core from the npm registry at the version tests/web/package-lock.json pins
-#   bench    make bench: Google Benchmark, hyperfine; valgrind for tools/measure-board.sh
+#   bench    make bench: Google Benchmark, hyperfine; valgrind for tools/measure-board.sh; time
+#            (/usr/bin/time) for tools/measure-terminal.sh
 #   cross    packages for arm64 and armhf (make package ARCH=...) and their tests under
 #            emulation: Debian's cross compilers, the target's libraries as multiarch
 #            packages, qemu-user-static
@@ -31,27 +32,28 @@ install=(help2man dpkg-dev file)
 # Node.js run its tests.
 test=(libgtest-dev libgmock-dev 'libclang-rt-14-dev?' xvfb xauth xdotool openbox tmux
   'xterm?' 'kitty?' 'emscripten?' 'chromium?')
-bench=(libbenchmark-dev python3 'hyperfine?' valgrind)
+bench=(libbenchmark-dev python3 'hyperfine?' valgrind time)
 # The foreign architectures, and for each its cross compiler and the libraries the programs
 # and the core's tests link, from the same archive; the emulator runs them against the C and
 # C++ libraries of that architecture, as the board has them.
-cross_arches=(arm64 armhf)
+foreign_arches=(arm64 armhf)
 cross=(qemu-user-static)
-for arch in "${cross_arches[@]}"; do
+for arch in "${foreign_arches[@]}"; do
   cross+=("crossbuild-essential-$arch")
   for lib in libc6 libstdc++6 libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev \
     libgtest-dev; do
     cross+=("$lib:$arch")
   done
 done
+# A Node.js of the machine's own (with its npm) serves the page's tests as well as Debian's.
+test_unless_npm=('nodejs?' 'npm?')
 ci=(clang-14 clang-tidy-14 clang-format-14 libc++-13-dev libc++abi-13-dev
   'lintian?' 'desktop-file-utils?' 'appstream?' 'man-db?')
 
 packages=("${run[@]}")
 with_page=false
 case "$layer" in test | bench | ci) with_page=true ;; esac
-# A Node.js of the machine's own (with its npm) serves the page's tests as well as Debian's.
-if $with_page && ! command -v npm >/dev/null 2>&1; then test+=('nodejs?' 'npm?'); fi
+if $with_page && ! command -v npm >/dev/null 2>&1; then test+=("${test_unless_npm[@]}"); fi
 case "$layer" in
   install) packages+=("${install[@]}") ;;
   test) packages+=("${test[@]}") ;;
@@ -99,7 +101,7 @@ export DEBIAN_FRONTEND=noninteractive
 # before the archive's lists for it are fetched.
 case "$layer" in
   cross | ci)
-    for arch in "${cross_arches[@]}"; do
+    for arch in "${foreign_arches[@]}"; do
       dpkg --print-foreign-architectures | grep -qx "$arch" || $sudo dpkg --add-architecture "$arch"
     done
     ;;

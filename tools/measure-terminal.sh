@@ -5,9 +5,10 @@
 # counted, those that have ended included (libchafa's workers come and go at every frame):
 # /proc/PID/stat over each window, and /usr/bin/time over the whole run.
 # Usage: tools/measure-terminal.sh [BUILD_DIR] [PROGRAM] [GRAPHICS]
-#   (defaults: build, panel480, braille). braille runs in a tmux pane of 300 x 80; symbols in
-#   one of SIZE (default 80x24); sixel in xterm as a VT340 and kitty in kitty, both on an X
-#   server of the script's own (Xvfb), 120 x 40 cells.
+#   (defaults: build, panel480, braille). braille runs in a tmux pane of 300 x 80; symbols,
+#   text and lines in one of SIZE (default 80x24); sixel in xterm as a VT340 and kitty in
+#   kitty, both on an X server of the script's own (Xvfb), 120 x 40 cells. EVENTS=1 adds
+#   --events to a file, to measure what following the screen costs.
 set -euo pipefail
 build=${1:-build}
 program=${2:-panel480}
@@ -29,9 +30,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-run="unset LANG LC_ALL; echo \$\$ > '$work/pid'; exec /usr/bin/time -f '%U %S %e' -o '$work/time' '$binary' --frontend terminal --graphics $graphics"
+events=""
+[ -n "${EVENTS:-}" ] && events="--events '$work/events'"
+run="unset LANG LC_ALL; echo \$\$ > '$work/pid'; exec /usr/bin/time -f '%U %S %e' -o '$work/time' '$binary' --frontend terminal --graphics $graphics $events"
 case "$graphics" in
-  braille | symbols)
+  braille | symbols | text | lines)
     if [ "$graphics" = braille ]; then columns=300 rows=80; else columns=${size%x*} rows=${size#*x}; fi
     place="a tmux pane of $columns x $rows"
     LC_ALL=C.UTF-8 tmux -u -S "$socket" -f /dev/null new-session -d -x "$columns" -y "$rows" \
@@ -116,3 +119,4 @@ keys C-c
 for _ in $(seq 200); do [ -s "$work/time" ] && break; sleep 0.05; done
 read -r user system elapsed < <(tail -n 1 "$work/time")
 echo "the whole run by /usr/bin/time: $user s user and $system s system in $elapsed s"
+if [ -n "$events" ]; then echo "--events wrote $(wc -l < "$work/events") lines"; fi

@@ -1,18 +1,28 @@
 #include "apps/web/replay_log.h"
 
+#include <algorithm>
+
 namespace panel {
 
+// Into the buffer kept from the last time: a script's keys come by the thousand, each asked for.
 void ReplayLog::asking() {
   if (!key_just_taken_) return;
-  picture_at_ask_.assign(memory_.begin(), memory_.end());
+  picture_at_ask_.resize(memory_.size());
+  std::copy(memory_.begin(), memory_.end(), picture_at_ask_.begin());
+  asked_ = true;
   key_just_taken_ = false;
+}
+
+const std::vector<std::uint8_t>& ReplayLog::picture_at_ask() const {
+  static const std::vector<std::uint8_t> kNone;
+  return asked_ ? picture_at_ask_ : kNone;
 }
 
 std::uint8_t ReplayLog::took(std::uint8_t code) {
   taken_.push_back({code, waited_});
   waited_ = 0;
   key_just_taken_ = true;
-  picture_at_ask_.clear();
+  asked_ = false;
   return code;
 }
 

@@ -31,7 +31,7 @@ class ReplayLog final : public PcServices {
   std::string script() const;
   // Display memory at the first ask for a key after the last key taken; empty until the
   // program asks.
-  const std::vector<std::uint8_t>& picture_at_ask() const { return picture_at_ask_; }
+  const std::vector<std::uint8_t>& picture_at_ask() const;
 
  protected:
   void end_run(std::uint8_t code) override { pc_.exit_program(code); }
@@ -50,6 +50,7 @@ class ReplayLog final : public PcServices {
   std::vector<Taken> taken_;
   std::uint64_t waited_ = 0;  // since the last key taken
   bool key_just_taken_ = false;
+  bool asked_ = false;  // picture_at_ask_ holds the ask after the last key
   std::vector<std::uint8_t> picture_at_ask_;
 };
 

@@ -19,6 +19,18 @@ bool RealtimeServices::script_playing() const {
   return script_.playing(clock_.ticks_at(host_.now()));
 }
 
+// The host still gets its look once a refresh, and a changed picture goes up at its slot.
+bool RealtimeServices::script_due_at_once() {
+  if (!script_.has_key() || elapsed_ < script_.due_tick()) return false;
+  const HostClock::time_point now = host_.now();
+  const HostClock::duration refresh = host_.refresh_interval();
+  if (now >= last_look_ + refresh || (host_.picture_changed() && now >= last_present_ + refresh)) {
+    last_look_ = now;
+    return false;
+  }
+  return true;
+}
+
 bool RealtimeServices::key_ready() {
   if (script_.has_key()) {
     keys_.clear();
@@ -93,11 +105,15 @@ std::uint8_t RealtimeServices::read_key_wait() {
   observers_.picture_at(elapsed_);
   if (held_end_) end(*held_end_);
   follow_stage([](StageGuess& stage) { stage.reading(); });
-  try {
-    host_.poll_input(keys_);
-    sleep_until(HostClock::time_point::max(), true);
-  } catch (const RunEnded& ended) {
-    end(ended);
+  // A script's key already due, with no picture due to go up first, is taken at once: a script
+  // of many keys plays as fast as the program takes them, as it does headless.
+  if (!script_due_at_once()) {
+    try {
+      host_.poll_input(keys_);
+      sleep_until(HostClock::time_point::max(), true);
+    } catch (const RunEnded& ended) {
+      end(ended);
+    }
   }
   elapsed_ = std::max(elapsed_, clock_.ticks_at(host_.now()));
   tick_moved_ = true;

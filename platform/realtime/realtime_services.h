@@ -50,6 +50,7 @@ class RealtimeServices final : public PcServices {
 
  private:
   bool script_playing() const;
+  bool script_due_at_once();
   // A key the program may read now, if one is there.
   bool key_ready();
   std::uint8_t take_key();
@@ -73,6 +74,7 @@ class RealtimeServices final : public PcServices {
   // An end that came while the program waited for the clock, acted on at its next key read.
   std::optional<RunEnded> held_end_;
   HostClock::time_point last_present_{};
+  HostClock::time_point last_look_{};  // the host's last poll while a script raced on
   StageGuess stage_;
 };
 

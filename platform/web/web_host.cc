@@ -56,8 +56,16 @@ std::unique_ptr<RealtimeHost> open_page(const ScreenView& screen) {
   return std::make_unique<WebHost>(screen);
 }
 
+// The browser paints and hears the visitor only when the run gives it a turn: a run racing
+// through a script's keys gives it one at each picture it puts up, and once a refresh.
+void WebHost::give_the_browser_a_turn() {
+  page_sleep(0);
+  last_turn_ = now();
+}
+
 void WebHost::present() {
   canvas_.draw({shown_.take_changed(), false, now()});
+  give_the_browser_a_turn();
 }
 
 HostClock::duration WebHost::refresh_interval() const {
@@ -70,6 +78,7 @@ HostClock::time_point WebHost::now() const {
 }
 
 void WebHost::poll_input(TypeAhead& keys) {
+  if (now() >= last_turn_ + refresh_interval()) give_the_browser_a_turn();
   // Keys wait in the page until taken here; as on the PC, a full buffer loses the key.
   for (int code = page_take_key(); code >= 0; code = page_take_key()) {
     keys.push(static_cast<std::uint8_t>(code));

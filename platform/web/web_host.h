@@ -42,8 +42,11 @@ class WebHost final : public RealtimeHost {
   HostClock::time_point now() const override;
 
  private:
+  void give_the_browser_a_turn();
+
   PageCanvas canvas_;
   ShownPicture shown_;
+  HostClock::time_point last_turn_{};  // the last time the run let the browser paint and listen
 };
 
 }  // namespace panel

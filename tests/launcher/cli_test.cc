@@ -509,6 +509,37 @@ TEST_P(Cli, RunningOutOfMemoryIsAMessageNotAnAbort) {
 #endif
 }
 
+// Under address-space limits from too tight for the movie's encoder to start to enough for
+// it, the movie fails alone, with a message that names it, and the dump is still written;
+// never an abort.
+TEST_P(Cli, AMovieWithoutMemoryFailsAloneAndTheDumpIsWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#else
+  int failed = 0;
+  for (int kib = 8'000; kib <= 24'000; kib += 2'000) {
+    SCOPED_TRACE(kib);
+    std::filesystem::remove(dir.file("d.bin"));
+    const std::string command = "ulimit -v " + std::to_string(kib) + "; exec '" +
+                                std::string(GetParam().path) +
+                                "' --frontend headless --keys 'a ENTER*16 SPACE +30'"
+                                " --movie-scale 8 --movie '" +
+                                dir.file("m.gif") + "' --dump-memory '" + dir.file("d.bin") + "'";
+    const testing::Finished finished = testing::run_to_end({"bash", "-c", command});
+    ASSERT_TRUE(finished.status.has_value());
+    if (finished.status == 127) continue;  // the loader could not map the program
+    ASSERT_TRUE(finished.status == 0 || finished.status == 1) << finished.err;
+    EXPECT_EQ(file_text(dir.file("d.bin")).size(), GetParam().memory_bytes);
+    if (finished.status == 1) {
+      EXPECT_EQ(finished.err.rfind(name + ": cannot write " + dir.file("m.gif") + ": ", 0), 0U)
+          << finished.err;
+      ++failed;
+    }
+  }
+  EXPECT_GT(failed, 0) << "no limit was tight enough to be a test";
+#endif
+}
+
 // A long still on the flashing warning, in a large movie: pictures come far faster than they
 // are encoded, and under an address-space limit the run still ends with its movie and dump,
 // as the pictures waiting for the encoder are few and the file is written as it goes.

@@ -160,6 +160,24 @@ TEST_P(ScreenReadingCli, EventsToStandardOutputAreRefusedInTheTerminal) {
   EXPECT_NE(run.err.find("--events - goes to standard output"), std::string::npos) << run.err;
 }
 
+// The shell example of docs/reading.md, as it stands there, with the program built here.
+TEST(ScreenReadingDocs, TheEventsExamplePlaysOnceABurst) {
+  const std::string doc = testing::file_text(std::string(PANEL_DOCS_DIR) + "/reading.md");
+  const std::size_t marker = doc.find("<!-- events example -->\n");
+  ASSERT_NE(marker, std::string::npos);
+  std::string script;
+  std::istringstream lines(doc.substr(marker));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.starts_with("    ")) script += line.substr(4) + "\n";
+  const std::string bin =
+      std::string(PANEL480_PATH).substr(0, std::string(PANEL480_PATH).rfind('/'));
+  const testing::Finished run =
+      testing::run_to_end({"sh", "-c", "PATH=" + testing::quoted(bin) + ":$PATH\n" + script});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "burst starts\nburst stops\nburst starts\nburst stops\n") << script;
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ScreenReadingCli, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& p) { return p.param.name; });
 

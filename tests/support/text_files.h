@@ -7,10 +7,15 @@
 
 namespace panel::testing {
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read: libstdc++ throws for a read that fails
+// part way, as one of /proc's files does when its process has just ended.
 inline std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
 }
 
 // word as one argument of a shell command line, whatever it holds.

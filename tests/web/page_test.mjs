@@ -243,6 +243,17 @@ describe('the page', { concurrency: true }, () => {
     await page.context().close();
   });
 
+  // A script of many keys is read once and played as the run goes: the page shows the run's
+  // first picture and answers while the keys still play, and ends where the headless run does.
+  screensCase('panel480: ?keys= of 200,000 keys shows its first picture while they play', async () => {
+    const script = 'x*200000 a ENTER*16';
+    const page = await openPage(`program=480&keys=${encodeURIComponent(script)}`);
+    assert.equal(await page.evaluate(() => window.panelTest.ended()), false);
+    await expectPicture(page, headless('480', script), 'white', 120000);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
   screensCase('panel480: a reload leaves nothing of the run behind', async () => {
     const page = await openPage('program=480');
     await press(page, ['d', 'Enter', 'Space']);
