@@ -16,9 +16,10 @@ last round any two keys end the run.
 
 Frontends (without --frontend: the window on a graphical session or on a Linux virtual
 console, else the terminal; a window that cannot open there falls back to the terminal):
-  window     a window on the PC's clock: F1 shows the keys the program takes now in the
-             title bar, F11 or Alt+Enter full screen, F12 saves a PNG screenshot in the
-             current folder, closing the window, Ctrl+Alt+Q or Ctrl+C ends the program;
+  window     a window on the PC's clock: F1 shows the keys the program takes now in a
+             strip under the picture and in the title bar, F11 or Alt+Enter full screen,
+             F12 saves a PNG screenshot in the current folder and says so in the strip,
+             closing the window, Ctrl+Alt+Q or Ctrl+C ends the program;
              Ctrl+Enter gives the PC's 10, Enter 13
   terminal   the picture in the terminal: as braille characters in 256 x 64, fitted to any
              size in symbols, or as an image where the terminal takes kitty graphics or

@@ -2,6 +2,7 @@
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
 #include "apps/launcher/realtime_run.h"
+#include "apps/launcher/strip_font.h"
 #include "platform/window/window_loader.h"
 
 namespace panel {
@@ -38,6 +39,7 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& 
   settings.screenshot = options.outputs.screenshot_framing;
   settings.kiosk = display.kiosk;
   settings.icon = window_icon(lit_color(display.phosphor));
+  if (!display.kiosk) settings.strip_font = strip_font();
   settings.display_lost = display_lost;
   settings.look = display.look;
   WindowOpening opened = open_window(framebuffer_view(fb), settings);

@@ -33,6 +33,7 @@ GpuPresenter::GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size 
       clock_(std::move(clock)) {}
 
 GpuPresenter::~GpuPresenter() {
+  if (strip_texture_ != nullptr) SDL_DestroyTexture(strip_texture_);
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   SDL_DestroyRenderer(renderer_);
 }
@@ -42,7 +43,8 @@ bool GpuPresenter::fit(ShownPicture& shown) {
   if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return false;
   if (output == output_ && picture_ != nullptr) return true;
   output_ = output;
-  painter_.emplace(view_, frame_, output);
+  strip_place_ = place_strip({view_.width, view_.height}, frame_, output, strip_.has_value());
+  painter_.emplace(view_, frame_, strip_place_.picture_area);
   if (look_ == Look::Crt) crt_.emplace(view_, phosphor_, painter_->layout());
   const Size texture = painter_->whole_scale() && !crt_
                            ? Size{view_.width, view_.height}
@@ -105,14 +107,45 @@ void GpuPresenter::upload(std::span<const int> changed) {
   }
 }
 
+void GpuPresenter::show_strip(StripBitmap strip) {
+  strip_ = std::move(strip);
+  strip_new_ = true;
+}
+
+void GpuPresenter::upload_strip() {
+  if (!strip_ || !strip_new_) return;
+  if (strip_texture_ == nullptr) {
+    strip_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, strip_->width, strip_->height);
+    if (strip_texture_ == nullptr) return;  // the picture goes on without its strip
+    SDL_SetTextureScaleMode(strip_texture_, SDL_ScaleModeNearest);
+  }
+  texels_.resize(static_cast<std::size_t>(strip_->width) *
+                 static_cast<std::size_t>(strip_->height));
+  for (int r = 0; r < strip_->height; ++r) {
+    strip_row(
+        *strip_, 1, r, lit_,
+        {texels_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(strip_->width),
+         static_cast<std::size_t>(strip_->width)});
+  }
+  SDL_UpdateTexture(strip_texture_, nullptr, texels_.data(), strip_->width * 4);
+  strip_new_ = false;
+}
+
 void GpuPresenter::draw(const ScreenChange& change) {
   upload(change.rows);
+  upload_strip();
   // Every present is a whole frame: the renderer may hand back any of its buffers.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const Rect& d = painter_->layout().dest;
   const SDL_Rect dest{d.x, d.y, d.w, d.h};
   SDL_RenderCopy(renderer_, picture_, nullptr, &dest);
+  if (strip_texture_ != nullptr) {
+    const Rect& s = strip_place_.strip;
+    const SDL_Rect strip{s.x, s.y, s.w, s.h};
+    SDL_RenderCopy(renderer_, strip_texture_, nullptr, &strip);
+  }
   SDL_RenderPresent(renderer_);
 }
 

@@ -35,9 +35,11 @@ class GpuPresenter final : public Presenter {
   void lost() override {}
   bool settling() const override { return crt_ && crt_->fading(); }
   std::string_view name() const override { return "gpu"; }
+  void show_strip(StripBitmap strip) override;
 
  private:
   void upload(std::span<const int> changed);
+  void upload_strip();
   // Works out the rectangles of the texture given, a row at a time, and sends them up.
   void upload_rects(const std::vector<Rect>& rects,
                     const std::function<void(const FrameBand&, std::span<std::uint32_t>)>& paint);
@@ -54,8 +56,12 @@ class GpuPresenter final : public Presenter {
   std::optional<CrtPicture> crt_;
   std::function<HostClock::time_point()> clock_;  // the host's, which a test may set
   std::optional<HostClock::time_point> last_present_;
-  bool texture_new_ = false;           // nothing in it yet: every row goes up
-  std::vector<std::uint32_t> texels_;  // the changed rows, as they go up
+  std::optional<StripBitmap> strip_;
+  StripPlace strip_place_{};
+  SDL_Texture* strip_texture_ = nullptr;  // the strip a texel a pixel
+  bool strip_new_ = false;                // not yet in its texture
+  bool texture_new_ = false;              // nothing in it yet: every row goes up
+  std::vector<std::uint32_t> texels_;     // the changed rows, as they go up
 };
 
 }  // namespace panel

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/frame/help_strip.h"
 #include "platform/realtime/shown_picture.h"
 #include "platform/screen_output.h"
 
@@ -17,6 +18,9 @@ class Presenter : public ScreenOutput {
   virtual bool fit(ShownPicture& shown) = 0;
   // The window changed in a way that may have lost what it held (its size, its device).
   virtual void lost() = 0;
+  // The help strip under the picture, shown from the next draw on. Given before the first fit,
+  // it makes room for itself; without it the picture has the whole output.
+  virtual void show_strip(StripBitmap strip) = 0;
   // For the figures and the tests: "gpu" or "surface".
   virtual std::string_view name() const = 0;
 };

@@ -41,12 +41,43 @@ bool SurfacePresenter::fit(ShownPicture& shown) {
   if (surface == surface_ && output == output_) return true;
   surface_ = surface;
   output_ = output;
-  painter_.emplace(view_, frame_, output);
+  strip_place_ = place_strip({view_.width, view_.height}, frame_, output, strip_.has_value());
+  painter_.emplace(view_, frame_, strip_place_.picture_area);
   if (look_ == Look::Crt) crt_.emplace(view_, phosphor_, painter_->layout());
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   repainted_ = true;
+  strip_new_ = true;
   shown.forget();
   return true;
+}
+
+void SurfacePresenter::show_strip(StripBitmap strip) {
+  strip_ = std::move(strip);
+  strip_new_ = true;
+}
+
+SDL_Rect SurfacePresenter::paint_strip() {
+  strip_new_ = false;
+  const Rect& s = strip_place_.strip;
+  const int left = std::max(0, s.x);
+  const int right = std::min(surface_->w, s.x + s.w);
+  const int bottom = std::min(surface_->h, s.y + s.h);
+  if (!strip_ || right <= left || bottom <= s.y) return {0, 0, 0, 0};
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(s.w));
+  const auto across = static_cast<std::size_t>(right - left);
+  row_.resize(across);
+  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  for (int y = s.y; y < bottom; ++y) {
+    strip_row(*strip_, strip_place_.scale, y - s.y, lit_, line);
+    std::copy_n(line.begin() + (left - s.x), across, row_.begin());
+    std::uint8_t* at = pixels + static_cast<std::ptrdiff_t>(y) * surface_->pitch +
+                       static_cast<std::ptrdiff_t>(left) * surface_->format->BytesPerPixel;
+    SDL_ConvertPixels(right - left, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(), (right - left) * 4,
+                      surface_->format->format, at, surface_->pitch);
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  return {left, s.y, right - left, bottom - s.y};
 }
 
 void SurfacePresenter::paint(const std::vector<Rect>& rects, const RowPainter& paint_row) {
@@ -114,6 +145,7 @@ void SurfacePresenter::draw(const ScreenChange& change) {
       painter_->paint_row(band.row, lit_, out);
     });
   }
+  const SDL_Rect strip = strip_new_ ? paint_strip() : SDL_Rect{0, 0, 0, 0};
   if (change.whole || repainted_) {
     SDL_UpdateWindowSurface(window_);
     repainted_ = false;
@@ -122,6 +154,7 @@ void SurfacePresenter::draw(const ScreenChange& change) {
   const Rect& d = painter_->layout().dest;
   rects_.clear();
   for (const Rect& rect : rects) rects_.push_back({d.x + rect.x, d.y + rect.y, rect.w, rect.h});
+  if (strip.w > 0) rects_.push_back(strip);
   if (!rects_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }

@@ -30,6 +30,7 @@ class SurfacePresenter final : public Presenter {
   void lost() override { surface_ = nullptr; }
   bool settling() const override { return crt_ && crt_->fading(); }
   std::string_view name() const override { return "surface"; }
+  void show_strip(StripBitmap strip) override;
 
  private:
   // Paints the rectangles of dest given, a row at a time.
@@ -37,6 +38,8 @@ class SurfacePresenter final : public Presenter {
   void paint(const std::vector<Rect>& rects, const RowPainter& paint_row);
   std::vector<Rect> flat_rects(std::span<const int> changed);
   std::vector<Rect> crt_rects(std::span<const int> changed);
+  // The strip into the surface, cut to it; the rectangle it covers, empty when none.
+  SDL_Rect paint_strip();
 
   SDL_Window* window_;
   const ScreenView& view_;
@@ -50,6 +53,9 @@ class SurfacePresenter final : public Presenter {
   std::optional<CrtPicture> crt_;
   std::function<HostClock::time_point()> clock_;  // the host's, which a test may set
   std::optional<HostClock::time_point> last_present_;
+  std::optional<StripBitmap> strip_;
+  StripPlace strip_place_{};
+  bool strip_new_ = false;          // not yet in the surface
   bool repainted_ = false;          // cleared and drawn anew: all of it goes up
   std::vector<std::uint32_t> row_;  // for a surface not in our word order
   std::vector<SDL_Rect> rects_;

@@ -23,6 +23,8 @@ namespace panel {
 namespace {
 
 constexpr auto kDefaultRefresh = std::chrono::microseconds(16667);
+// How long the strip says where a screenshot went.
+constexpr auto kSignShown = std::chrono::seconds(4);
 // The longest sleep between two looks at the interrupt flag.
 constexpr auto kLongestSleep = std::chrono::milliseconds(100);
 
@@ -80,8 +82,13 @@ WindowOpening WindowHost::open(const ScreenView& view, const WindowSettings& set
 
 // --scale as given while the window fits the usable screen, else the largest that does; by
 // default the largest that leaves a margin for the window's frame and the desktop's panels.
+Size WindowHost::with_strip(Size frame) const {
+  return has_strip() ? Size{frame.w, frame.h + kStripRows} : frame;
+}
+
 int WindowHost::window_scale() {
-  const Size frame = shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view);
+  const Size frame =
+      with_strip(shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view));
   SDL_Rect usable{0, 0, frame.w, frame.h};
   const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   if (settings_.scale == 0) {
@@ -130,7 +137,8 @@ std::string WindowHost::create() {
     }
   }
 
-  const Size frame = shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view);
+  const Size frame =
+      with_strip(shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view));
   const int scale = window_scale();
   const std::string title = window_title(settings_.program, hint_);
   // Hidden until it is drawn in: SDL's GL renderer may make the X window anew, and what
@@ -191,6 +199,10 @@ std::string WindowHost::start_presenter() {
     presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, settings_.phosphor,
                                                     settings_.look, [this] { return now(); });
   }
+  if (has_strip()) {
+    presenter_->show_strip(
+        strip_bitmap(settings_.strip_font, strip_lines(hint_, sign_), view_.width));
+  }
   shown_.emplace(view_, presenter_->watched());
   if (!presenter_->fit(*shown_)) return sdl_failure("the window cannot be drawn in");
   return {};
@@ -218,6 +230,7 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::picture_changed() {
+  end_sign();
   return needs_render_ || shown_->any_changed() || presenter_->settling();
 }
 
@@ -235,10 +248,10 @@ void WindowHost::toggle_fullscreen() {
 }
 
 // Named after the program and the time, in the current folder; never over an older one.
-void WindowHost::save_screenshot() const {
-  const std::time_t now = std::time(nullptr);
+void WindowHost::save_screenshot() {
+  const std::time_t clock_time = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&clock_time, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const std::string base = settings_.program + "-" + stamp;
@@ -252,6 +265,22 @@ void WindowHost::save_screenshot() const {
   } else {
     std::fprintf(stderr, "%s: %s\n", settings_.program.c_str(), outcome.error.c_str());
   }
+  sign_ = outcome.ok() ? "saved " + name : "no screenshot: see the terminal";
+  sign_until_ = now() + kSignShown;
+  show_strip();
+}
+
+void WindowHost::end_sign() {
+  if (sign_.empty() || now() < sign_until_) return;
+  sign_.clear();
+  show_strip();
+}
+
+void WindowHost::show_strip() {
+  if (!has_strip() || !presenter_) return;
+  presenter_->show_strip(
+      strip_bitmap(settings_.strip_font, strip_lines(hint_, sign_), view_.width));
+  needs_render_ = true;
 }
 
 // The first hint has done its work once the user types.
@@ -262,6 +291,7 @@ void WindowHost::first_key_typed() {
 }
 
 void WindowHost::show_title() {
+  show_strip();
   const std::string title = window_title(settings_.program, hint_);
   SDL_SetWindowTitle(window_, title.c_str());
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {

@@ -52,7 +52,13 @@ class WindowHost final : public RealtimeHost {
   void toggle_fullscreen();
   void show_title();
   void first_key_typed();
-  void save_screenshot() const;
+  void save_screenshot();
+  bool has_strip() const { return !settings_.strip_font.empty() && !settings_.kiosk; }
+  // The window's height for the picture's: the strip's rows below it.
+  Size with_strip(Size frame) const;
+  void show_strip();
+  // The screenshot's sign goes once its time is up.
+  void end_sign();
 
   ScreenView whole_;  // all of display memory, for the screenshots
   ScreenView view_;   // the part the window shows
@@ -71,6 +77,8 @@ class WindowHost final : public RealtimeHost {
   std::optional<DisplayWatch> display_watch_;
   std::optional<XWakeupsForgiven> wakeups_forgiven_;
   TitleHint hint_;
+  std::string sign_;  // in the strip until sign_until_
+  HostClock::time_point sign_until_{};
 };
 
 }  // namespace panel

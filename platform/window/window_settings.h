@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display_choices.h"
+#include "platform/frame/help_strip.h"
 #include "platform/phosphor.h"
 
 namespace panel {
@@ -31,6 +32,8 @@ struct WindowSettings {
   // A prop screen: the pointer always hidden, no window keys but Ctrl+Alt+Q, no hints.
   bool kiosk = false;
   ArgbImage icon;  // none when empty
+  // The help strip's lettering; without it (a kiosk) the window has no strip.
+  StripFont strip_font;
   // Done when the display goes away under the window, before the program ends with
   // kExitDisplayLost: display memory still holds what the window last showed.
   std::function<void()> display_lost;

@@ -8,6 +8,7 @@
 
 #include "platform/frame/frame_geometry.h"
 #include "platform/frame/frame_painter.h"
+#include "platform/frame/help_strip.h"
 #include "platform/frame/picture_rows.h"
 #include "platform/frame/sharp_scaler.h"
 #include "platform/window/key_map.h"
@@ -54,6 +55,40 @@ TEST(FrameGeometry, FitsCentresAndScalesSharply) {
     EXPECT_EQ(layout.prescale_x, c.prescale_x) << at;
     EXPECT_EQ(layout.prescale_y, c.prescale_y) << at;
     EXPECT_EQ(layout.linear_final, c.linear) << at;
+  }
+}
+
+// The help strip lies in the letterbox under the picture when that has room for it at the
+// picture's scale; else the picture moves up and gives the strip the bottom rows.
+TEST(FrameGeometry, TheHelpStripGoesUnderThePicture) {
+  struct Case {
+    Size picture, frame, output;
+    bool with_strip;
+    StripPlace place;
+  };
+  const Size panel{512, 256};
+  // clang-format off
+  const Case cases[] = {
+    // A window of two frames and the strip's rows.
+    {panel, panel,        {1024, 576},  true,  {{1024, 512},  {0, 512, 1024, 64},    2}},
+    // Full screen, 2:1 on 1920 x 1200: 120 rows of letterbox hold the strip at 3 x 3.
+    {panel, panel,        {1920, 1200}, true,  {{1920, 1200}, {192, 1092, 1536, 96}, 3}},
+    // 1920 x 1080 has 60 rows of letterbox: the picture moves up.
+    {panel, panel,        {1920, 1080}, true,  {{1920, 984},  {192, 984, 1536, 96},  3}},
+    // panel400's taller rows fill 1920 x 1200 nearly to the bottom.
+    {panel, {512, 307},   {1920, 1200}, true,  {{1920, 1104}, {192, 1104, 1536, 96}, 3}},
+    // The whole picture on a 4:3 monitor, full screen.
+    {{640, 480}, {640, 480}, {1920, 1200}, true, {{1920, 1136}, {320, 1136, 1280, 64}, 2}},
+    // Without a strip the picture has it all.
+    {panel, panel,        {1920, 1080}, false, {{1920, 1080}, {}, 0}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const StripPlace place = place_strip(c.picture, c.frame, c.output, c.with_strip);
+    const std::string at = std::to_string(c.output.w) + "x" + std::to_string(c.output.h);
+    EXPECT_EQ(place.picture_area, c.place.picture_area) << at;
+    EXPECT_EQ(place.strip, c.place.strip) << at;
+    EXPECT_EQ(place.scale, c.place.scale) << at;
   }
 }
 

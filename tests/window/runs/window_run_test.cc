@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "apps/launcher/strip_font.h"
+#include "platform/frame/help_strip.h"
+#include "platform/window/window_title.h"
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"
 #include "tests/support/png_reader.h"
@@ -85,12 +88,15 @@ struct Frame {
 
 // Pixels of the window, read back at the middle of each picture pixel of the frame, that
 // disagree with the reference; -1 if the window holds a colour of neither kind where it must
-// not, or is lit outside the frame.
+// not, or is lit outside the frame. Below the frame is the help strip's. By default the frame
+// is the window's width at a whole scale of the 640 columns, the strip's rows under it.
 int differing_pixels(const WindowImage& image, const DumpPicture& want, std::uint32_t phosphor,
                      bool whole_scale, Frame frame = {}) {
   if (image.width == 0) return -1;
-  if (frame.width == 0) frame = {0, 0, image.width, image.height};
-  for (int y = 0; y < image.height; ++y) {
+  if (frame.width == 0) {
+    frame = {0, 0, image.width, image.height - kStripRows * (image.width / 640)};
+  }
+  for (int y = 0; y < frame.y + frame.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const std::uint32_t c = image.at(x, y);
       const bool inside =
@@ -177,6 +183,21 @@ class WindowRun : public ::testing::Test {
     return differing;
   }
 
+  std::string title(Window window) {
+    const testing::Finished got = testing::run_to_end(
+        {"xdotool", "getwindowname", std::to_string(window)}, {"DISPLAY=" + display.name()});
+    std::string name = got.out;
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
+  // Looks until the title ends with end, or the patience runs out; the last title.
+  std::string title_ending(Window window, const std::string& end) {
+    std::string now;
+    eventually([&] { return (now = title(window)).ends_with(end); }, kPatience,
+               std::chrono::milliseconds(100));
+    return now;
+  }
+
   VirtualDisplay display;
 
  private:
@@ -256,8 +277,8 @@ TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
   EXPECT_EQ(differing, 0) << later;
 }
 
-// F11 fills the screen (1920 x 1200) with the 4:3 frame between black bars, and gives the
-// window back; the picture holds through both.
+// F11 fills the screen (1920 x 1200) with the 4:3 frame between black bars, above the help
+// strip's 64 rows, and gives the window back; the picture holds through both.
 TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
   ChildProcess& program =
@@ -269,7 +290,7 @@ TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
   EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
 
   type(window, {"F11"});
-  EXPECT_EQ(settle_on(window, want, kGreen, false, {160, 0, 1600, 1200}), 0);
+  EXPECT_EQ(settle_on(window, want, kGreen, false, {202, 0, 1515, 1136}), 0);
   EXPECT_EQ(display.grab(window).width, 1920);
   type(window, {"F11"});
   EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
@@ -333,23 +354,7 @@ TEST(WindowWithoutDisplay, SaysSoInsteadOfOpeningAWindowNowhere) {
   }
 }
 
-class WindowHints : public WindowRun {
- public:
-  std::string title(Window window) {
-    const testing::Finished got = testing::run_to_end(
-        {"xdotool", "getwindowname", std::to_string(window)}, {"DISPLAY=" + display.name()});
-    std::string name = got.out;
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    return name;
-  }
-  // Looks until the title ends with end, or the patience runs out; the last title.
-  std::string title_ending(Window window, const std::string& end) {
-    std::string now;
-    eventually([&] { return (now = title(window)).ends_with(end); }, kPatience,
-               std::chrono::milliseconds(100));
-    return now;
-  }
-};
+class WindowHints : public WindowRun {};
 
 // The first hint says how to begin and goes at the first key; F1 shows the keys of the moment
 // and follows the run into the firing; none of it touches the picture.
@@ -391,11 +396,12 @@ std::vector<std::string> saying_present(std::vector<std::string> env) {
   return env;
 }
 
-// The drawing area alone (x 64 to 575, rows 0 to 255) read back in frame, black around it.
+// The drawing area alone (x 64 to 575, rows 0 to 255) read back in frame, black around it
+// down to the help strip's rows.
 int differing_in_drawing_area(const WindowImage& image, const DumpPicture& want,
                               std::uint32_t phosphor, Frame frame) {
   if (image.width < frame.x + frame.width || image.height < frame.y + frame.height) return -1;
-  for (int y = 0; y < image.height; ++y) {
+  for (int y = 0; y < frame.y + frame.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const bool inside =
           x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
@@ -434,6 +440,113 @@ class WindowPaths : public WindowRun {
     return differing;
   }
 };
+
+// The help strip under the picture, read back at the middle of each of its pixels: the
+// window's lines in the strip's lettering, scaled as the picture is.
+class WindowStrip : public WindowPaths {
+ public:
+  static int differing_in_strip(const WindowImage& image, const std::array<std::string, 2>& lines,
+                                Rect at, int scale, int picture_width) {
+    static const StripFont font = strip_font();
+    const StripBitmap want = strip_bitmap(font, lines, picture_width);
+    if (image.width < at.x + at.w || image.height < at.y + at.h) return -1;
+    int differing = 0;
+    for (int y = 0; y < want.height; ++y) {
+      for (int x = 0; x < want.width; ++x) {
+        const std::uint32_t c =
+            image.at(at.x + x * scale + scale / 2, at.y + y * scale + scale / 2);
+        differing += (distance(c, kWhite) < distance(c, 0)) != want.at(x, y);
+      }
+    }
+    return differing;
+  }
+
+  // Looks until the strip shows the lines, or the patience runs out; the last count.
+  int settle_on_strip(Window window, const std::array<std::string, 2>& lines, Rect at, int scale,
+                      int picture_width, std::chrono::milliseconds patience = kPatience) {
+    int differing = -1;
+    eventually(
+        [&] {
+          differing = differing_in_strip(display.grab(window), lines, at, scale, picture_width);
+          return differing == 0;
+        },
+        patience, std::chrono::milliseconds(100));
+    return differing;
+  }
+};
+
+// In full screen the strip lies in the letterbox under the panel: the first hint, nothing once
+// a key is typed, F1's keys of the stage and how to quit, F12's sign, which goes again. None of
+// it touches the picture's pixels or display memory.
+TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  const testing::TempDir folder;
+  const std::string dump = folder.file("memory.bin");
+  ChildProcess& program =
+      start(e2e::kPanel480, {"--fullscreen", "--dump-memory", dump}, folder.file(""));
+  const Window window = window_of(e2e::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  // 1920 x 1200: the panel 1920 x 960 at rows 120 to 1079, the strip's 512 x 32 pixels at
+  // 3 x 3 centred in the 120 rows below.
+  const Rect strip{192, 1092, 1536, 96};
+  const Frame panel{0, 120, 1920, 960};
+  EXPECT_EQ(settle_on_strip(window, strip_lines({true, false, ProgramStage::NamingUnit}, ""), strip,
+                            3, 512),
+            0);
+  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  type(window, kWalkTyped);
+  EXPECT_EQ(settle_on_area(window, want, kWhite, panel), 0);
+  EXPECT_EQ(settle_on_strip(window, {"", ""}, strip, 3, 512), 0);
+
+  const auto keys = strip_lines({false, true, ProgramStage::Walking}, "");
+  type(window, {"F1"});
+  EXPECT_EQ(settle_on_strip(window, keys, strip, 3, 512), 0);
+  EXPECT_NE(keys[1].find("CTRL+ALT+Q QUITS"), std::string::npos);
+  EXPECT_EQ(differing_in_drawing_area(display.grab(window), want, kWhite, panel), 0);
+
+  type(window, {"F12"});
+  std::vector<std::string> saved;  // the dump comes at the end
+  eventually([&] { return !(saved = folder.entries()).empty(); });
+  ASSERT_EQ(saved.size(), 1u);
+  const std::string shot = saved[0];
+  EXPECT_EQ(
+      settle_on_strip(window, strip_lines({false, true, ProgramStage::Walking}, "saved " + shot),
+                      strip, 3, 512),
+      0)
+      << shot;
+  EXPECT_EQ(settle_on_strip(window, keys, strip, 3, 512), 0) << "the sign stays";
+  type(window, {"F1"});
+  EXPECT_EQ(settle_on_strip(window, {"", ""}, strip, 3, 512), 0);
+  EXPECT_EQ(differing_in_drawing_area(display.grab(window), want, kWhite, panel), 0);
+
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+  std::ifstream in(dump, std::ios::binary);
+  const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, want.memory());
+}
+
+// Through a script's run to the last round, the first hint follows the stage: in the cool-down
+// it names the two keys that end the run, in the strip and in the title.
+TEST_F(WindowStrip, TheHintOfTheCoolDownNamesTheEndKeys) {
+  ChildProcess& program = start(e2e::kPanel400, {"--scale", "1", "--keys", "a ENTER*16 SPACE"});
+  const Window window = window_of(e2e::kPanel400, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  // The panel 512 x 307 at 4:3, the strip's 32 rows under it.
+  const Rect strip{0, 307, 512, 32};
+  EXPECT_EQ(
+      settle_on_strip(window, strip_lines({true, false, ProgramStage::Firing}, ""), strip, 1, 512),
+      0);
+  // 500 rounds at one a tick, about 28 s.
+  const auto ending = strip_lines({true, false, ProgramStage::Ending}, "");
+  EXPECT_EQ(ending[0], "ANY TWO KEYS END THE RUN");
+  EXPECT_EQ(settle_on_strip(window, ending, strip, 1, 512, std::chrono::seconds(90)), 0);
+  const std::string hint = "any two keys end the run; F1 shows the keys";
+  EXPECT_TRUE(title_ending(window, hint).ends_with(hint)) << title(window);
+  type(window, {"x", "y"});
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+}
 
 TEST_F(WindowPaths, EachPathShowsTheHeadlessPictureOfTheSameKeys) {
   for (const char* path : kPresentPaths) {
@@ -488,10 +601,12 @@ TEST_F(WindowPaths, TheDefaultViewFillsTheScreenWithTheDrawingArea) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
   struct Case {
     const Program* program;
-    Frame frame;  // 512 x 256 on panel480 (2:1); 512 x 307 of panel400's taller rows
+    // 512 x 256 on panel480 (2:1), the help strip in the letterbox below; 512 x 307 of
+    // panel400's taller rows, moved up to leave the strip its 96 rows.
+    Frame frame;
   };
   const Case cases[] = {{&e2e::kPanel480, {0, 120, 1920, 960}},
-                        {&e2e::kPanel400, {0, 24, 1920, 1151}}};
+                        {&e2e::kPanel400, {39, 0, 1841, 1104}}};
   for (const char* path : kPresentPaths) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(path) + " " + c.program->name);
@@ -543,17 +658,18 @@ TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
               "the keys\"\n");
     const WindowImage image = display.grab(window);
     EXPECT_EQ(image.width, 1280);
-    EXPECT_EQ(image.height, 960);
+    EXPECT_EQ(image.height, 960 + 2 * kStripRows);
     display.ask_to_close(window);
     EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
     EXPECT_EQ(program->messages(),
-              "panel480: --scale 3 makes a 1920 x 1440 window, larger than the screen's 1920 x "
+              "panel480: --scale 3 makes a 1920 x 1536 window, larger than the screen's 1920 x "
               "1200; using --scale 2\npanel480: presenting through the " +
                   std::string(path) + "\n");
   }
 }
 
-// The tube's look, panel400 at three screen pixels a picture pixel (square, 1920 x 1200): lit
+// The tube's look, panel400's drawing area at three screen pixels a picture pixel (square,
+// 1536 x 768, the help strip below): lit
 // strokes glow into the dark pixels beside them, each display row's edges are darker than its
 // middle, and when the status screen replaces the set-up screen its old strokes leave a green
 // trail where nothing new is lit, which then fades to black.
@@ -566,23 +682,24 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
   };
   // Old strokes farther from any new lit pixel than the glow reaches.
   std::vector<std::pair<int, int>> trail;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 64; x < 576; ++x) {
       if (before.pixel(x, y) && !lit_near(after, x, y, 5)) trail.emplace_back(x, y);
     }
   }
   ASSERT_GT(trail.size(), 100u);
   for (const char* path : kPresentPaths) {
     SCOPED_TRACE(path);
-    const auto program = start_on(path, e2e::kPanel400,
-                                  {"--scale", "3", "--aspect", "square", "--color", "green",
-                                   "--look", "crt", "--view", "whole"});
+    const auto program =
+        start_on(path, e2e::kPanel400,
+                 {"--scale", "3", "--aspect", "square", "--color", "green", "--look", "crt"});
     const Window window = window_of(e2e::kPanel400, *program);
     ASSERT_NE(window, 0u) << program->messages();
     std::vector<std::string> keys = keys_as_typed("b", 15);
     type(window, keys);
+    // The drawing area at 3 x 3, the help strip below it.
     const auto at = [](const WindowImage& image, int x, int y) {
-      return image.at(3 * x + 1, 3 * y + 1);
+      return image.at(3 * (x - 64) + 1, 3 * y + 1);
     };
     // The set-up screen, settled: every lit picture pixel in full green at its middle.
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -591,10 +708,10 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     while (unlike != 0 && std::chrono::steady_clock::now() < deadline) {
       image = display.grab(window);
       unlike = 0;
-      for (int y = 0; y < 400 && image.width == 1920; ++y) {
-        for (int x = 0; x < 640; ++x) unlike += before.pixel(x, y) != (at(image, x, y) == kGreen);
+      for (int y = 0; y < 256 && image.width == 1536; ++y) {
+        for (int x = 64; x < 576; ++x) unlike += before.pixel(x, y) != (at(image, x, y) == kGreen);
       }
-      if (image.width != 1920) unlike = -1;
+      if (image.width != 1536) unlike = -1;
     }
     ASSERT_EQ(unlike, 0);
     // Glow: dark picture pixels beside a lit one are partly lit, never as bright as a stroke.
@@ -602,12 +719,12 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     int beside = 0;
     int darker_edges = 0;
     int lit_middles = 0;
-    for (int y = 1; y < 399; ++y) {
-      for (int x = 1; x < 639; ++x) {
+    for (int y = 1; y < 255; ++y) {
+      for (int x = 65; x < 575; ++x) {
         const std::uint32_t middle = at(image, x, y);
         if (before.pixel(x, y)) {
           ++lit_middles;
-          const std::uint32_t edge = image.at(3 * x + 1, 3 * y);  // the row's top screen row
+          const std::uint32_t edge = image.at(3 * (x - 64) + 1, 3 * y);  // the row's top screen row
           darker_edges += (edge >> 8 & 0xFF) < (middle >> 8 & 0xFF);
         } else if (before.pixel(x - 1, y) || before.pixel(x + 1, y)) {
           ++beside;
