@@ -149,9 +149,11 @@ int run(RunOptions options) {
   const AtRunEnd write_at_end = [&] {
     if (held) return;  // once, should the display go away as the window closes
     held.emplace();
-    const ScreenReading reading = read_screen(*fb);
+    // Read only for a description: a whole reading costs more than the run it describes.
+    std::optional<ScreenReading> reading;
+    if (options.outputs.describe) reading = read_screen(*fb);
     failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor,
-                             &reading, seen ? &*seen : nullptr);
+                             reading ? &*reading : nullptr, seen ? &*seen : nullptr);
     if (movie) {
       if (auto failed = write_movie(*movie)) failures.push_back(*failed);
     }

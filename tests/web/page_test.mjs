@@ -116,8 +116,12 @@ function sameMemory(got, want, what) {
     `first at offset ${first}`);
 }
 
+// How long a page waits for what the test expects before it gives up: generous, as the cases
+// share one machine and run at once, and only spent in full when the sign never comes.
+const patience = 120000;
+
 // Waits for the canvas to show the picture of memory, and says how it differs if it never does.
-async function expectPicture(page, memory, color = 'white', timeout = 20000) {
+async function expectPicture(page, memory, color = 'white', timeout = patience) {
   const want = memoryPixels(page.program, memory);
   const until = Date.now() + timeout;
   let diff;
@@ -149,6 +153,7 @@ async function openPage(query, { width = 1280, height = 1100, scale = 1, touch =
     viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
   });
   const page = await context.newPage();
+  page.setDefaultTimeout(patience);
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
@@ -213,7 +218,7 @@ describe('the page', { concurrency: true }, () => {
       assert.ok(burst > 0, `a burst of ${burst} rounds`);
       sameMemory(run.atAsk, headless(program, run.script), run.script);
       // Once the Temp bar has cooled, the picture stays as it is.
-      await expectPicture(page, headless(program, run.script + ' +400'), 'amber', 30000);
+      await expectPicture(page, headless(program, run.script + ' +400'), 'amber');
       assert.deepEqual(page.errors, []);
       await page.context().close();
     });
@@ -225,14 +230,14 @@ describe('the page', { concurrency: true }, () => {
     const run = await taken(page, 19);
     assert.deepEqual(codesOf(run.script), [97, ...Array(16).fill(13), 32, 32]);
     sameMemory(run.atAsk, headless('480', run.script), run.script);
-    await expectPicture(page, headless('480', run.script + ' +400'), 'green', 30000);
+    await expectPicture(page, headless('480', run.script + ' +400'), 'green');
     await page.context().close();
   });
 
   caseOf('to-the-end')('panel400: the exit says so, and the program starts again', async () => {
     // All 500 rounds, the cool-down, and the two keys that end the run.
     const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +520 x y')}`);
-    await page.waitForFunction(() => window.panelTest.ended(), null, { timeout: 120000 });
+    await page.waitForFunction(() => window.panelTest.ended());
     assert.match(await page.textContent('#ended-text'), /has ended \(exit code 0\)/);
     await expectPicture(page, Buffer.alloc(0x8000));
     await page.click('#again');
@@ -252,7 +257,7 @@ describe('the page', { concurrency: true }, () => {
     const script = 'x*200000 a ENTER*16';
     const page = await openPage(`program=480&keys=${encodeURIComponent(script)}`);
     assert.equal(await page.evaluate(() => window.panelTest.ended()), false);
-    await expectPicture(page, headless('480', script), 'white', 120000);
+    await expectPicture(page, headless('480', script));
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -347,7 +352,7 @@ describe('the page', { concurrency: true }, () => {
     await press(page, ['b', ...Array(15).fill('Enter')]);
     await taken(page, 16);
     let seen;
-    const until = Date.now() + 20000;
+    const until = Date.now() + patience;
     do {
       seen = await look();
     } while (before.some((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)) && Date.now() < until);

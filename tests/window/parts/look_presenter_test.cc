@@ -1,4 +1,4 @@
-// The tube's look through the surface path on a window in memory (SDL's offscreen driver) and
+// The tube's look through the surface path on a window in memory (SDL's dummy driver) and
 // a clock of the test's own: a stroke that goes dark still shows, dimmer, two and three
 // refreshes later; the presenter asks to draw again only while something fades and is black
 // where the stroke was once it has settled. The flat look never asks.
@@ -40,7 +40,7 @@ struct Memory {
 class LookPresenter : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     // Twice the picture: a picture pixel is 2 x 2 window pixels.
     window_ = SDL_CreateWindow("look", 0, 0, 2 * kWidth, 2 * kHeight, 0);
