@@ -50,7 +50,7 @@ display=$(head -1 "$tmp/display")
 declare -A counted
 for ticks in 40 182; do
   DISPLAY=:$display valgrind -q --tool=callgrind --callgrind-out-file="$tmp/window.$ticks" \
-    "$build/bin/panel480" --fullscreen --present surface \
+    "$build/bin/panel480" --no-settings --fullscreen --present surface \
     --keys "a ENTER*16 SPACE +$ticks SPACE" &
   run=$!
   # Long enough for the start under callgrind, the script and a few seconds idle after it.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/launcher/demo_pace.h"
 #include "apps/launcher/demo_script.h"
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_choice.h"
@@ -38,12 +39,6 @@ namespace panel {
 namespace {
 
 constexpr const char* kProgram = PANEL_PROGRAM;
-
-// What the end of the run spends on each Temp row it clears, in ticks rounded up: the pause,
-// and in the linear display four ticks more.
-constexpr std::uint32_t kTicksPerCooledRow =
-    1 + (kVariant == DisplayVariant::Linear480 ? 4 : 0) +
-    static_cast<std::uint32_t>(kDelayPause / std::chrono::milliseconds(55));
 
 int refuse(const std::string& message, bool show_usage) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -154,9 +149,11 @@ int run(RunOptions options) {
   const AtRunEnd write_at_end = [&] {
     if (held) return;  // once, should the display go away as the window closes
     held.emplace();
-    const ScreenReading reading = read_screen(*fb);
+    // Read only for a description: a whole reading costs more than the run it describes.
+    std::optional<ScreenReading> reading;
+    if (options.outputs.describe) reading = read_screen(*fb);
     failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor,
-                             &reading, seen ? &*seen : nullptr);
+                             reading ? &*reading : nullptr, seen ? &*seen : nullptr);
     if (movie) {
       if (auto failed = write_movie(*movie)) failures.push_back(*failed);
     }

@@ -111,7 +111,7 @@ std::vector<Sentence> reading_sentences(const ScreenReading& before, const Scree
     const bool moved =
         before.rounds_cells != after.rounds_cells || before.time_cells != after.time_cells;
     if (fires && !fired) {
-      add(out, "Firing: " + counters(after) + ".");
+      add(out, "Firing: " + counters(after) + ".", SentenceKind::Start);
     } else if (fires && moved) {
       add(out, "Firing: " + counters(after) + ".", SentenceKind::Progress);
     } else if (fired && !fires) {

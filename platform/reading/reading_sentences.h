@@ -11,6 +11,7 @@ namespace panel {
 
 enum class SentenceKind : std::uint8_t {
   Said,      // said whenever it comes
+  Start,     // a burst starts: said, and the counters are next due some time after it
   Progress,  // the counters while firing: said only now and then, as they change every tick
 };
 

@@ -13,6 +13,7 @@ void LinesCanvas::say(const std::vector<Sentence>& sentences) {
       if (!progress_due(last_progress_, now)) continue;
       last_progress_ = now;
     }
+    if (s.kind == SentenceKind::Start) last_progress_ = now;
     frame() += s.text;
     frame() += "\n";
   }
@@ -24,12 +25,7 @@ void LinesCanvas::draw(const ScreenChange& change) {
     // The first look, or back from Ctrl+Z or a resize: the screen as a whole.
     say(reading_summary(now, source_.words()));
   } else if (*said_ != now) {
-    const std::vector<Sentence> sentences = reading_sentences(*said_, now, source_.words());
-    if (!sentences.empty() && sentences.front().text.starts_with("Firing: ") &&
-        sentences.front().kind == SentenceKind::Said) {
-      last_progress_ = Clock::now();
-    }
-    say(sentences);
+    say(reading_sentences(*said_, now, source_.words()));
   }
   said_ = now;
 }

@@ -145,10 +145,13 @@ void setup_table(TextGrid& g, const ScreenReading& r, const ScreenWords& w, cons
   setup_block(g, r, w, box, lower, 4, 3, 3);
 }
 
-// Each group on one line, for a terminal too narrow for the table.
-void setup_list(TextGrid& g, const ScreenReading& r, const ScreenWords& w, int first_row) {
+// Each group on one line, for a terminal too narrow for the table, as many as there are rows
+// for; returns how many are left out.
+int setup_list(TextGrid& g, const ScreenReading& r, const ScreenWords& w, int first_row,
+               int last_row) {
   int row = first_row;
-  for (std::size_t group = 0; group < w.groups.size() && row < g.rows(); ++group, ++row) {
+  std::size_t group = 0;
+  for (; group < w.groups.size() && row <= last_row; ++group, ++row) {
     int column = g.text(0, row, joined(w.groups[group].heading),
                         r.groups[group].heading == BandShown::Inverted);
     column = g.text(column, row, ":");
@@ -159,6 +162,7 @@ void setup_list(TextGrid& g, const ScreenReading& r, const ScreenWords& w, int f
     }
     if (column > g.columns()) g.put(g.columns() - 1, row, U'…');
   }
+  return static_cast<int>(w.groups.size() - group);
 }
 
 // The counter's cells in block digits, the time's decimal point between its second and
@@ -269,30 +273,46 @@ void status_panel(TextGrid& g, const ScreenReading& r, const ScreenWords& w, con
   gauge(g, temp_left + 8, 4 + gap, box.bottom - 1 - gap, label(w, 5), r.range_rows, w.bar_rows);
 }
 
-// The status screen in a few lines, for a terminal too small for block digits and gauges.
-void status_lines(TextGrid& g, const ScreenReading& r, const ScreenWords& w, int first_row) {
+// The status screen in a few lines, for a terminal too small for block digits and gauges, as
+// many as there are rows for; returns how many are left out.
+int status_lines(TextGrid& g, const ScreenReading& r, const ScreenWords& w, int first_row,
+                 int last_row) {
   const int rounds = shown_rounds(r);
   const std::string time = shown_time(r);
-  int row = first_row;
-  g.text(0, row++,
-         label(w, 0) + " " + label(w, 1) + ": " + (rounds < 0 ? "?" : std::to_string(rounds)));
-  g.text(0, row++, label(w, 2) + ": " + (time.empty() ? "?" : time) + " s");
   const auto rows_text = [&](int lit) {
     return (lit < 0 ? std::string("?") : std::to_string(lit)) + "/" + std::to_string(w.bar_rows);
   };
-  g.text(0, row++,
-         label(w, 4) + " " + rows_text(r.temp_rows) + "  " + label(w, 5) + " " +
-             rows_text(r.range_rows));
-  if (r.warning == WarningShown::Shown || r.warning == WarningShown::Inverted) {
-    g.text(0, row, " " + w.warning + " ", r.warning == WarningShown::Inverted);
-  } else if (r.warning == WarningShown::Unreadable) {
-    g.text(0, row, "(warning unreadable)");
+  const std::string lines[] = {
+      label(w, 0) + " " + label(w, 1) + ": " + (rounds < 0 ? "?" : std::to_string(rounds)),
+      label(w, 2) + ": " + (time.empty() ? "?" : time) + " s",
+      label(w, 4) + " " + rows_text(r.temp_rows) + "  " + label(w, 5) + " " +
+          rows_text(r.range_rows),
+  };
+  int row = first_row;
+  int left_out = 0;
+  for (const std::string& line : lines) {
+    if (row > last_row) {
+      ++left_out;
+      continue;
+    }
+    g.text(0, row++, line);
   }
+  if (r.warning == WarningShown::None) return left_out;
+  if (row > last_row) return left_out + 1;
+  if (r.warning == WarningShown::Unreadable) {
+    g.text(0, row, "(warning unreadable)");
+  } else {
+    g.text(0, row, " " + w.warning + " ", r.warning == WarningShown::Inverted);
+  }
+  return left_out;
 }
 
-std::string size_note(int columns, int rows) {
-  return "(" + std::to_string(columns) + " x " + std::to_string(rows) + ": the whole panel needs " +
-         std::to_string(kTextColumns) + " x " + std::to_string(kTextRows + 1) + ")";
+std::string size_note(int columns, int rows, int left_out, std::string_view what) {
+  std::string note = "(";
+  if (left_out > 0) note += std::to_string(left_out) + " " + std::string(what) + " left out; ";
+  return note + std::to_string(columns) + " x " + std::to_string(rows) +
+         ": the whole panel needs " + std::to_string(kTextColumns) + " x " +
+         std::to_string(kTextRows + 1) + ")";
 }
 
 }  // namespace
@@ -355,19 +375,23 @@ TextGrid lay_out_panel(const ScreenReading& r, const ScreenWords& w, int columns
     }
     return g;
   }
-  // Too small for the frame: the same words line by line, and what is left out.
+  // Too small for the frame: the same words line by line, and the last row says what is left
+  // out and the size the whole panel needs.
   g.text(0, 0, w.title + "  unit " + unit_text(r.unit));
-  if (r.screen == ScreenShown::Setup) {
-    setup_list(g, r, w, 1);
-  } else {
-    status_lines(g, r, w, 1);
+  const int last_row = rows - 2;
+  const bool setup = r.screen == ScreenShown::Setup;
+  const int left_out =
+      setup ? setup_list(g, r, w, 1, last_row) : status_lines(g, r, w, 1, last_row);
+  int note_row = rows - 1;
+  while (note_row > 1 && g.line(note_row - 1).find_first_not_of(' ') == std::string::npos) {
+    --note_row;
   }
-  const int note_row = r.screen == ScreenShown::Setup ? 8 : 5;
-  if (note_row < rows) {
-    g.text(0, note_row, size_note(columns, rows + 1));
-  } else {
-    g.text(0, rows - 1, size_note(columns, rows + 1));
+  std::string note = size_note(columns, rows + 1, left_out, setup ? "groups" : "lines");
+  if (text_width(note) > columns) {
+    note = "(" + (left_out > 0 ? std::to_string(left_out) + " left out; " : std::string()) +
+           "needs " + std::to_string(kTextColumns) + " x " + std::to_string(kTextRows + 1) + ")";
   }
+  g.text(0, note_row, note);
   return g;
 }
 

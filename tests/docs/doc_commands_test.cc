@@ -1,7 +1,8 @@
 // Every command the README and docs/ show, held to the programs as they are: the headless ones
 // are run and must end and write as shown; the others have their options and values read by
 // the programs' own option table; make targets, tools, build files, ctest labels and the
-// packages of each layer must be those the build and tools/install-deps.sh have.
+// packages of each layer must be those the build and tools/install-deps.sh have; and the
+// packages the programs and each module are said to bring are those they link.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -684,6 +685,91 @@ TEST(DocLayers, TheTableListsWhatEachLayerInstalls) {
     EXPECT_EQ(table[layer].required, packages.required) << "layer " << layer << ", required";
     EXPECT_EQ(table[layer].optional, packages.optional) << "layer " << layer << ", optional";
   }
+}
+
+}  // namespace
+}  // namespace panel
+
+namespace panel {
+namespace {
+
+// The Debian packages of the libraries a file names as needed, beside the C library and the
+// compilers' runtimes, which every build links (the sanitizers' too).
+std::set<std::string> linked_packages(const fs::path& file) {
+  static const std::regex kEveryBuild(R"(lib(c|m|gcc_s|asan|ubsan)\.so\..*)");
+  std::map<std::string, std::string> found;  // where the loader finds each library
+  static const std::regex kFound(R"(^\s*(\S+) => (/\S+))");
+  for (const std::string& line : lines_of(testing::run_to_end({"ldd", file.string()}).out)) {
+    std::smatch match;
+    if (std::regex_search(line, match, kFound)) found[match[1]] = match[2];
+  }
+  static const std::regex kNeeded(R"(\(NEEDED\).*\[(.*)\])");
+  Args ask{"dpkg", "-S"};
+  std::vector<std::string> needed;
+  for (const std::string& line :
+       lines_of(testing::run_to_end({"readelf", "-d", file.string()}).out)) {
+    std::smatch match;
+    if (!std::regex_search(line, match, kNeeded) || std::regex_match(match[1].str(), kEveryBuild)) {
+      continue;
+    }
+    needed.push_back(match[1]);
+    // dpkg knows a file by the path its package put it at, /usr or not.
+    const std::string path = found[match[1]];
+    ask.push_back(path);
+    ask.push_back(path.rfind("/usr/", 0) == 0 ? path.substr(4) : "/usr" + path);
+  }
+  std::map<std::string, std::string> owner;  // by the library's name
+  static const std::regex kOwner(R"(^([^:]+):[^:]*: .*/([^/]+)$)");
+  for (const std::string& line : lines_of(testing::run_to_end(ask).out)) {
+    std::smatch match;
+    if (std::regex_search(line, match, kOwner)) owner[match[2]] = match[1];
+  }
+  std::set<std::string> packages;
+  for (const std::string& name : needed) {
+    EXPECT_EQ(owner.count(name), 1U) << file << " needs " << name << ", of no package";
+    if (owner.count(name) != 0) packages.insert(owner[name]);
+  }
+  return packages;
+}
+
+// Package names in backticks, as the page names what a piece brings.
+std::set<std::string> named_packages(const std::string& text) {
+  static const std::regex kPackage("^[a-z0-9][a-z0-9.+-]+$");
+  std::set<std::string> names;
+  for (const std::string& span : spans(text)) {
+    if (std::regex_match(span, kPackage)) names.insert(span);
+  }
+  return names;
+}
+
+TEST(DocLinks, WhatEachPieceLoadsIsWhatItLinks) {
+  const std::string page = file_text((kSource / "docs/install.md").string());
+  const std::size_t section = page.find("## What each frontend loads");
+  ASSERT_NE(section, std::string::npos);
+  const std::string text = page.substr(section, page.find("\n## ", section + 1) - section);
+  // The programs, in the paragraph before the modules' list.
+  const std::string programs = text.substr(0, text.find("\n- "));
+  std::set<std::string> program_links = linked_packages(PANEL480_PATH);
+  const std::set<std::string> of_400 = linked_packages(PANEL400_PATH);
+  program_links.insert(of_400.begin(), of_400.end());
+  EXPECT_EQ(named_packages(programs), program_links) << "the programs' own links";
+  // Each module, in its item of the list: what it brings beyond the programs.
+  int modules = 0;
+  for (const auto& entry : fs::directory_iterator(kBuild / "lib/panel")) {
+    if (entry.path().extension() != ".so") continue;
+    ++modules;
+    const std::string name = "`" + entry.path().filename().string() + "`";
+    const std::size_t item = text.find(name);
+    ASSERT_NE(item, std::string::npos) << "docs/install.md does not name " << name;
+    const std::size_t start = text.rfind("\n- ", item);
+    const std::string said = text.substr(start, text.find("\n- ", item) - start);
+    std::set<std::string> brings;
+    for (const std::string& package : linked_packages(entry.path())) {
+      if (program_links.count(package) == 0) brings.insert(package);
+    }
+    EXPECT_EQ(named_packages(said), brings) << name;
+  }
+  EXPECT_GT(modules, 0) << "no module in " << kBuild / "lib/panel";
 }
 
 }  // namespace

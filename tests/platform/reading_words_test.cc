@@ -51,7 +51,10 @@ ScreenReading status(const char* rounds, const char* time, int range, WarningSho
 std::vector<std::string> texts(const std::vector<Sentence>& sentences) {
   std::vector<std::string> out;
   for (const Sentence& s : sentences) {
-    out.push_back((s.kind == SentenceKind::Progress ? "~ " : "") + s.text);
+    out.push_back((s.kind == SentenceKind::Progress ? "~ "
+                   : s.kind == SentenceKind::Start  ? "> "
+                                                    : "") +
+                  s.text);
   }
   return out;
 }
@@ -79,7 +82,7 @@ TEST(ReadingWords, EachChangeAsASentenceAndAsAnEvent) {
         R"({"tick": 7, "event": "band", "group": 2, "option": 2, "inverted": true})"}},
       {"a burst starts: the R(M) bar is drawn", status("500", "3333", 0, WarningShown::None),
        status("500", "3333", 91, WarningShown::None),
-       {"Firing: 500 rounds, 33.33 seconds."},
+       {"> Firing: 500 rounds, 33.33 seconds."},
        {R"({"tick": 7, "event": "firing", "firing": true})"}},
       {"a step of the burst", status("500", "3333", 91, WarningShown::None),
        status("499", "3326", 91, WarningShown::None),

@@ -116,8 +116,12 @@ function sameMemory(got, want, what) {
     `first at offset ${first}`);
 }
 
+// How long a page waits for what the test expects before it gives up: generous, as the cases
+// share one machine and run at once, and only spent in full when the sign never comes.
+const patience = 120000;
+
 // Waits for the canvas to show the picture of memory, and says how it differs if it never does.
-async function expectPicture(page, memory, color = 'white', timeout = 20000) {
+async function expectPicture(page, memory, color = 'white', timeout = patience) {
   const want = memoryPixels(page.program, memory);
   const until = Date.now() + timeout;
   let diff;
@@ -142,16 +146,20 @@ const browser = await chromium.launch({
 });
 process.on('exit', () => server.kill());
 
+// A page of the query; all of display memory unless the query names a view, so that the
+// canvas reads back as the headless run's whole picture.
 async function openPage(query, { width = 1280, height = 1100, scale = 1, touch = false } = {}) {
   const context = await browser.newContext({
     viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
   });
   const page = await context.newPage();
+  page.setDefaultTimeout(patience);
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.program = new URLSearchParams(query).get('program') || '480';
-  await page.goto(address + '?' + query);
+  const viewed = new URLSearchParams(query).has('view') ? query : `${query}&view=whole`;
+  await page.goto(address + '?' + viewed);
   await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
   return page;
 }
@@ -210,7 +218,7 @@ describe('the page', { concurrency: true }, () => {
       assert.ok(burst > 0, `a burst of ${burst} rounds`);
       sameMemory(run.atAsk, headless(program, run.script), run.script);
       // Once the Temp bar has cooled, the picture stays as it is.
-      await expectPicture(page, headless(program, run.script + ' +400'), 'amber', 30000);
+      await expectPicture(page, headless(program, run.script + ' +400'), 'amber');
       assert.deepEqual(page.errors, []);
       await page.context().close();
     });
@@ -222,14 +230,14 @@ describe('the page', { concurrency: true }, () => {
     const run = await taken(page, 19);
     assert.deepEqual(codesOf(run.script), [97, ...Array(16).fill(13), 32, 32]);
     sameMemory(run.atAsk, headless('480', run.script), run.script);
-    await expectPicture(page, headless('480', run.script + ' +400'), 'green', 30000);
+    await expectPicture(page, headless('480', run.script + ' +400'), 'green');
     await page.context().close();
   });
 
   caseOf('to-the-end')('panel400: the exit says so, and the program starts again', async () => {
     // All 500 rounds, the cool-down, and the two keys that end the run.
     const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +520 x y')}`);
-    await page.waitForFunction(() => window.panelTest.ended(), null, { timeout: 120000 });
+    await page.waitForFunction(() => window.panelTest.ended());
     assert.match(await page.textContent('#ended-text'), /has ended \(exit code 0\)/);
     await expectPicture(page, Buffer.alloc(0x8000));
     await page.click('#again');
@@ -249,7 +257,7 @@ describe('the page', { concurrency: true }, () => {
     const script = 'x*200000 a ENTER*16';
     const page = await openPage(`program=480&keys=${encodeURIComponent(script)}`);
     assert.equal(await page.evaluate(() => window.panelTest.ended()), false);
-    await expectPicture(page, headless('480', script), 'white', 120000);
+    await expectPicture(page, headless('480', script));
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -347,7 +355,7 @@ describe('the page', { concurrency: true }, () => {
     await press(page, ['b', ...Array(15).fill('Enter')]);
     await taken(page, 16);
     let seen;
-    const until = Date.now() + 20000;
+    const until = Date.now() + patience;
     do {
       seen = await look();
     } while (before.some((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)) && Date.now() < until);
@@ -403,6 +411,106 @@ describe('the page', { concurrency: true }, () => {
     const faded = dark > 0;
     assert.ok(traced, 'the old strokes seen fading');
     assert.ok(faded, 'and then gone');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  // Keys are the program's wherever the page has the focus; the key line follows the run.
+  screensCase('panel480: after a click on the page\'s text a key still moves the walk', async () => {
+    const page = await openPage('program=480');
+    assert.match(await page.evaluate(() => window.panelTest.keysLine()), /^A, b, c or d names/);
+    await page.click('#keys-line');
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'screen');
+    await press(page, ['c', 'Enter']);
+    const run = await taken(page, 2);
+    assert.deepEqual(codesOf(run.script), [99, 13]);
+    await expectPicture(page, headless('480', 'c ENTER'));
+    await page.waitForFunction(() => /^Enter takes a heading/.test(window.panelTest.keysLine()));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  screensCase('a page opened as a file says how to serve it', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto('file://' + path.resolve(site, 'index.html'));
+    await page.waitForSelector('#refused:not([hidden])');
+    assert.match(await page.textContent('#refused'), /make serve/);
+    await context.close();
+  });
+
+  screensCase('a choice the address does not know is named on the page', async () => {
+    for (const [query, named] of [['program=480&color=red', /color=red .* white, green, amber; showing white/],
+      ['program=x', /program=x .* 400, 480; showing 480/],
+      ['program=400&view=all', /view=all .* panel, whole; showing panel/]]) {
+      const page = await openPage(query);
+      assert.match(await page.textContent('#refused'), named);
+      assert.equal(await page.isVisible('#refused'), true);
+      await page.context().close();
+    }
+    // The run goes on in the colour shown.
+    const page = await openPage('program=480&color=red');
+    await expectPicture(page, headless('480', ''), 'white');
+    await page.context().close();
+  });
+
+  // By default the drawing area alone, in its 4:3 monitor's shape: 2:1 on panel480, the page's
+  // full width above the touch keys on a phone either way up.
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    screensCase(`panel480 on a ${width} x ${height} phone: the panel fills the width`, async () => {
+      const page = await openPage('program=480&view=panel', { width, height, touch: true });
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        const keys = document.getElementById('touch-keys').getBoundingClientRect();
+        return { w: r.width, h: r.height, bottom: r.bottom, keysTop: keys.top };
+      });
+      assert.ok(Math.abs(box.w - width) <= 1, `${box.w} wide of ${width}`);
+      assert.ok(Math.abs(box.w / box.h - 2) < 0.02, `${box.w} x ${box.h}`);
+      assert.ok(box.bottom <= box.keysTop + 0.5, `the canvas ends at ${box.bottom}, the keys start at ${box.keysTop}`);
+      await page.context().close();
+    });
+  }
+
+  // Without ?view= the drawing area alone, in panel400's 4:3 shape (512 x 307.2).
+  screensCase('panel400: the default view is the drawing area', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 1100 } });
+    const page = await context.newPage();
+    await page.goto(address + '?program=400');
+    await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+    const l = await page.evaluate(() => window.panelTest.layout());
+    assert.ok(Math.abs(l.w / l.h - 512 / 307.2) < 0.01, `${l.w} x ${l.h}`);
+    const want = memoryPixels('400', headless('400', ''));
+    const read = () => page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const out = [];
+      for (let y = 0; y < 256; ++y) {
+        const cy = Math.floor((y + 0.5) * canvas.height / 256);
+        for (let x = 0; x < 512; ++x) {
+          const cx = Math.floor((x + 0.5) * canvas.width / 512);
+          out.push(data[(cy * canvas.width + cx) * 4] > 127 ? 1 : 0);
+        }
+      }
+      return out;
+    });
+    let differing = -1;
+    const until = Date.now() + 20000;
+    while (differing !== 0 && Date.now() < until) {
+      const got = await read();
+      differing = 0;
+      for (let y = 0; y < 256; ++y) {
+        for (let x = 0; x < 512; ++x) differing += got[y * 512 + x] !== want[y * 640 + 64 + x];
+      }
+    }
+    assert.equal(differing, 0);
+    await context.close();
+  });
+
+  screensCase('panel480: ?demo plays the demo, which names the unit first', async () => {
+    const page = await openPage('program=480&demo');
+    const run = await taken(page, 1);
+    const first = codesOf(run.script)[0];
+    assert.ok(first >= 97 && first <= 100, `the demo names the unit first (${first})`);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });

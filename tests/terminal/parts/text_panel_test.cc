@@ -172,6 +172,10 @@ TEST(TextPanel, ASmallerTerminalSaysWhatItLeavesOut) {
       {"status, too low for the digits", status_reading("197", "1313", 127, 42, WarningShown::Inverted), 80, 12,
        {"Rounds Remaining: 197", "TIME AT 100%: 13.13 s", "Temp 127/144  R(M) 42/144", " CRITICAL ",
         "(80 x 13: the whole panel needs 80 x 24)"}},
+      {"set-up, too low for every group", setup_reading(), 40, 6,
+       {"WEAPON STATUS: SAFE ARMED", "TEST ROUTINE: AUTO SELECTIVE", "(3 left out; needs 80 x 24)"}},
+      {"status, too low for every line", status_reading("197", "1313", 127, 42, WarningShown::Inverted), 60, 4,
+       {"Rounds Remaining: 197", "TIME AT 100%: 13.13 s", "(2 lines left out; 60 x 5: the whole panel needs 80 x 24)"}},
   };
   // clang-format on
   for (const Case& c : cases) {
