@@ -41,7 +41,7 @@ StripBitmap strip_bitmap(const StripFont& font, std::span<const std::string> lin
       for (int r = 0; r < kStripGlyphRows; ++r) {
         const int y = kStripLineTops[line] + r;
         for (int gx = 0; gx < glyph->width && x + gx < width; ++gx) {
-          if (((glyph->rows[static_cast<std::size_t>(r)] >> gx) & 1U) == 0) continue;
+          if (((glyph->rows[static_cast<std::size_t>(r)] >> gx) & 1) == 0) continue;
           bitmap.lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                      static_cast<std::size_t>(x + gx)] = 1;
         }

@@ -50,7 +50,7 @@ TEST(StripFont, SmallCapitalsAreThePanelsOwn) {
     int differing = 0;
     for (int y = 0; y < kStripGlyphRows; ++y) {
       for (int x = 0; x < 10; ++x) {
-        const bool lit = ((strip.rows[static_cast<std::size_t>(y)] >> x) & 1U) != 0;
+        const bool lit = ((strip.rows[static_cast<std::size_t>(y)] >> x) & 1) != 0;
         differing += lit != fb->pixel(100 + x, 20 + y);
       }
     }

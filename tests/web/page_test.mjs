@@ -332,6 +332,9 @@ describe('the page', { concurrency: true }, () => {
       }
     }
     assert.ok(trail.length > 100);
+    // Those of one band of rows, the first forty the trail reaches, for the watch below.
+    const band = trail.filter((i) => Math.floor(i / 640) < Math.floor(trail[0] / 640) + 40);
+    assert.ok(band.length > 100);
     // Green at the middle of each picture pixel, and at the top edge of its display row.
     const look = () => page.evaluate(() => {
       const canvas = document.getElementById('screen');
@@ -381,14 +384,17 @@ describe('the page', { concurrency: true }, () => {
       const canvas = document.getElementById('screen');
       const c = canvas.getContext('2d');
       window.trailSeen = { dim: 0, dark: 0 };
+      // Only the rows the trail lies in are read back, so that the page next door keeps its pace.
+      const at = t.map((i) => [Math.floor((i % 640 + 0.5) * canvas.width / 640),
+        Math.floor((Math.floor(i / 640) + 0.5) * canvas.height / 400)]);
+      const top = Math.min(...at.map(([, y]) => y));
+      const rows = Math.max(...at.map(([, y]) => y)) - top + 1;
       const watch = () => {
-        const data = c.getImageData(0, 0, canvas.width, canvas.height).data;
+        const data = c.getImageData(0, top, canvas.width, rows).data;
         let dim = 0;
         let dark = 0;
-        for (const i of t) {
-          const cy = Math.floor((Math.floor(i / 640) + 0.5) * canvas.height / 400);
-          const cx = Math.floor((i % 640 + 0.5) * canvas.width / 640);
-          const g = data[(cy * canvas.width + cx) * 4 + 1];
+        for (const [cx, cy] of at) {
+          const g = data[((cy - top) * canvas.width + cx) * 4 + 1];
           dim += g > 0 && g < 0xf0;
           dark += g === 0;
         }
@@ -397,7 +403,7 @@ describe('the page', { concurrency: true }, () => {
         else requestAnimationFrame(watch);
       };
       requestAnimationFrame(watch);
-    }, trail);
+    }, band);
     await press(page, ['Enter']);
     await page.waitForFunction(() => window.trailSeen.dark > 0, null, { timeout: 20000 }).catch(() => {});
     const { dim, dark } = await page.evaluate(() => window.trailSeen);
