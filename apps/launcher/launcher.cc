@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/launcher/demo_pace.h"
 #include "apps/launcher/demo_script.h"
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_choice.h"
@@ -38,12 +39,6 @@ namespace panel {
 namespace {
 
 constexpr const char* kProgram = PANEL_PROGRAM;
-
-// What the end of the run spends on each Temp row it clears, in ticks rounded up: the pause,
-// and in the linear display four ticks more.
-constexpr std::uint32_t kTicksPerCooledRow =
-    1 + (kVariant == DisplayVariant::Linear480 ? 4 : 0) +
-    static_cast<std::uint32_t>(kDelayPause / std::chrono::milliseconds(55));
 
 int refuse(const std::string& message, bool show_usage) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());

@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "apps/launcher/demo_pace.h"
+#include "apps/launcher/demo_script.h"
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/web/replay_log.h"
 #include "display/framebuffer.h"
@@ -18,6 +20,7 @@
 #include "platform/look/persistence.h"
 #include "platform/look/scan_lines.h"
 #include "platform/phosphor.h"
+#include "platform/realtime/program_stage.h"
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/run_ended.h"
@@ -83,13 +86,29 @@ EMSCRIPTEN_KEEPALIVE int panel_run(const char* keys) {
   return ended.exit_code;
 }
 
-// Lays the picture out in an output of w x h device pixels, as the window does.
-EMSCRIPTEN_KEEPALIVE void panel_lay_out(int w, int h) {
+// Lays the view (0 whole, 1 panel) out in an output of w x h device pixels, as the window
+// does.
+EMSCRIPTEN_KEEPALIVE void panel_lay_out(int w, int h, int view) {
   using namespace panel;
-  const Size picture{kDisplay.width, kDisplay.height};
-  const FrameLayout l = layout_frame(picture, frame_size(picture, Aspect::Monitor), {w, h});
+  const Size whole{kDisplay.width, kDisplay.height};
+  const View shown = view == 1 ? View::Panel : View::Whole;
+  const Size picture = shown == View::Panel ? Size{kDrawingArea.w, kDrawingArea.h} : whole;
+  const FrameLayout l = layout_frame(picture, shown_frame(whole, Aspect::Monitor, shown), {w, h});
   page_set_layout(l.dest.x, l.dest.y, l.dest.w, l.dest.h, l.prescale_x, l.prescale_y,
                   l.linear_final ? 1 : 0);
+}
+
+// The keys the program takes at a stage, as the window's hint says them.
+EMSCRIPTEN_KEEPALIVE const char* panel_stage_keys(int stage) {
+  static std::string keys;
+  keys = std::string(panel::stage_keys(static_cast<panel::ProgramStage>(stage)));
+  return keys.c_str();
+}
+
+// The built-in demo's key script.
+EMSCRIPTEN_KEEPALIVE const char* panel_demo_script() {
+  static const std::string script = panel::demo_script(panel::kTicksPerCooledRow);
+  return script.c_str();
 }
 
 // The phosphor's colour as 0xRRGGBB; 0 white, 1 green, 2 amber.

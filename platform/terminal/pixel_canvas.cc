@@ -20,8 +20,8 @@ ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region
                              CellPixels known) {
   const CellPixels cell =
       cell_pixels(size, known.width > 0 && known.height > 0 ? known : kUsualCell);
-  // A sixel image reaching the last row would scroll the screen.
-  const int rows = protocol == ImageProtocol::Sixel ? size.rows - 1 : size.rows;
+  // The last row is the keys' line's (and a sixel image reaching it would scroll the screen).
+  const int rows = std::max(1, size.rows - 1);
   const CellFit fit = fit_cells(region, size.columns, rows, cell);
   if (protocol == ImageProtocol::Sixel) {
     return {fit, cell, fit.columns * cell.width, fit.rows * cell.height / 6 * 6};
@@ -126,6 +126,13 @@ void PixelCanvas::draw(const ScreenChange& change) {
     append_band(out, band);
   }
   shown_ = rgba_;
+}
+
+std::optional<int> PixelCanvas::row_below(TerminalSize size) const {
+  if (width_ == 0) return std::nullopt;
+  const int below = fit_.origin.row + fit_.rows;
+  if (below >= size.rows) return std::nullopt;
+  return below;
 }
 
 }  // namespace panel

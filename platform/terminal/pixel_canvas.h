@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class PixelCanvas final : public TerminalCanvas {
   WatchedBytes watched() const override;
   void draw(const ScreenChange& change) override;
   std::string_view farewell() const override;
+  std::optional<int> row_below(TerminalSize size) const override;
 
  private:
   // Fits the image to a terminal of size, on a cleared screen.

@@ -1,5 +1,6 @@
 #include "platform/terminal/symbols_canvas.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/terminal/frame_writer.h"
@@ -26,7 +27,9 @@ void SymbolsCanvas::draw(const ScreenChange& change) {
   std::string& out = frame();
   const TerminalSize size = terminal_size();
   if (change.whole) {
-    const CellFit fit = fit_cells(region_, size.columns, size.rows, cell_pixels(size, cell_));
+    // The last row is the keys' line's.
+    const CellFit fit =
+        fit_cells(region_, size.columns, std::max(1, size.rows - 1), cell_pixels(size, cell_));
     if (!picture_ || !(fit == fit_)) {
       fit_ = fit;
       picture_ =
@@ -41,6 +44,13 @@ void SymbolsCanvas::draw(const ScreenChange& change) {
   const std::vector<char32_t>& next = picture_->draw(screen_);
   append_symbol_changes(out, shown_, next, fit_.columns, fit_.origin);
   shown_ = next;
+}
+
+std::optional<int> SymbolsCanvas::row_below(TerminalSize size) const {
+  if (!picture_) return std::nullopt;
+  const int below = fit_.origin.row + fit_.rows;
+  if (below >= size.rows) return std::nullopt;
+  return below;
 }
 
 }  // namespace panel

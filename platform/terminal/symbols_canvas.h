@@ -1,8 +1,10 @@
-// The picture fitted to whatever cells the terminal has, in libchafa's symbols, centred and
-// fitted again on every resize; only the cells that changed are written.
+// The picture fitted to whatever cells the terminal has but a row for the keys' line, in
+// libchafa's symbols, centred and fitted again on every resize; only the cells that changed
+// are written.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ class SymbolsCanvas final : public TerminalCanvas {
 
   WatchedBytes watched() const override;
   void draw(const ScreenChange& change) override;
+  std::optional<int> row_below(TerminalSize size) const override;
 
  private:
   ScreenView screen_;

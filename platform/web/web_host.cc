@@ -15,6 +15,9 @@ EM_JS(void, page_show_rows, (const std::uint8_t* rows, int bytes_per_row, int fi
   Module.panelPage.showRows(HEAPU8.subarray(rows, rows + bytes_per_row * (last + 1)),
                             bytes_per_row, first, last);
 });
+EM_JS(void, page_stage_changed, (int stage), {
+  Module.panelPage.stageChanged(stage);
+});
 EM_JS(int, page_take_key, (), {
   return Module.panelPage.takeKey();
 });
@@ -66,6 +69,10 @@ void WebHost::give_the_browser_a_turn() {
 void WebHost::present() {
   canvas_.draw({shown_.take_changed(), false, now()});
   give_the_browser_a_turn();
+}
+
+void WebHost::stage_changed(ProgramStage stage) {
+  page_stage_changed(static_cast<int>(stage));
 }
 
 HostClock::duration WebHost::refresh_interval() const {

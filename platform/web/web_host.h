@@ -40,6 +40,8 @@ class WebHost final : public RealtimeHost {
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
   // The browser's monotonic clock (performance.now), which goes on in a tab out of view.
   HostClock::time_point now() const override;
+  // The page's key line follows the stage, as the window's hint does.
+  void stage_changed(ProgramStage stage) override;
 
  private:
   void give_the_browser_a_turn();

@@ -21,7 +21,6 @@ namespace panel {
 
 class GpuPresenter final : public Presenter {
  public:
-  // Takes the renderer.
   // Takes the renderer; the tube's trail fades by clock.
   GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame, Phosphor phosphor,
                Look look, std::function<HostClock::time_point()> clock);

@@ -146,6 +146,8 @@ const browser = await chromium.launch({
 });
 process.on('exit', () => server.kill());
 
+// A page of the query; all of display memory unless the query names a view, so that the
+// canvas reads back as the headless run's whole picture.
 async function openPage(query, { width = 1280, height = 1100, scale = 1, touch = false } = {}) {
   const context = await browser.newContext({
     viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
@@ -156,7 +158,8 @@ async function openPage(query, { width = 1280, height = 1100, scale = 1, touch =
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.program = new URLSearchParams(query).get('program') || '480';
-  await page.goto(address + '?' + query);
+  const viewed = new URLSearchParams(query).has('view') ? query : `${query}&view=whole`;
+  await page.goto(address + '?' + viewed);
   await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
   return page;
 }
@@ -329,6 +332,9 @@ describe('the page', { concurrency: true }, () => {
       }
     }
     assert.ok(trail.length > 100);
+    // Those of one band of rows, the first forty the trail reaches, for the watch below.
+    const band = trail.filter((i) => Math.floor(i / 640) < Math.floor(trail[0] / 640) + 40);
+    assert.ok(band.length > 100);
     // Green at the middle of each picture pixel, and at the top edge of its display row.
     const look = () => page.evaluate(() => {
       const canvas = document.getElementById('screen');
@@ -378,14 +384,17 @@ describe('the page', { concurrency: true }, () => {
       const canvas = document.getElementById('screen');
       const c = canvas.getContext('2d');
       window.trailSeen = { dim: 0, dark: 0 };
+      // Only the rows the trail lies in are read back, so that the page next door keeps its pace.
+      const at = t.map((i) => [Math.floor((i % 640 + 0.5) * canvas.width / 640),
+        Math.floor((Math.floor(i / 640) + 0.5) * canvas.height / 400)]);
+      const top = Math.min(...at.map(([, y]) => y));
+      const rows = Math.max(...at.map(([, y]) => y)) - top + 1;
       const watch = () => {
-        const data = c.getImageData(0, 0, canvas.width, canvas.height).data;
+        const data = c.getImageData(0, top, canvas.width, rows).data;
         let dim = 0;
         let dark = 0;
-        for (const i of t) {
-          const cy = Math.floor((Math.floor(i / 640) + 0.5) * canvas.height / 400);
-          const cx = Math.floor((i % 640 + 0.5) * canvas.width / 640);
-          const g = data[(cy * canvas.width + cx) * 4 + 1];
+        for (const [cx, cy] of at) {
+          const g = data[((cy - top) * canvas.width + cx) * 4 + 1];
           dim += g > 0 && g < 0xf0;
           dark += g === 0;
         }
@@ -394,7 +403,7 @@ describe('the page', { concurrency: true }, () => {
         else requestAnimationFrame(watch);
       };
       requestAnimationFrame(watch);
-    }, trail);
+    }, band);
     await press(page, ['Enter']);
     await page.waitForFunction(() => window.trailSeen.dark > 0, null, { timeout: 20000 }).catch(() => {});
     const { dim, dark } = await page.evaluate(() => window.trailSeen);
@@ -402,6 +411,113 @@ describe('the page', { concurrency: true }, () => {
     const faded = dark > 0;
     assert.ok(traced, 'the old strokes seen fading');
     assert.ok(faded, 'and then gone');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  // Keys are the program's wherever the page has the focus; the key line follows the run.
+  screensCase('panel480: after a click on the page\'s text a key still moves the walk', async () => {
+    const page = await openPage('program=480');
+    assert.match(await page.evaluate(() => window.panelTest.keysLine()), /^A, b, c or d names/);
+    await page.click('#keys-line');
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'screen');
+    await press(page, ['c', 'Enter']);
+    const run = await taken(page, 2);
+    assert.deepEqual(codesOf(run.script), [99, 13]);
+    await expectPicture(page, headless('480', 'c ENTER'));
+    await page.waitForFunction(() => /^Enter takes a heading/.test(window.panelTest.keysLine()));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  screensCase('a page opened as a file says how to serve it', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto('file://' + path.resolve(site, 'index.html'));
+    await page.waitForSelector('#refused:not([hidden])');
+    assert.match(await page.textContent('#refused'), /make serve/);
+    await context.close();
+  });
+
+  screensCase('a choice the address does not know is named on the page', async () => {
+    for (const [query, named] of [['program=480&color=red', /color=red .* white, green, amber; showing white/],
+      ['program=x', /program=x .* 400, 480; showing 480/],
+      ['program=400&view=all', /view=all .* panel, whole; showing panel/]]) {
+      const page = await openPage(query);
+      assert.match(await page.textContent('#refused'), named);
+      assert.equal(await page.isVisible('#refused'), true);
+      await page.context().close();
+    }
+    // The run goes on in the colour shown.
+    const page = await openPage('program=480&color=red');
+    await expectPicture(page, headless('480', ''), 'white');
+    await page.context().close();
+  });
+
+  // By default the drawing area alone, in its 4:3 monitor's shape: 2:1 on panel480, the page's
+  // full width above the touch keys on a phone either way up.
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    screensCase(`panel480 on a ${width} x ${height} phone: the panel fills the width`, async () => {
+      const page = await openPage('program=480&view=panel', { width, height, touch: true });
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        const keys = document.getElementById('touch-keys').getBoundingClientRect();
+        return { w: r.width, h: r.height, bottom: r.bottom, keysTop: keys.top };
+      });
+      assert.ok(Math.abs(box.w - width) <= 1, `${box.w} wide of ${width}`);
+      assert.ok(Math.abs(box.w / box.h - 2) < 0.02, `${box.w} x ${box.h}`);
+      assert.ok(box.bottom <= box.keysTop + 0.5, `the canvas ends at ${box.bottom}, the keys start at ${box.keysTop}`);
+      await page.context().close();
+    });
+  }
+
+  // Without ?view= the drawing area alone, in panel400's 4:3 shape (512 x 307.2).
+  screensCase('panel400: the default view is the drawing area', async () => {
+    const context = await browser.newContext({
+      viewport: { width: 1280, height: 1100 }, acceptDownloads: true,
+    });
+    const page = await context.newPage();
+    await page.goto(address + '?program=400');
+    await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+    const l = await page.evaluate(() => window.panelTest.layout());
+    assert.ok(Math.abs(l.w / l.h - 512 / 307.2) < 0.01, `${l.w} x ${l.h}`);
+    const want = memoryPixels('400', headless('400', ''));
+    const read = () => page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const out = [];
+      for (let y = 0; y < 256; ++y) {
+        const cy = Math.floor((y + 0.5) * canvas.height / 256);
+        for (let x = 0; x < 512; ++x) {
+          const cx = Math.floor((x + 0.5) * canvas.width / 512);
+          out.push(data[(cy * canvas.width + cx) * 4] > 127 ? 1 : 0);
+        }
+      }
+      return out;
+    });
+    let differing = -1;
+    const until = Date.now() + 20000;
+    while (differing !== 0 && Date.now() < until) {
+      const got = await read();
+      differing = 0;
+      for (let y = 0; y < 256; ++y) {
+        for (let x = 0; x < 512; ++x) differing += got[y * 512 + x] !== want[y * 640 + 64 + x];
+      }
+    }
+    assert.equal(differing, 0);
+    // The screenshot is the view, a pixel a picture pixel.
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#shot')]);
+    assert.match(download.suggestedFilename(), /^panel400-\d{8}-\d{6}\.png$/);
+    const png = readFileSync(await download.path());
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [512, 256]);
+    await context.close();
+  });
+
+  screensCase('panel480: ?demo plays the demo, which names the unit first', async () => {
+    const page = await openPage('program=480&demo');
+    const run = await taken(page, 1);
+    const first = codesOf(run.script)[0];
+    assert.ok(first >= 97 && first <= 100, `the demo names the unit first (${first})`);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });

@@ -1,16 +1,47 @@
-// The page around one program's WebAssembly module: which program, phosphor and look the
-// address asks for, the canvas laid out as the window lays out its frame, keys from the
-// keyboard and the on-page buttons, and the exit with a way to start again.
+// The page around one program's WebAssembly module: which program, phosphor, look and view the
+// address asks for (a choice it does not know is named on the page), the canvas laid out as
+// the window lays out its frame, keys from the keyboard wherever the page has the focus and
+// from the on-page buttons, a key line that follows the run, a screenshot of the view, the
+// demo, and the exit with a way to start again.
 'use strict';
 
 (() => {
   const params = new URLSearchParams(location.search);
-  const program = params.get('program') === '400' ? '400' : '480';
+  const refused = document.getElementById('refused');
+  // Told on the page, a line each, as the address's mistakes are.
+  const refuse = (text) => {
+    refused.textContent += (refused.textContent ? '\n' : '') + text;
+    refused.hidden = false;
+  };
+  // A browser loads no WebAssembly from a file: say how to serve the page instead.
+  if (location.protocol === 'file:') {
+    refuse('This page runs only when it is served: in the source folder run make serve, ' +
+           'then open http://localhost:8000/ (PORT=N make serve for another port).');
+    return;
+  }
+  // A choice of the address, or what is shown instead of one that is not known.
+  const choice = (name, names, fallback) => {
+    const value = params.get(name);
+    if (value === null || names.includes(value)) return value === null ? fallback : value;
+    refuse(`${name}=${value} in the address: not one of ${names.join(', ')}; showing ${fallback}`);
+    return fallback;
+  };
+  const program = choice('program', ['400', '480'], '480');
   const phosphors = ['white', 'green', 'amber'];  // in the order the program numbers them
-  const phosphor = Math.max(0, phosphors.indexOf(params.get('color') || 'white'));
+  const phosphor = phosphors.indexOf(choice('color', phosphors, 'white'));
+  const crt = choice('look', ['flat', 'crt'], 'flat') === 'crt';
+  // The drawing area alone by default, as the window shows it; or all of display memory.
+  const view = choice('view', ['panel', 'whole'], 'panel');
+  const demo = params.has('demo');
   const keysScript = params.get('keys') || '';
-  const crt = params.get('look') === 'crt';
-  const picture = { w: 640, h: program === '400' ? 400 : 480 };
+  if (demo && keysScript) refuse('demo and keys= in the address: the demo plays its own keys');
+  const memoryRows = program === '400' ? 400 : 480;
+  // The part of display memory shown, and the frame it has on a 4:3 monitor.
+  const part = view === 'panel' ? { x: 64, y: 0, w: 512, h: 256 }
+    : { x: 0, y: 0, w: 640, h: memoryRows };
+  const picture = { w: part.w, h: part.h };
+  const frameAspect = view === 'panel' ? 512 * memoryRows / (480 * 256) : 4 / 3;
+  document.documentElement.style.setProperty('--frame-aspect', String(frameAspect));
 
   const screen = document.getElementById('screen');
   const frame = document.getElementById('frame');
@@ -47,6 +78,17 @@
     a.href = linkTo({ color: name });
     if (phosphors.indexOf(name) === phosphor) a.setAttribute('aria-current', 'true');
   }
+  for (const a of document.querySelectorAll('#views a')) {
+    const name = new URLSearchParams(a.getAttribute('href')).get('view');
+    a.href = linkTo({ view: name });
+    if (name === view) a.setAttribute('aria-current', 'true');
+  }
+  {
+    const next = new URLSearchParams(location.search);
+    next.delete('keys');
+    next.set('demo', '');
+    document.getElementById('demo').href = '?' + next.toString().replace(/demo=(&|$)/, 'demo$1');
+  }
   for (const a of document.querySelectorAll('#looks a')) {
     const name = new URLSearchParams(a.getAttribute('href')).get('look');
     a.href = linkTo({ look: name });
@@ -74,9 +116,13 @@
     }
     return null;
   };
-  screen.addEventListener('keydown', (e) => {
+  // Wherever the page has the focus the keys are the program's, but for Enter and Space on a
+  // link or a button of the page's own, which they work.
+  document.addEventListener('keydown', (e) => {
     const code = keyCode(e);
     if (code === null) return;
+    const control = e.target.closest && e.target.closest('a, button, input, select, textarea');
+    if (control && (code === 13 || code === 32)) return;
     e.preventDefault();  // Space does not scroll, / does not search
     type(code);
   });
@@ -269,31 +315,47 @@
 
   let module = null;
   let firstPicture = null;
+  let stageKeys = [];
+  const keysLine = document.getElementById('keys-line');
   const lay_out = () => {
     if (!module) return;
     const ratio = window.devicePixelRatio || 1;
     module._panel_lay_out(Math.max(1, Math.round(frame.clientWidth * ratio)),
-                          Math.max(1, Math.round(frame.clientHeight * ratio)));
+                          Math.max(1, Math.round(frame.clientHeight * ratio)),
+                          view === 'panel' ? 1 : 0);
   };
 
   // What the module calls; see platform/web/web_host.cc and apps/web/web_main.cc.
   const page = {
+    // Memory rows first to last, of which the view shows its part.
     showRows(rows, bytesPerRow, first, last) {
-      for (let y = first; y <= last; ++y) {
+      const top = Math.max(first, part.y) - part.y;
+      const bottom = Math.min(last, part.y + part.h - 1) - part.y;
+      for (let y = top; y <= bottom; ++y) {
         let at = y * picture.w;
-        for (let x = 0; x < picture.w; ++x) {
-          const lit = (rows[y * bytesPerRow + (x >> 3)] >> (7 - (x & 7))) & 1;
+        const row = (y + part.y) * bytesPerRow;
+        for (let x = part.x; x < part.x + part.w; ++x) {
+          const lit = (rows[row + (x >> 3)] >> (7 - (x & 7))) & 1;
           pixels[at++] = lit ? litWord : darkWord;
         }
       }
-      shownContext.putImageData(image, 0, 0, 0, first, picture.w, last - first + 1);
-      paint(first, last);
+      if (top <= bottom) {
+        shownContext.putImageData(image, 0, 0, 0, top, picture.w, bottom - top + 1);
+        paint(top, bottom);
+      }
       if (firstPicture === null) firstPicture = performance.now();
+    },
+    // The key line says what the program takes now, as the window's hint does.
+    stageChanged(stage) {
+      const keys = stageKeys[stage] || '';
+      keysLine.textContent = keys.charAt(0).toUpperCase() + keys.slice(1);
     },
     takeKey() {
       return typed.length ? typed.shift() : -1;
     },
+    // A key typed while the run was busy woke nothing: the run is not put to sleep over it.
     sleep(ms) {
+      if (typed.length > 0 && ms !== 0) return Promise.resolve();
       return new Promise((resolve) => {
         let timer = null;
         wake = () => {
@@ -317,9 +379,7 @@
       else paint();
     },
     refuseScript(message) {
-      const p = document.getElementById('refused');
-      p.textContent = 'keys= in the address: ' + message;
-      p.hidden = false;
+      refuse((demo ? 'the demo: ' : 'keys= in the address: ') + message);
     },
     takeReplay(script, atAsk, memory) {
       page.replay = { script, atAsk, memory };
@@ -338,6 +398,20 @@
     });
   };
   document.getElementById('again').addEventListener('click', () => run(''));
+
+  // The view as it is shown, a PNG pixel a picture pixel, in the phosphor's colour.
+  document.getElementById('shot').addEventListener('click', () => {
+    const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    shown.toBlob((blob) => {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = `panel${program}-${stamp}.png`;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }, 'image/png');
+  });
 
   document.getElementById('fullscreen').addEventListener('click', () => {
     const main = document.querySelector('main');
@@ -360,6 +434,7 @@
                memory: Array.from(page.replay.memory) };
     },
     layout: () => layout,
+    keysLine: () => keysLine.textContent,
     firstPicture: () => firstPicture,
     ended: () => !endedBox.hidden,
   };
@@ -372,8 +447,9 @@
       const lit = m._panel_lit_color(phosphor);
       litWord = (0xff000000 | ((lit & 0xff) << 16) | (lit & 0xff00) | (lit >> 16)) >>> 0;
       if (crt) tube = makeTube(m);
+      stageKeys = [0, 1, 2, 3].map((k) => m.ccall('panel_stage_keys', 'string', ['number'], [k]));
       lay_out();
-      run(keysScript);
+      run(demo ? m.ccall('panel_demo_script', 'string', [], []) : keysScript);
     });
   };
   document.body.appendChild(script);

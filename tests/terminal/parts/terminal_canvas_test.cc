@@ -171,8 +171,9 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
   TerminalHost host(terminal, screen,
                     std::make_unique<SymbolsCanvas>(screen, View::Panel, Phosphor::Green, symbols));
   const auto expected = [&](TerminalSize size) {
+    // The terminal's last row is the keys' line's.
     const CellFit fit =
-        fit_cells(region_of(View::Panel, 640, 480), size.columns, size.rows, {1, 2});
+        fit_cells(region_of(View::Panel, 640, 480), size.columns, size.rows - 1, {1, 2});
     SymbolPicture same(region_of(View::Panel, 640, 480), Phosphor::Green, symbols, fit.columns,
                        fit.rows);
     return std::make_pair(fit, same.draw(screen));

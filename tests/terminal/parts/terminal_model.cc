@@ -68,6 +68,13 @@ bool TerminalModel::replay(std::string_view bytes) {
         }
         std::fill(cells_.begin(), cells_.end(), U' ');
         break;
+      case U'K':  // the whole line, as the keys' line clears its row
+        if (number(0, 0) != 2) {
+          fault_ = "a clear other than the whole line";
+          return false;
+        }
+        std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(row_) * columns_, columns_, U' ');
+        break;
       case U'm':
         break;
       default:

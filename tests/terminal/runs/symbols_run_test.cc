@@ -44,7 +44,7 @@ PaneLines expected_pane(const DumpPicture& picture, int columns, int rows,
                         std::string_view symbols) {
   const ScreenView screen = view_of(picture);
   const PictureRegion region = region_of(View::Panel, 640, picture.height());
-  const CellFit fit = fit_cells(region, columns, rows, {1, 2});
+  const CellFit fit = fit_cells(region, columns, rows - 1, {1, 2});
   SymbolPicture same(region, Phosphor::White, symbols, fit.columns, fit.rows);
   const std::vector<char32_t>& cells = same.draw(screen);
   PaneLines lines(static_cast<std::size_t>(rows), std::u32string(std::size_t(columns), U' '));
@@ -99,10 +99,20 @@ class SymbolsPane {
 
   test::TmuxSession& tmux() { return *tmux_; }
 
+  // The pane without the row under the picture, where the keys of the moment are told.
+  PaneLines picture_lines() const {
+    PaneLines lines = tmux_->lines();
+    const CellFit fit =
+        fit_cells(region_of(View::Panel, 640, program_.height), columns_, rows_ - 1, {1, 2});
+    const auto keys_row = static_cast<std::size_t>(fit.origin.row + fit.rows);
+    if (keys_row < lines.size()) lines[keys_row].clear();
+    return trimmed(lines);
+  }
+
   // Waits until the pane shows expected; says what it saw if it never does.
   ::testing::AssertionResult shows(const PaneLines& expected) {
     PaneLines seen;
-    if (eventually([&] { return (seen = trimmed(tmux_->lines())) == expected; })) {
+    if (eventually([&] { return (seen = picture_lines()) == expected; })) {
       return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "the pane, symbols as #:\n"
@@ -179,7 +189,7 @@ TEST_P(OrdinarySizes, PaneShowsLibchafasSymbolsOfTheHeadlessPictureStepByStepWhi
   int unmatched_in_a_row = 0;
   int before_first = 0;
   while (distinct < 12 && at + 1 < steps.size()) {
-    const PaneLines seen = trimmed(pane.tmux().lines());
+    const PaneLines seen = pane.picture_lines();
     std::size_t found = at;
     while (found < steps.size() && steps[found] != seen) ++found;
     if (found == steps.size()) {

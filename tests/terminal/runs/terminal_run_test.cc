@@ -470,6 +470,20 @@ bool pane_says(TmuxSession& tmux, const std::vector<std::string>& lines) {
   return true;
 }
 
+// Every canvas leaves a row under the picture for the keys of the moment, as braille does.
+TEST_P(Canvases, ShowTheKeysOfTheMomentBelowThePicture) {
+  PaneRun run(kPanel480, {"--frontend", "terminal", "--graphics", GetParam()});
+  ASSERT_TRUE(run.terminal_taken());
+  EXPECT_TRUE(eventually([&] { return pane_says(run.tmux(), {"a, b, c or d names the unit"}); }))
+      << "no first hint";
+  run.tmux().send_keys({"b"});
+  EXPECT_TRUE(eventually([&] {
+    return pane_says(run.tmux(), {"Enter takes a heading or an option"});
+  })) << "the line does not follow the run";
+  run.tmux().send_keys({"C-c"});
+  EXPECT_EQ(run.status(), 130);
+}
+
 TEST(TerminalRun, SmallPaneShowsTheSizesAndThePictureComesBackWhenLargeEnough) {
   // Braille asked for: left to choose, a small pane gets symbols.
   PaneRun run(kPanel480, {"--graphics", "braille"}, 200, 50);
