@@ -177,6 +177,16 @@ async function taken(page, n) {
 async function press(page, keys) {
   for (const k of keys) await page.keyboard.press(k);
 }
+// Keys beyond the 15 that the run's type-ahead holds, pressed a part at a time: a page slowed
+// by a busy machine may take none of a part before its last key comes, and a full buffer loses
+// the key. Each further part goes once the run has taken the keys before it; before: the keys
+// it had taken already.
+async function pressInParts(page, keys, before = 0) {
+  for (let from = 0; from < keys.length; from += 15) {
+    if (from > 0) await taken(page, before + from);
+    await press(page, keys.slice(from, from + 15));
+  }
+}
 
 // The shortest walk through the set-up table, which arms.
 const arming = ['a', ...Array(16).fill('Enter')];
@@ -206,7 +216,7 @@ describe('the page', { concurrency: true }, () => {
     screensCase(`panel${program}: the status screen after a burst of firing stopped by SPACE`, async () => {
       // Twice the device pixels of the CSS pixels, and a frame of another size.
       const page = await openPage(`program=${program}&color=amber`, { width: 900, height: 760, scale: 2 });
-      await press(page, arming);
+      await pressInParts(page, arming);
       await taken(page, arming.length);
       await press(page, ['Space']);
       await taken(page, arming.length + 1);
@@ -352,7 +362,7 @@ describe('the page', { concurrency: true }, () => {
       }
       return { middle, edge };
     });
-    await press(page, ['b', ...Array(15).fill('Enter')]);
+    await pressInParts(page, ['b', ...Array(15).fill('Enter')]);
     await taken(page, 16);
     let seen;
     const until = Date.now() + patience;

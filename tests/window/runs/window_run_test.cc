@@ -3,10 +3,12 @@
 // same keys; and every way out ends the program with its status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 
 #include "apps/launcher/strip_font.h"
 #include "platform/frame/help_strip.h"
+#include "platform/realtime/type_ahead.h"
 #include "platform/window/window_title.h"
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"
@@ -52,6 +55,16 @@ std::vector<std::string> keys_as_typed(const std::string& first, int returns) {
   std::vector<std::string> keys{first};
   keys.insert(keys.end(), static_cast<std::size_t>(returns), "Return");
   return keys;
+}
+
+// The first n keys as typed (X key names), as a key script spells them.
+std::string script_of(const std::vector<std::string>& typed, std::size_t n) {
+  std::string script;
+  for (std::size_t i = 0; i < n && i < typed.size(); ++i) {
+    if (!script.empty()) script += ' ';
+    script += typed[i] == "Return" ? "ENTER" : typed[i] == "space" ? "SPACE" : typed[i];
+  }
+  return script;
 }
 
 const char* const kWalk = "c ENTER SPACE SPACE ENTER ENTER ENTER ENTER SPACE SPACE SPACE";
@@ -162,12 +175,36 @@ class WindowRun : public ::testing::Test {
     return window.value_or(0);
   }
 
-  // Real key presses from outside the program, into the window that has the focus.
+  // Real key presses from outside the program, into the window that has the focus; no more
+  // than the type-ahead holds, as the program may take none of them before the last comes.
   void type(Window window, const std::vector<std::string>& keys) {
+    ASSERT_LE(keys.size(), TypeAhead::kCapacity) << "more keys than the type-ahead holds";
     std::vector<std::string> command{"xdotool", "windowfocus", "--sync", std::to_string(window),
                                      "key",     "--delay",     "30"};
     command.insert(command.end(), keys.begin(), keys.end());
     ASSERT_EQ(testing::run_command(command, {"DISPLAY=" + display.name()}), 0);
+  }
+
+  // Keys beyond what the type-ahead holds, typed a part at a time: a program slowed by a busy
+  // machine may take none of a part before its last key comes, and a full buffer loses the
+  // key. Each further part goes once shown(n) holds: the window shows the first n keys taken.
+  void type_in_parts(Window window, const std::vector<std::string>& keys,
+                     const std::function<bool(std::size_t)>& shown) {
+    for (std::size_t from = 0; from < keys.size(); from += TypeAhead::kCapacity) {
+      if (from > 0) {
+        ASSERT_TRUE(shown(from)) << "the first " << from << " keys were not taken";
+      }
+      const std::size_t to = std::min(keys.size(), from + TypeAhead::kCapacity);
+      type(window, {keys.begin() + static_cast<std::ptrdiff_t>(from),
+                    keys.begin() + static_cast<std::ptrdiff_t>(to)});
+    }
+  }
+  // A scene's keys, part after part as the window shows the headless picture of each.
+  void type_scene(Window window, const Scene& scene) {
+    type_in_parts(window, scene.typed, [&](std::size_t n) {
+      const DumpPicture part = e2e::run_headless(*scene.program, script_of(scene.typed, n)).picture;
+      return settle_on(window, part, scene.phosphor, scene.whole_scale) == 0;
+    });
   }
 
   // Looks until the window shows the picture, or the patience runs out; the last count.
@@ -211,7 +248,7 @@ TEST_F(WindowRun, ShowsTheHeadlessPictureOfTheSameKeys) {
     ChildProcess& program = start(*scene.program, scene.options);
     const Window window = window_of(*scene.program, program);
     ASSERT_NE(window, 0u) << program.messages();
-    type(window, scene.typed);
+    type_scene(window, scene);
     EXPECT_EQ(settle_on(window, want, scene.phosphor, scene.whole_scale), 0);
     display.ask_to_close(window);
     EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
@@ -371,7 +408,11 @@ TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
   const std::string walking = "Enter takes a heading or an option, Space shows the next option";
   type(window, {"F1"});
   EXPECT_TRUE(title_ending(window, walking + keys).ends_with(walking + keys)) << title(window);
-  type(window, std::vector<std::string>(16, "Return"));
+  const std::vector<std::string> walk = keys_as_typed("b", 16);
+  type_in_parts(window, {walk.begin() + 1, walk.end()}, [&](std::size_t n) {
+    const DumpPicture part = e2e::run_headless(e2e::kPanel480, script_of(walk, 1 + n)).picture;
+    return settle_on(window, part, kWhite, true) == 0;
+  });
   const std::string firing = "Space starts and stops firing";
   EXPECT_TRUE(title_ending(window, firing + keys).ends_with(firing + keys)) << title(window);
   type(window, {"F1"});
@@ -567,7 +608,7 @@ TEST_F(WindowPaths, EachPathShowsTheHeadlessPictureOfTheSameKeys) {
       const auto program = start_on(path, *scene.program, scene.options);
       const Window window = window_of(*scene.program, *program);
       ASSERT_NE(window, 0u) << program->messages();
-      type(window, scene.typed);
+      type_scene(window, scene);
       EXPECT_EQ(settle_on(window, want, scene.phosphor, scene.whole_scale), 0);
       display.ask_to_close(window);
       EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
@@ -706,25 +747,35 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
                  {"--scale", "3", "--aspect", "square", "--color", "green", "--look", "crt"});
     const Window window = window_of(e2e::kPanel400, *program);
     ASSERT_NE(window, 0u) << program->messages();
-    std::vector<std::string> keys = keys_as_typed("b", 15);
-    type(window, keys);
     // The drawing area at 3 x 3, the help strip below it.
     const auto at = [](const WindowImage& image, int x, int y) {
       return image.at(3 * (x - 64) + 1, 3 * y + 1);
     };
-    // The set-up screen, settled: every lit picture pixel in full green at its middle.
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    // Settled on want: every lit picture pixel in full green at its middle, and only those.
     WindowImage image;
     int unlike = -1;
-    while (unlike != 0 && std::chrono::steady_clock::now() < deadline) {
-      image = display.grab(window);
-      unlike = 0;
-      for (int y = 0; y < 256 && image.width == 1536; ++y) {
-        for (int x = 64; x < 576; ++x) unlike += before.pixel(x, y) != (at(image, x, y) == kGreen);
-      }
-      if (image.width != 1536) unlike = -1;
-    }
-    ASSERT_EQ(unlike, 0);
+    const auto settled_on = [&](const DumpPicture& want) {
+      eventually(
+          [&] {
+            image = display.grab(window);
+            unlike = 0;
+            for (int y = 0; y < 256 && image.width == 1536; ++y) {
+              for (int x = 64; x < 576; ++x) {
+                unlike += want.pixel(x, y) != (at(image, x, y) == kGreen);
+              }
+            }
+            if (image.width != 1536) unlike = -1;
+            return unlike == 0;
+          },
+          kPatience, std::chrono::milliseconds(50));
+      return unlike == 0;
+    };
+    const std::vector<std::string> keys = keys_as_typed("b", 15);
+    type_in_parts(window, keys, [&](std::size_t n) {
+      return settled_on(e2e::run_headless(e2e::kPanel400, script_of(keys, n)).picture);
+    });
+    // The set-up screen.
+    ASSERT_TRUE(settled_on(before)) << unlike << " picture pixels unlike the headless picture";
     // Glow: dark picture pixels beside a lit one are partly lit, never as bright as a stroke.
     int glowing = 0;
     int beside = 0;
