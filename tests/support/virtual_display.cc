@@ -7,7 +7,10 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <bit>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -193,6 +196,23 @@ WindowImage VirtualDisplay::grab(Window window) {
   image.width = attributes.width;
   image.height = attributes.height;
   image.rgb.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  // Xvfb's depth 24 is 0x00RRGGBB words in this machine's order: copied row by row, so that a
+  // look at a short-lived picture (a fading trail) takes milliseconds, not a large part of it.
+  const bool host_order =
+      (x->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
+  if (x->bits_per_pixel == 32 && host_order && x->red_mask == 0xFF0000 && x->green_mask == 0xFF00 &&
+      x->blue_mask == 0xFF) {
+    for (int y = 0; y < image.height; ++y) {
+      const char* row = x->data + static_cast<std::ptrdiff_t>(y) * x->bytes_per_line;
+      for (int xx = 0; xx < image.width; ++xx) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, row + static_cast<std::ptrdiff_t>(xx) * 4, 4);
+        image.rgb.push_back(word & 0xFFFFFF);
+      }
+    }
+    XDestroyImage(x);
+    return image;
+  }
   for (int y = 0; y < image.height; ++y) {
     for (int xx = 0; xx < image.width; ++xx) {
       const unsigned long p = XGetPixel(x, xx, y);
