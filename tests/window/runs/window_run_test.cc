@@ -547,8 +547,13 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   EXPECT_EQ(differing_in_drawing_area(display.grab(window), want, kWhite, panel), 0);
 
   type(window, {"F12"});
-  std::vector<std::string> saved;  // the dump comes at the end
-  eventually([&] { return !(saved = folder.entries()).empty(); });
+  // The screenshot under its own name (the dump comes at the end); its temporary, under
+  // another name, may be seen first.
+  std::vector<std::string> saved;
+  eventually([&] {
+    saved = folder.entries();
+    return saved.size() == 1 && saved[0].ends_with(".png") && !saved[0].starts_with(".");
+  });
   ASSERT_EQ(saved.size(), 1u);
   const std::string shot = saved[0];
   EXPECT_EQ(
