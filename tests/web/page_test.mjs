@@ -443,6 +443,7 @@ describe('the page', { concurrency: true }, () => {
   screensCase('a page opened as a file says how to serve it', async () => {
     const context = await browser.newContext();
     const page = await context.newPage();
+    page.setDefaultTimeout(patience);
     await page.goto('file://' + path.resolve(site, 'index.html'));
     await page.waitForSelector('#refused:not([hidden])');
     assert.match(await page.textContent('#refused'), /make serve/);
@@ -487,6 +488,7 @@ describe('the page', { concurrency: true }, () => {
       viewport: { width: 1280, height: 1100 }, acceptDownloads: true,
     });
     const page = await context.newPage();
+    page.setDefaultTimeout(patience);
     await page.goto(address + '?program=400');
     await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
     const l = await page.evaluate(() => window.panelTest.layout());
@@ -506,7 +508,7 @@ describe('the page', { concurrency: true }, () => {
       return out;
     });
     let differing = -1;
-    const until = Date.now() + 20000;
+    const until = Date.now() + patience;
     while (differing !== 0 && Date.now() < until) {
       const got = await read();
       differing = 0;
