@@ -713,17 +713,21 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
       return image.at(3 * (x - 64) + 1, 3 * y + 1);
     };
     // The set-up screen, settled: every lit picture pixel in full green at its middle.
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     WindowImage image;
     int unlike = -1;
-    while (unlike != 0 && std::chrono::steady_clock::now() < deadline) {
-      image = display.grab(window);
-      unlike = 0;
-      for (int y = 0; y < 256 && image.width == 1536; ++y) {
-        for (int x = 64; x < 576; ++x) unlike += before.pixel(x, y) != (at(image, x, y) == kGreen);
-      }
-      if (image.width != 1536) unlike = -1;
-    }
+    eventually(
+        [&] {
+          image = display.grab(window);
+          unlike = 0;
+          for (int y = 0; y < 256 && image.width == 1536; ++y) {
+            for (int x = 64; x < 576; ++x) {
+              unlike += before.pixel(x, y) != (at(image, x, y) == kGreen);
+            }
+          }
+          if (image.width != 1536) unlike = -1;
+          return unlike == 0;
+        },
+        kPatience, std::chrono::milliseconds(0));
     ASSERT_EQ(unlike, 0);
     // Glow: dark picture pixels beside a lit one are partly lit, never as bright as a stroke.
     int glowing = 0;
@@ -750,19 +754,22 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     type(window, {"Return"});
     bool trace_seen = false;
     bool faded = false;
-    const auto watch_until = std::chrono::steady_clock::now() + kPatience;
-    while (!faded && std::chrono::steady_clock::now() < watch_until) {
-      image = display.grab(window);
-      int dim = 0;
-      int dark = 0;
-      for (const auto& [x, y] : trail) {
-        const std::uint32_t c = at(image, x, y);
-        dim += c != 0 && (c >> 8 & 0xFF) < 0xF0;
-        dark += c == 0;
-      }
-      trace_seen = trace_seen || dim == static_cast<int>(trail.size());
-      faded = trace_seen && dark == static_cast<int>(trail.size());
-    }
+    // Watched without a pause between grabs: the trail shows only for a moment.
+    eventually(
+        [&] {
+          image = display.grab(window);
+          int dim = 0;
+          int dark = 0;
+          for (const auto& [x, y] : trail) {
+            const std::uint32_t c = at(image, x, y);
+            dim += c != 0 && (c >> 8 & 0xFF) < 0xF0;
+            dark += c == 0;
+          }
+          trace_seen = trace_seen || dim == static_cast<int>(trail.size());
+          faded = trace_seen && dark == static_cast<int>(trail.size());
+          return faded;
+        },
+        kPatience, std::chrono::milliseconds(0));
     EXPECT_TRUE(trace_seen);
     EXPECT_TRUE(faded);
     display.ask_to_close(window);
