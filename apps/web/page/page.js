@@ -319,7 +319,8 @@
         compose(0, picture.h - 1);
       },
       // For the page's checks: the clock held where it is, or moved on by ms and the frame of
-      // that moment drawn; what still fades, and the constants the fade is drawn with.
+      // that moment drawn; how many bands still fade, whether a frame is asked for, and the
+      // time the phosphor takes to settle.
       hold() {
         if (heldAt === null) heldAt = performance.now();
       },
@@ -327,8 +328,7 @@
         heldAt = clock() + ms;
         if (bands.length > 0) frame(heldAt);
       },
-      state: () => ({ at: clock(), lastChange, fading: bands.length, frameAsked, settleMs,
-                      refreshMs }),
+      state: () => ({ fading: bands.length, frameAsked, settleMs }),
     };
   };
 
