@@ -66,7 +66,7 @@ Refusal read_line(Given& given, std::vector<const OptionRow*>& seen, std::string
 
 std::optional<std::string> settings_path(const char* xdg_config_home, const char* home) {
   const std::string_view kInFolder = "/mp701e/settings";
-  // The base directory specification ignores a relative path.
+  // A relative XDG_CONFIG_HOME is to be ignored, as XDG says.
   if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
     return std::string(xdg_config_home) + std::string(kInFolder);
   }

@@ -56,6 +56,7 @@ bool GpuPresenter::fit(ShownPicture& shown) {
   SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
   shown.forget();  // a new texture holds nothing yet
   texture_new_ = true;
+  strip_new_ = strip_.has_value();
   return true;
 }
 

@@ -265,7 +265,7 @@ void WindowHost::save_screenshot() {
   } else {
     std::fprintf(stderr, "%s: %s\n", settings_.program.c_str(), outcome.error.c_str());
   }
-  sign_ = outcome.ok() ? "saved " + name : "no screenshot: see the terminal";
+  sign_ = outcome.ok() ? "saved " + name : outcome.error;
   sign_until_ = now() + kSignShown;
   show_strip();
 }
@@ -340,8 +340,9 @@ void WindowHost::handle(const SDL_Event& event, TypeAhead& keys) {
       needs_render_ = true;
       return;
     case SDL_RENDER_DEVICE_RESET:
-      // The textures' contents are gone; every row goes up again.
+      // The textures' contents are gone; every row goes up again, and the strip.
       shown_->forget();
+      show_strip();
       needs_render_ = true;
       return;
     case SDL_KEYDOWN: {

@@ -570,13 +570,14 @@ TEST_P(Cli, AnEndingSignalWhileWritingLeavesNoTemporary) {
     const std::string fifo = folder.file("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::ofstream(folder.file("shot.png")) << "old";
+    // A pipe of one page, made so before the program can write: the dump does not fit, so
+    // the writer waits on it. (A pipe of the usual size would take the whole dump at once.)
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
     testing::ChildProcess program({GetParam().path, "--frontend", "headless", "--keys", "a",
                                    "--dump-memory", fifo, "--screenshot", folder.file("shot.png")},
                                   {"DISPLAY", "WAYLAND_DISPLAY"});
-    // A pipe of one page: the dump does not fit, so the writer waits on it.
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
     pollfd p{reader, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 30'000), 1) << "the writer never reached the FIFO";
     program.signal(sig);
@@ -597,10 +598,10 @@ TEST_P(Cli, AnIgnoredSignalStaysIgnoredWhileWriting) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string command = "trap '' TERM; exec '" + std::string(GetParam().path) +
                               "' --frontend headless --keys a --dump-memory '" + fifo + "'";
-  testing::ChildProcess program({"bash", "-c", command}, {"DISPLAY", "WAYLAND_DISPLAY"});
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  testing::ChildProcess program({"bash", "-c", command}, {"DISPLAY", "WAYLAND_DISPLAY"});
   pollfd p{reader, POLLIN, 0};
   ASSERT_EQ(::poll(&p, 1, 30'000), 1) << "the writer never reached the FIFO";
   program.signal(SIGTERM);

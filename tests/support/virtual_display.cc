@@ -77,10 +77,12 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
   }
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // the server gets it as descriptor 3 only
+  // No auto-repeat: on a busy machine a typed key's release may come late enough for the
+  // server to repeat the key, and the program would take the repeats as keys of their own.
   server_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
                                std::to_string(width) + "x" + std::to_string(height) + "x24",
-                               "-nolisten", "tcp", "-noreset"},
+                               "-nolisten", "tcp", "-noreset", "-r"},
       std::vector<std::string>{}, ".", fds[1]);
   close(fds[1]);
   if (!server_->started()) {

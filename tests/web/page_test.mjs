@@ -485,7 +485,9 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
 
   // Without ?view= the drawing area alone, in panel400's 4:3 shape (512 x 307.2).
   screensCase('panel400: the default view is the drawing area', async () => {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 1100 } });
+    const context = await browser.newContext({
+      viewport: { width: 1280, height: 1100 }, acceptDownloads: true,
+    });
     const page = await context.newPage();
     await page.goto(address + '?program=400');
     await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
@@ -516,6 +518,11 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
       }
     }
     assert.equal(differing, 0);
+    // The screenshot is the view, a pixel a picture pixel.
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#shot')]);
+    assert.match(download.suggestedFilename(), /^panel400-\d{8}-\d{6}\.png$/);
+    const png = readFileSync(await download.path());
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [512, 256]);
     await context.close();
   });
 

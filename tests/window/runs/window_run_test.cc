@@ -483,7 +483,8 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   const testing::TempDir folder;
   const std::string dump = folder.file("memory.bin");
   ChildProcess& program =
-      start(e2e::kPanel480, {"--fullscreen", "--dump-memory", dump}, folder.file(""));
+      start(e2e::kPanel480, {"--fullscreen", "--dump-memory", dump, "--screenshot-view", "panel"},
+            folder.file(""));
   const Window window = window_of(e2e::kPanel480, program);
   ASSERT_NE(window, 0u) << program.messages();
   // 1920 x 1200: the panel 1920 x 960 at rows 120 to 1079, the strip's 512 x 32 pixels at
@@ -515,6 +516,16 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
       0)
       << shot;
   EXPECT_EQ(settle_on_strip(window, keys, strip, 3, 512), 0) << "the sign stays";
+  // F12 takes --screenshot-view: the drawing area alone.
+  const testing::GrayImage image = testing::read_gray_png(folder.file(shot));
+  ASSERT_TRUE(image.read) << image.error;
+  ASSERT_EQ(image.width, 512);
+  ASSERT_EQ(image.height, 256);
+  int differing = 0;
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 512; ++x) differing += (image.at(x, y) != 0) != want.pixel(64 + x, y);
+  }
+  EXPECT_EQ(differing, 0);
   type(window, {"F1"});
   EXPECT_EQ(settle_on_strip(window, {"", ""}, strip, 3, 512), 0);
   EXPECT_EQ(differing_in_drawing_area(display.grab(window), want, kWhite, panel), 0);
