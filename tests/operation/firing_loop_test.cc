@@ -23,14 +23,14 @@ namespace {
 
 using test::changed_pixels;
 using test::count_lit;
+using test::kHeatColumn;
+using test::kRangeColumn;
+using test::kWarningArea;
 using test::lit_pixels;
 using test::Pixel;
 using test::Rect;
 
 constexpr std::uint8_t kSpace = 32;
-constexpr Rect kWarningRect{80, 121, 215, 176};
-constexpr Rect kHeatColumn{446, 74, 461, 227};   // below the "Temp" label
-constexpr Rect kRangeColumn{532, 74, 547, 227};  // below the "R(M)" label
 
 TEST(RangeRandom, SequenceFromTheStartSeed) {
   auto next_seed = [](std::uint16_t seed) {
@@ -127,7 +127,7 @@ std::vector<Pixel> fresh_warning(bool inverted) {
   draw_critical_frame(fb);
   draw_critical_text(fb);
   if (inverted) flash_critical(fb);
-  return lit_pixels(fb, kWarningRect);
+  return lit_pixels(fb, kWarningArea);
 }
 
 // Rows from top to 227 of a bar column lit, the rows above dark.
@@ -254,7 +254,7 @@ TEST_F(FiringLoop, FullRunWithoutAStop) {
   EXPECT_EQ(lit_pixels(fb_, kHeatColumn), bar_from(kHeatColumn, 101));
   EXPECT_EQ(lit_pixels(fb_, kRangeColumn), bar_from(kRangeColumn, 137));
   // Drawn at 50 rounds and flashed twelve times: back to normal.
-  EXPECT_EQ(lit_pixels(fb_, kWarningRect), fresh_warning(false));
+  EXPECT_EQ(lit_pixels(fb_, kWarningArea), fresh_warning(false));
   EXPECT_EQ(read_critical_state_word(fb_), 0x0000);
 }
 
@@ -272,9 +272,9 @@ TEST_F(FiringLoop, WarningFlashesEveryFourthStepBelowFifty) {
     reset();
     fire_steps(c.steps);
     if (c.shown == Warning::None) {
-      EXPECT_EQ(count_lit(fb_, kWarningRect), 0) << c.steps << " steps";
+      EXPECT_EQ(count_lit(fb_, kWarningArea), 0) << c.steps << " steps";
     } else {
-      EXPECT_EQ(lit_pixels(fb_, kWarningRect), fresh_warning(c.shown == Warning::Inverted))
+      EXPECT_EQ(lit_pixels(fb_, kWarningArea), fresh_warning(c.shown == Warning::Inverted))
           << c.steps << " steps";
     }
   }
@@ -396,14 +396,14 @@ TEST_F(FiringLoop, RangeBarWithTopAt84ErasesCompletely) {
 // follow invert a real box.
 TEST_F(FiringLoop, StopAtFiftyRoundsStillDrawsTheWarning) {
   ASSERT_FALSE(run({{kSpace, 0}, {kSpace, 450}}, 3));
-  EXPECT_EQ(lit_pixels(fb_, kWarningRect), fresh_warning(false));
+  EXPECT_EQ(lit_pixels(fb_, kWarningArea), fresh_warning(false));
   EXPECT_EQ(count_lit(fb_, kRangeColumn), 0);
 
   // Restarted after two idle cycles: 49 to 45 rounds, one flash at 46.
   reset();
   ASSERT_FALSE(run({{kSpace, 0}, {kSpace, 450}, {kSpace, 8}}, 5));
-  EXPECT_EQ(lit_pixels(fb_, kWarningRect), fresh_warning(true));
-  EXPECT_EQ(count_lit(fb_, kWarningRect), 4863);
+  EXPECT_EQ(lit_pixels(fb_, kWarningArea), fresh_warning(true));
+  EXPECT_EQ(count_lit(fb_, kWarningArea), 4863);
   EXPECT_EQ(lit_pixels(fb_, kRangeColumn), bar_from(kRangeColumn, 186));
 }
 

@@ -20,6 +20,9 @@ namespace panel {
 namespace {
 
 using test::changed_pixels;
+using test::kHeatColumn;
+using test::kRangeColumn;
+using test::kWarningArea;
 using test::lit_pixels;
 using test::Pixel;
 using test::Rect;
@@ -27,9 +30,6 @@ using test::Rect;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kSpace = 32;
 constexpr Rect kDrawn{0, 0, 639, 255};
-constexpr Rect kHeatColumn{446, 74, 461, 227};
-constexpr Rect kRangeColumn{532, 74, 547, 227};
-constexpr Rect kWarningRect{80, 121, 215, 176};
 constexpr bool kInterleaved = kVariant == DisplayVariant::Interleaved400;
 
 struct Outcome {
@@ -168,7 +168,7 @@ TEST(ProgramSequence, WindingDownAfterTheFiring) {
     draw_critical_frame(warning);
     draw_critical_text(warning);
     flash_critical(warning);
-    EXPECT_EQ(lit_pixels(fb, kWarningRect), lit_pixels(warning, kWarningRect)) << c.what;
+    EXPECT_EQ(lit_pixels(fb, kWarningArea), lit_pixels(warning, kWarningArea)) << c.what;
     EXPECT_EQ(lit_pixels(fb, kHeatColumn), test::all_pixels({446, 158, 461, 227})) << c.what;
     EXPECT_EQ(lit_pixels(fb, kRangeColumn), test::all_pixels({532, c.range_top, 547, 227}))
         << c.what;

@@ -7,27 +7,12 @@
 
 #include "platform/reading/reading_events.h"
 #include "platform/reading/reading_sentences.h"
+#include "tests/support/screen_words.h"
 
 namespace panel {
 namespace {
 
-ScreenWords words() {
-  ScreenWords w;
-  w.title = "MP 701-E";
-  w.subtitle = "REMOTE SENTRY WEAPON SYSTEM";
-  w.groups = {{
-      {{"SYSTEM", "MODE"}, {"AUTO-REMOTE", "MAN-OVERRIDE", "SEMI-AUTO"}},
-      {{"WEAPON", "STATUS"}, {"SAFE", "ARMED"}},
-      {{"IFF", "STATUS"}, {"SEARCH", "TEST", "ENGAGED", "INTERROGATE"}},
-      {{"TEST", "ROUTINE"}, {"AUTO", "SELECTIVE"}},
-      {{"TARGET PROFILE"}, {"SOFT", "SEMIHARD", "HARD"}},
-      {{"SPECTRAL PROFILE"}, {"BIO", "INERT"}},
-      {{"TARGET SELECT"}, {"MULTI SPEC", "INFRA RED", "UV"}},
-  }};
-  w.warning = "CRITICAL";
-  w.bar_rows = 144;
-  return w;
-}
+using test::panel_words;
 
 ScreenReading setup(char unit) {
   ScreenReading r;
@@ -118,13 +103,13 @@ TEST(ReadingWords, EachChangeAsASentenceAndAsAnEvent) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(texts(reading_sentences(c.before, c.after, words())), c.sentences);
+    EXPECT_EQ(texts(reading_sentences(c.before, c.after, panel_words())), c.sentences);
     EXPECT_EQ(reading_events(c.before, c.after, 7), c.events);
   }
 }
 
 TEST(ReadingWords, TheStatusScreenAsAWhole) {
-  EXPECT_EQ(texts(reading_summary(status("045", " 300", 0, WarningShown::Inverted), words())),
+  EXPECT_EQ(texts(reading_summary(status("045", " 300", 0, WarningShown::Inverted), panel_words())),
             (std::vector<std::string>{"Status screen: 45 rounds, 3.00 seconds.", "Unit B.",
                                       "CRITICAL.", "Keys: Space starts and stops firing."}));
 }

@@ -13,11 +13,11 @@ namespace {
 
 using test::changed_pixels;
 using test::count_lit;
+using test::kWarningArea;
 using test::lit_pixels;
 using test::Pixel;
 using test::Rect;
 
-constexpr Rect kFlashRect{80, 121, 215, 176};
 constexpr bool kInterleaved = kVariant == DisplayVariant::Interleaved400;
 
 TEST(CriticalWarning, FrameAndWordPixelCounts) {
@@ -49,8 +49,8 @@ class FlashOnStatusScreen : public testing::Test {
 TEST_F(FlashOnStatusScreen, FlipsExactlyTheRectangleAndTwiceRestores) {
   const Framebuffer normal = fb_;
   flash_critical(fb_);
-  EXPECT_EQ(changed_pixels(normal, fb_), test::all_pixels(kFlashRect));
-  EXPECT_EQ(count_lit(fb_, kFlashRect), 4863);
+  EXPECT_EQ(changed_pixels(normal, fb_), test::all_pixels(kWarningArea));
+  EXPECT_EQ(count_lit(fb_, kWarningArea), 4863);
   flash_critical(fb_);
   EXPECT_EQ(changed_pixels(normal, fb_), std::vector<Pixel>{});
 }

@@ -15,11 +15,10 @@ namespace panel {
 namespace {
 
 using test::count_lit;
+using test::kWarningArea;
 using test::lit_pixels;
 using test::Pixel;
 using test::Rect;
-
-constexpr Rect kWarningArea{80, 121, 215, 176};
 
 TEST(StatusScreen, PixelCounts) {
   Framebuffer layout;

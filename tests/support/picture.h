@@ -34,6 +34,11 @@ struct Rect {
 // Every displayed pixel of the variant.
 inline constexpr Rect kWholeScreen{0, 0, kDisplay.width - 1, kDisplay.height - 1};
 
+// Places on the status screen.
+inline constexpr Rect kWarningArea{80, 121, 215, 176};  // where the critical warning flashes
+inline constexpr Rect kHeatColumn{446, 74, 461, 227};   // below the "Temp" label
+inline constexpr Rect kRangeColumn{532, 74, 547, 227};  // below the "R(M)" label
+
 // Pixels in row order, then column order.
 inline std::vector<Pixel> lit_pixels(const Framebuffer& fb, Rect r = kWholeScreen) {
   std::vector<Pixel> out;

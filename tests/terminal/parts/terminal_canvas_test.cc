@@ -12,6 +12,7 @@
 #include "platform/terminal/symbols_canvas.h"
 #include "platform/terminal/terminal_host.h"
 #include "tests/support/fake_terminal.h"
+#include "tests/support/lit_colour.h"
 #include "tests/support/png_reader.h"
 #include "tests/terminal/parts/image_decoders.h"
 #include "tests/terminal/parts/terminal_model.h"
@@ -219,16 +220,7 @@ std::vector<bool> undone(const test::DecodedImage& image, const PictureRegion& r
     for (int x = 0; x < region.width; ++x) {
       const int ix = static_cast<int>((x + 0.5) * image.width / region.width);
       const int iy = static_cast<int>((y + 0.5) * image.height / region.height);
-      const std::uint32_t c = image.at(ix, iy);
-      // Nearer the phosphor's colour than black.
-      int to_lit = 0, to_dark = 0;
-      for (const int shift : {16, 8, 0}) {
-        const int v = static_cast<int>(c >> shift & 0xFF);
-        const int l = static_cast<int>(lit >> shift & 0xFF);
-        to_lit += (v - l) * (v - l);
-        to_dark += v * v;
-      }
-      pixels.push_back(to_lit < to_dark);
+      pixels.push_back(test::nearer_lit(image.at(ix, iy), lit));
     }
   }
   return pixels;

@@ -8,28 +8,12 @@
 #include <vector>
 
 #include "platform/terminal/text_canvas.h"
+#include "tests/support/screen_words.h"
 
 namespace panel {
 namespace {
 
-ScreenWords words() {
-  ScreenWords w;
-  w.title = "MP 701-E";
-  w.subtitle = "REMOTE SENTRY WEAPON SYSTEM";
-  w.groups = {{
-      {{"SYSTEM", "MODE"}, {"AUTO-REMOTE", "MAN-OVERRIDE", "SEMI-AUTO"}},
-      {{"WEAPON", "STATUS"}, {"SAFE", "ARMED"}},
-      {{"IFF", "STATUS"}, {"SEARCH", "TEST", "ENGAGED", "INTERROGATE"}},
-      {{"TEST", "ROUTINE"}, {"AUTO", "SELECTIVE"}},
-      {{"TARGET PROFILE"}, {"SOFT", "SEMIHARD", "HARD"}},
-      {{"SPECTRAL PROFILE"}, {"BIO", "INERT"}},
-      {{"TARGET SELECT"}, {"MULTI SPEC", "INFRA RED", "UV"}},
-  }};
-  w.status_labels = {"Rounds", "Remaining", "TIME AT 100%", "(secs)", "Temp", "R(M)"};
-  w.warning = "CRITICAL";
-  w.bar_rows = 144;
-  return w;
-}
+using test::panel_words;
 
 ScreenReading setup_reading() {
   ScreenReading r;
@@ -86,7 +70,7 @@ int inverse_cells(const TextGrid& g) {
 }
 
 TEST(TextPanel, TheSetupTableWithItsInvertedBands) {
-  const TextGrid g = lay_out_panel(setup_reading(), words(), 80, 23);
+  const TextGrid g = lay_out_panel(setup_reading(), panel_words(), 80, 23);
   struct Case {
     const char* text;
     bool inverse;
@@ -129,7 +113,7 @@ TEST(TextPanel, TheStatusScreenInBlockDigitsGaugesAndTheWarning) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TextGrid g = lay_out_panel(c.reading, words(), 80, 23);
+    const TextGrid g = lay_out_panel(c.reading, panel_words(), 80, 23);
     for (const std::string& text : c.shown) EXPECT_TRUE(find(g, text).found) << text;
     const Found warning = find(g, "CRITICAL");
     EXPECT_EQ(warning.found, c.warning.found);
@@ -148,11 +132,11 @@ TEST(TextPanel, GaugesFollowTheLitRowsAndTheTerminalsHeight) {
     return n;
   };
   const TextGrid empty =
-      lay_out_panel(status_reading("500", "3333", 0, 0, WarningShown::None), words(), 80, 23);
-  const TextGrid full =
-      lay_out_panel(status_reading("500", "3333", 144, 0, WarningShown::None), words(), 80, 23);
-  const TextGrid taller =
-      lay_out_panel(status_reading("500", "3333", 144, 0, WarningShown::None), words(), 120, 39);
+      lay_out_panel(status_reading("500", "3333", 0, 0, WarningShown::None), panel_words(), 80, 23);
+  const TextGrid full = lay_out_panel(status_reading("500", "3333", 144, 0, WarningShown::None),
+                                      panel_words(), 80, 23);
+  const TextGrid taller = lay_out_panel(status_reading("500", "3333", 144, 0, WarningShown::None),
+                                        panel_words(), 120, 39);
   EXPECT_GT(full_cells(full), full_cells(empty) + 10);
   EXPECT_GT(full_cells(taller), full_cells(full) + 10);
 }
@@ -180,10 +164,10 @@ TEST(TextPanel, ASmallerTerminalSaysWhatItLeavesOut) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TextGrid g = lay_out_panel(c.reading, words(), c.columns, c.rows);
+    const TextGrid g = lay_out_panel(c.reading, panel_words(), c.columns, c.rows);
     for (const std::string& text : c.shown) EXPECT_TRUE(find(g, text).found) << text;
   }
-  const TextGrid blank = lay_out_panel(ScreenReading{ScreenShown::Blank}, words(), 80, 23);
+  const TextGrid blank = lay_out_panel(ScreenReading{ScreenShown::Blank}, panel_words(), 80, 23);
   EXPECT_TRUE(find(blank, "(the screen is blank)").found);
 }
 
@@ -195,7 +179,7 @@ class FixedReading final : public ReadingSource {
   ScreenReading reading;
 
  private:
-  ScreenWords words_ = panel::words();
+  ScreenWords words_ = panel_words();
 };
 
 TEST(TextCanvas, WritesOnlyWhatTheReadingChanged) {

@@ -4,7 +4,6 @@
 // there.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 
 #include "tests/support/eventually.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/pty_child.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
 #include "tests/support/tmux_session.h"
@@ -57,20 +57,10 @@ TEST_P(HangUp, ClosingThePtyMasterWritesTheOutputs) {
   const testing::TempDir out;
   const std::string dump = out.file("memory.bin");
   const std::vector<std::string> args = run_args(GetParam(), dump);
-  int master = -1;
-  winsize size{};
-  size.ws_col = 300;
-  size.ws_row = 80;
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  const test::PtyChild pty = test::start_on_pty(args, 300, 80);
+  const pid_t child = pty.pid;
+  const int master = pty.master;
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::setenv("TERM", "xterm-256color", 1);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
   std::size_t seen = 0;
   std::array<char, 4096> buffer{};
   EXPECT_TRUE(eventually([&] {

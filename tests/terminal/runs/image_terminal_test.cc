@@ -17,6 +17,7 @@
 
 #include "platform/terminal/pixel_canvas.h"
 #include "tests/support/eventually.h"
+#include "tests/support/lit_colour.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
@@ -131,14 +132,7 @@ int differing(const WindowImage& shot, int left, int top, int width, int height,
     for (int x = 0; x < region.width; ++x) {
       const std::uint32_t c = shot.at(left + static_cast<int>((x + 0.5) * width / region.width),
                                       top + static_cast<int>((y + 0.5) * height / region.height));
-      int to_lit = 0, to_dark = 0;
-      for (const int shift : {16, 8, 0}) {
-        const int v = static_cast<int>(c >> shift & 0xFF);
-        const int l = static_cast<int>(lit >> shift & 0xFF);
-        to_lit += (v - l) * (v - l);
-        to_dark += v * v;
-      }
-      n += (to_lit < to_dark) != want.pixel(region.left + x, region.top + y);
+      n += test::nearer_lit(c, lit) != want.pixel(region.left + x, region.top + y);
     }
   }
   return n;

@@ -2,7 +2,6 @@
 // the run's recording holds the keys typed and nothing of the answers.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "tests/support/eventually.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/pty_child.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
 
@@ -63,21 +63,11 @@ TEST_P(LateAnswers, LeaveNothingInTheRecording) {
   const std::string recording = out.file("run.keys");
   const std::vector<std::string> args{kPanel480.path, "--frontend", "terminal", "--graphics",
                                       "symbols",      "--record",   recording};
-  int master = -1;
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 24;
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  const test::PtyChild pty =
+      test::start_on_pty(args, 80, 24, {"TMUX", "STY", "TERM_PROGRAM", "KITTY_WINDOW_ID"});
+  const pid_t child = pty.pid;
+  const int master = pty.master;
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::setenv("TERM", "xterm-256color", 1);
-    for (const char* name : {"TMUX", "STY", "TERM_PROGRAM", "KITTY_WINDOW_ID"}) ::unsetenv(name);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
   std::string seen;
   const auto read_some = [&] {
     std::array<char, 4096> buffer{};
