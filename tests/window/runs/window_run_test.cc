@@ -706,28 +706,36 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
                  {"--scale", "3", "--aspect", "square", "--color", "green", "--look", "crt"});
     const Window window = window_of(e2e::kPanel400, *program);
     ASSERT_NE(window, 0u) << program->messages();
-    std::vector<std::string> keys = keys_as_typed("b", 15);
-    type(window, keys);
     // The drawing area at 3 x 3, the help strip below it.
     const auto at = [](const WindowImage& image, int x, int y) {
       return image.at(3 * (x - 64) + 1, 3 * y + 1);
     };
-    // The set-up screen, settled: every lit picture pixel in full green at its middle.
+    // A picture settled: every lit picture pixel in full green at its middle.
     WindowImage image;
     int unlike = -1;
-    eventually(
-        [&] {
-          image = display.grab(window);
-          unlike = 0;
-          for (int y = 0; y < 256 && image.width == 1536; ++y) {
-            for (int x = 64; x < 576; ++x) {
-              unlike += before.pixel(x, y) != (at(image, x, y) == kGreen);
+    const auto settle_on_green = [&](const DumpPicture& want) {
+      eventually(
+          [&] {
+            image = display.grab(window);
+            unlike = 0;
+            for (int y = 0; y < 256 && image.width == 1536; ++y) {
+              for (int x = 64; x < 576; ++x) {
+                unlike += want.pixel(x, y) != (at(image, x, y) == kGreen);
+              }
             }
-          }
-          if (image.width != 1536) unlike = -1;
-          return unlike == 0;
-        },
-        kPatience, std::chrono::milliseconds(0));
+            if (image.width != 1536) unlike = -1;
+            return unlike == 0;
+          },
+          kPatience, std::chrono::milliseconds(0));
+    };
+    // At most 15 typed keys wait for the program, as on the PC: the Returns go once the unit
+    // key is taken, or a start slowed by a busy machine drops the last of them.
+    type(window, {"b"});
+    settle_on_green(e2e::run_headless(e2e::kPanel400, "b").picture);
+    ASSERT_EQ(unlike, 0);
+    type(window, std::vector<std::string>(15, "Return"));
+    // The set-up screen of the walk, settled.
+    settle_on_green(before);
     ASSERT_EQ(unlike, 0);
     // Glow: dark picture pixels beside a lit one are partly lit, never as bright as a stroke.
     int glowing = 0;
