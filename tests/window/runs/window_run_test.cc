@@ -506,8 +506,13 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   EXPECT_EQ(differing_in_drawing_area(display.grab(window), want, kWhite, panel), 0);
 
   type(window, {"F12"});
-  std::vector<std::string> saved;  // the dump comes at the end
-  eventually([&] { return !(saved = folder.entries()).empty(); });
+  // The dump comes at the end; the PNG's temporary (a dot file) may be seen before its rename.
+  std::vector<std::string> saved;
+  eventually([&] {
+    saved = folder.entries();
+    std::erase_if(saved, [](const std::string& name) { return name.starts_with('.'); });
+    return !saved.empty();
+  });
   ASSERT_EQ(saved.size(), 1u);
   const std::string shot = saved[0];
   EXPECT_EQ(
