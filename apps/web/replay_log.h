@@ -32,6 +32,9 @@ class ReplayLog final : public PcServices {
   // Display memory at the first ask for a key after the last key taken; empty until the
   // program asks.
   const std::vector<std::uint8_t>& picture_at_ask() const;
+  // How many keys the program has taken, and whether it has asked for one since the last.
+  std::size_t keys_taken() const { return taken_.size(); }
+  bool asked() const { return asked_; }
 
  protected:
   void end_run(std::uint8_t code) override { pc_.exit_program(code); }

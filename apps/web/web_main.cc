@@ -151,4 +151,12 @@ EMSCRIPTEN_KEEPALIVE void panel_test_replay() {
                    static_cast<int>(memory.size()));
 }
 
+// The keys the run has taken, or -1 while it has not asked for another since the last: a
+// look that copies nothing, for checks that wait on it.
+EMSCRIPTEN_KEEPALIVE int panel_test_keys_taken() {
+  const panel::PageRun& run = panel::page_run();
+  if (!run.log || !run.log->asked()) return -1;
+  return static_cast<int>(run.log->keys_taken());
+}
+
 }  // extern "C"

@@ -21,6 +21,9 @@ EM_JS(void, page_stage_changed, (int stage), {
 EM_JS(int, page_take_key, (), {
   return Module.panelPage.takeKey();
 });
+EM_JS(void, page_key_lost, (), {
+  Module.panelPage.keyLost();
+});
 // Resolves at the deadline, or earlier when a key comes or the tab comes back into view.
 EM_ASYNC_JS(void, page_sleep, (double milliseconds), {
   await Module.panelPage.sleep(milliseconds);
@@ -88,7 +91,7 @@ void WebHost::poll_input(TypeAhead& keys) {
   if (now() >= last_turn_ + refresh_interval()) give_the_browser_a_turn();
   // Keys wait in the page until taken here; as on the PC, a full buffer loses the key.
   for (int code = page_take_key(); code >= 0; code = page_take_key()) {
-    keys.push(static_cast<std::uint8_t>(code));
+    if (!keys.push(static_cast<std::uint8_t>(code))) page_key_lost();
   }
 }
 

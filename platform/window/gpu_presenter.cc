@@ -1,7 +1,6 @@
 #include "platform/window/gpu_presenter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "platform/frame/picture_rows.h"
@@ -11,26 +10,12 @@ namespace {
 
 constexpr int kRowsAtOnce = 64;
 
-// Runs of neighbouring rows the texture's width, each to go up in one update.
-std::vector<Rect> whole_rows(std::span<const int> rows, int width) {
-  std::vector<FrameBand> bands;
-  bands.reserve(rows.size());
-  for (const int r : rows) bands.push_back({r, 0, width - 1});
-  return band_runs(bands);
-}
-
 }  // namespace
 
 GpuPresenter::GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame,
                            Phosphor phosphor, Look look,
                            std::function<HostClock::time_point()> clock)
-    : renderer_(renderer),
-      view_(view),
-      frame_(frame),
-      lit_(argb(lit_color(phosphor))),
-      phosphor_(phosphor),
-      look_(look),
-      clock_(std::move(clock)) {}
+    : FramePresenter(view, frame, phosphor, look, std::move(clock)), renderer_(renderer) {}
 
 GpuPresenter::~GpuPresenter() {
   if (strip_texture_ != nullptr) SDL_DestroyTexture(strip_texture_);
@@ -42,10 +27,7 @@ bool GpuPresenter::fit(ShownPicture& shown) {
   Size output;
   if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return false;
   if (output == output_ && picture_ != nullptr) return true;
-  output_ = output;
-  strip_place_ = place_strip({view_.width, view_.height}, frame_, output, strip_.has_value());
-  painter_.emplace(view_, frame_, strip_place_.picture_area);
-  if (look_ == Look::Crt) crt_.emplace(view_, phosphor_, painter_->layout());
+  lay_out(output);
   const Size texture = painter_->whole_scale() && !crt_
                            ? Size{view_.width, view_.height}
                            : Size{painter_->layout().dest.w, painter_->layout().dest.h};
@@ -81,12 +63,7 @@ void GpuPresenter::upload_rects(
 
 void GpuPresenter::upload(std::span<const int> changed) {
   if (crt_) {
-    const HostClock::time_point at = clock_();
-    // The trail fades by the time since the last present; a first one fades nothing.
-    const double seconds =
-        last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
-    last_present_ = at;
-    const std::vector<FrameBand>& bands = crt_->update(changed, seconds);
+    const std::vector<FrameBand>& bands = crt_update(changed);
     upload_rects(
         band_runs(texture_new_ ? crt_->all_rows() : bands),
         [this](const FrameBand& band, std::span<std::uint32_t> out) { crt_->paint(band, out); });
@@ -96,21 +73,16 @@ void GpuPresenter::upload(std::span<const int> changed) {
   if (changed.empty()) return;
   // The texture rows to work out again: the picture's own, or the frame rows that blend them.
   if (painter_->whole_scale()) {
-    upload_rects(whole_rows(changed, view_.width),
+    upload_rects(whole_row_runs(changed, view_.width),
                  [this](const FrameBand& band, std::span<std::uint32_t> out) {
                    decode_row(view_, band.row, lit_, out);
                  });
   } else {
-    upload_rects(whole_rows(painter_->rows_under(changed), painter_->layout().dest.w),
+    upload_rects(whole_row_runs(painter_->rows_under(changed), painter_->layout().dest.w),
                  [this](const FrameBand& band, std::span<std::uint32_t> out) {
                    painter_->paint_row(band.row, lit_, out);
                  });
   }
-}
-
-void GpuPresenter::show_strip(StripBitmap strip) {
-  strip_ = std::move(strip);
-  strip_new_ = true;
 }
 
 void GpuPresenter::upload_strip() {

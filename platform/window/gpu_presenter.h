@@ -9,17 +9,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <span>
 #include <vector>
 
-#include "platform/frame/frame_painter.h"
-#include "platform/look/crt_picture.h"
-#include "platform/realtime/tick_clock.h"
-#include "platform/window/presenter.h"
+#include "platform/window/frame_presenter.h"
 
 namespace panel {
 
-class GpuPresenter final : public Presenter {
+class GpuPresenter final : public FramePresenter {
  public:
   // Takes the renderer; the tube's trail fades by clock.
   GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame, Phosphor phosphor,
@@ -29,12 +26,9 @@ class GpuPresenter final : public Presenter {
   GpuPresenter& operator=(const GpuPresenter&) = delete;
 
   bool fit(ShownPicture& shown) override;
-  WatchedBytes watched() const override { return every_byte(view_); }
   void draw(const ScreenChange& change) override;
   void lost() override {}
-  bool settling() const override { return crt_ && crt_->fading(); }
   std::string_view name() const override { return "gpu"; }
-  void show_strip(StripBitmap strip) override;
 
  private:
   void upload(std::span<const int> changed);
@@ -44,21 +38,8 @@ class GpuPresenter final : public Presenter {
                     const std::function<void(const FrameBand&, std::span<std::uint32_t>)>& paint);
 
   SDL_Renderer* renderer_;
-  const ScreenView& view_;
-  Size frame_;
-  std::uint32_t lit_;
-  Phosphor phosphor_;
-  Look look_;
   SDL_Texture* picture_ = nullptr;
-  Size output_{};
-  std::optional<FramePainter> painter_;
-  std::optional<CrtPicture> crt_;
-  std::function<HostClock::time_point()> clock_;  // the host's, which a test may set
-  std::optional<HostClock::time_point> last_present_;
-  std::optional<StripBitmap> strip_;
-  StripPlace strip_place_{};
   SDL_Texture* strip_texture_ = nullptr;  // the strip a texel a pixel
-  bool strip_new_ = false;                // not yet in its texture
   bool texture_new_ = false;              // nothing in it yet: every row goes up
   std::vector<std::uint32_t> texels_;     // the changed rows, as they go up
 };

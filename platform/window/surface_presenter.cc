@@ -1,7 +1,6 @@
 #include "platform/window/surface_presenter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "platform/frame/picture_rows.h"
@@ -26,13 +25,7 @@ bool dark(const ScreenView& view, int y) {
 SurfacePresenter::SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame,
                                    Phosphor phosphor, Look look,
                                    std::function<HostClock::time_point()> clock)
-    : window_(window),
-      view_(view),
-      frame_(frame),
-      lit_(argb(lit_color(phosphor))),
-      phosphor_(phosphor),
-      look_(look),
-      clock_(std::move(clock)) {}
+    : FramePresenter(view, frame, phosphor, look, std::move(clock)), window_(window) {}
 
 bool SurfacePresenter::fit(ShownPicture& shown) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -40,20 +33,12 @@ bool SurfacePresenter::fit(ShownPicture& shown) {
   const Size output{surface->w, surface->h};
   if (surface == surface_ && output == output_) return true;
   surface_ = surface;
-  output_ = output;
-  strip_place_ = place_strip({view_.width, view_.height}, frame_, output, strip_.has_value());
-  painter_.emplace(view_, frame_, strip_place_.picture_area);
-  if (look_ == Look::Crt) crt_.emplace(view_, phosphor_, painter_->layout());
+  lay_out(output);
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   repainted_ = true;
   strip_new_ = true;
   shown.forget();
   return true;
-}
-
-void SurfacePresenter::show_strip(StripBitmap strip) {
-  strip_ = std::move(strip);
-  strip_new_ = true;
 }
 
 SDL_Rect SurfacePresenter::paint_strip() {
@@ -117,19 +102,11 @@ std::vector<Rect> SurfacePresenter::flat_rects(std::span<const int> changed) {
   } else {
     rows = painter_->rows_under(changed);
   }
-  std::vector<FrameBand> bands;
-  bands.reserve(rows.size());
-  for (const int r : rows) bands.push_back({r, 0, painter_->layout().dest.w - 1});
-  return band_runs(bands);
+  return whole_row_runs(rows, painter_->layout().dest.w);
 }
 
-// The trail fades by the time since the last present; a first one fades nothing.
 std::vector<Rect> SurfacePresenter::crt_rects(std::span<const int> changed) {
-  const HostClock::time_point at = clock_();
-  const double seconds =
-      last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
-  last_present_ = at;
-  const std::vector<FrameBand>& bands = crt_->update(changed, seconds);
+  const std::vector<FrameBand>& bands = crt_update(changed);
   return band_runs(repainted_ ? crt_->all_rows() : bands);
 }
 

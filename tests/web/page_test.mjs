@@ -10,7 +10,7 @@ import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { availableParallelism, loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -120,17 +120,30 @@ function sameMemory(got, want, what) {
 // share one machine and run at once, and only spent in full when the sign never comes.
 const patience = 120000;
 
+// How often a page looks for what a test waits on: seldom enough to leave the machine to the
+// pages beside it.
+const polling = 100;
+
 // Waits for the canvas to show the picture of memory, and says how it differs if it never does.
+// The canvas is compared in the page, so that each look sends nothing back.
 async function expectPicture(page, memory, color = 'white', timeout = patience) {
   const want = memoryPixels(page.program, memory);
-  const until = Date.now() + timeout;
-  let diff;
-  do {
-    diff = difference(page.program, await canvasPixels(page, color), want);
-    if (!diff) return;
-    await page.waitForTimeout(100);
-  } while (Date.now() < until);
-  assert.fail(diff);
+  const shows = await page.waitForFunction(([w, h, rgb]) => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let y = 0; y < h; ++y) {
+      const cy = Math.floor((y + 0.5) * canvas.height / h);
+      for (let x = 0; x < 640; ++x) {
+        const cx = Math.floor((x + 0.5) * canvas.width / 640);
+        const i = (cy * canvas.width + cx) * 4;
+        const lit = w.charCodeAt(y * 640 + x) === 49;
+        if (lit ? data[i] !== rgb[0] || data[i + 1] !== rgb[1] || data[i + 2] !== rgb[2]
+          : data[i] !== 0 || data[i + 1] !== 0 || data[i + 2] !== 0) return false;
+      }
+    }
+    return true;
+  }, [want.join(''), heights[page.program], lit[color]], { polling, timeout }).then(() => true, () => false);
+  if (!shows) assert.fail(difference(page.program, await canvasPixels(page, color), want) || 'shown late');
 }
 
 const server = spawn('python3', [path.join(here, '../../tools/serve-web.py'), site, '0'],
@@ -166,13 +179,23 @@ async function openPage(query, { width = 1280, height = 1100, scale = 1, touch =
 
 const replay = (page) => page.evaluate(() => window.panelTest.replay());
 const codesOf = (script) => script.split(' ').filter((t) => t.startsWith('#')).map((t) => +t.slice(1));
-// Waits until the run has taken n keys and asked for the next, and gives its replay.
+// Waits until the run has taken n keys and asked for the next, and gives its replay; if it
+// never does, says where the keys went.
 async function taken(page, n) {
-  await page.waitForFunction((k) => {
-    const run = window.panelTest.replay();
-    return run.script.split('#').length - 1 >= k && run.atAsk.length > 0;
-  }, n);
+  const done = await page.waitForFunction((k) => window.panelTest.keys().taken >= k, n, { polling })
+    .then(() => true, () => false);
+  if (!done) {
+    const k = await page.evaluate(() => window.panelTest.keys());
+    assert.fail(`${k.taken} keys taken of ${n}: ${k.typed} typed, ${k.waiting} waiting in the ` +
+      `page, ${k.lost} lost to a full buffer`);
+  }
   return replay(page);
+}
+// Waits until the page holds the program's picture of memory: the tube's look is then lit
+// by all of it.
+async function holds(page, memory) {
+  await page.waitForFunction((want) => window.panelTest.picture() === want,
+    memoryPixels(page.program, memory).join(''), { polling });
 }
 async function press(page, keys) {
   for (const k of keys) await page.keyboard.press(k);
@@ -191,9 +214,11 @@ async function pressInParts(page, keys, before = 0) {
 // The shortest walk through the set-up table, which arms.
 const arming = ['a', ...Array(16).fill('Enter')];
 
-// Each case in a page of its own, all at once in the one browser: most of them wait on the
-// real clock, and the whole is as long as the longest.
-describe('the page', { concurrency: true }, () => {
+// Each case in a page of its own, as many at once in the one browser as the machine has cores
+// to spare (two at least): most of them wait on the real clock, and a starved page may not get
+// its turn within a case's patience.
+const pagesAtOnce = Math.max(2, Math.floor(availableParallelism() - loadavg()[0]));
+describe('the page', { concurrency: pagesAtOnce }, () => {
   const caseOf = (wanted) => (!part || part === wanted ? test : () => {});
   const screensCase = caseOf('screens');
 
@@ -317,14 +342,17 @@ describe('the page', { concurrency: true }, () => {
 
   // ?look=crt, panel400 in green at more than three device pixels a picture row: strokes glow
   // into the dark pixels beside them, each display row is darker at its edge than at its middle,
-  // and when the status screen replaces the set-up screen the old strokes fade out over frames
-  // where nothing new is lit, to black.
+  // and when the status screen replaces the set-up screen the old strokes fade out, to black,
+  // where nothing new is lit. The tube's clock is held and stepped by the test, a frame a step,
+  // so that each look is of a chosen moment however the browser paces its frames.
   screensCase('panel400 ?look=crt: glow, scan lines and a fading trail', async () => {
     const page = await openPage('program=400&color=green&look=crt', { width: 1000, height: 1000, scale: 2 });
     const l = await page.evaluate(() => window.panelTest.layout());
     assert.ok(l.h / 400 >= 3, `${l.h} rows for 400`);
-    const before = memoryPixels('400', headless('400', 'b ENTER*15'));
-    const after = memoryPixels('400', headless('400', 'b ENTER*16'));
+    const beforeMemory = headless('400', 'b ENTER*15');
+    const afterMemory = headless('400', 'b ENTER*16');
+    const before = memoryPixels('400', beforeMemory);
+    const after = memoryPixels('400', afterMemory);
     // Old strokes farther from any new lit pixel than the glow reaches.
     const trail = [];
     for (let y = 0; y < 400; ++y) {
@@ -342,9 +370,6 @@ describe('the page', { concurrency: true }, () => {
       }
     }
     assert.ok(trail.length > 100);
-    // Those of one band of rows, the first forty the trail reaches, for the watch below.
-    const band = trail.filter((i) => Math.floor(i / 640) < Math.floor(trail[0] / 640) + 40);
-    assert.ok(band.length > 100);
     // Green at the middle of each picture pixel, and at the top edge of its display row.
     const look = () => page.evaluate(() => {
       const canvas = document.getElementById('screen');
@@ -362,13 +387,18 @@ describe('the page', { concurrency: true }, () => {
       }
       return { middle, edge };
     });
+    // The tube's clock moved on by ms, and what still fades then.
+    const step = (ms) => page.evaluate((t) => {
+      const tube = window.panelTest.look();
+      tube.hold();
+      tube.step(t === 'settle' ? tube.state().settleMs : t);
+      return tube.state().fading;
+    }, ms);
     await pressInParts(page, ['b', ...Array(15).fill('Enter')]);
     await taken(page, 16);
-    let seen;
-    const until = Date.now() + patience;
-    do {
-      seen = await look();
-    } while (before.some((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)) && Date.now() < until);
+    await holds(page, beforeMemory);
+    assert.equal(await step('settle'), 0, 'the set-up screen settled, nothing left fading');
+    let seen = await look();
     assert.equal(before.filter((p, i) => p !== (seen.middle[i] >= 0xf0 ? 1 : 0)).length, 0);
     let beside = 0;
     let glowing = 0;
@@ -389,38 +419,20 @@ describe('the page', { concurrency: true }, () => {
     assert.ok(beside > 1000);
     assert.equal(glowing, beside);
     assert.equal(darkerEdges, lit);
-    // Watched in the page itself, a look each frame, for the trail lasts about half a second.
-    await page.evaluate((t) => {
-      const canvas = document.getElementById('screen');
-      const c = canvas.getContext('2d');
-      window.trailSeen = { dim: 0, dark: 0 };
-      // Only the rows the trail lies in are read back, so that the page next door keeps its pace.
-      const at = t.map((i) => [Math.floor((i % 640 + 0.5) * canvas.width / 640),
-        Math.floor((Math.floor(i / 640) + 0.5) * canvas.height / 400)]);
-      const top = Math.min(...at.map(([, y]) => y));
-      const rows = Math.max(...at.map(([, y]) => y)) - top + 1;
-      const watch = () => {
-        const data = c.getImageData(0, top, canvas.width, rows).data;
-        let dim = 0;
-        let dark = 0;
-        for (const [cx, cy] of at) {
-          const g = data[((cy - top) * canvas.width + cx) * 4 + 1];
-          dim += g > 0 && g < 0xf0;
-          dark += g === 0;
-        }
-        if (dim === t.length) window.trailSeen.dim += 1;
-        if (window.trailSeen.dim > 0 && dark === t.length) window.trailSeen.dark += 1;
-        else requestAnimationFrame(watch);
-      };
-      requestAnimationFrame(watch);
-    }, band);
+    // The status screen goes up while the clock stands, at the moment of the change.
     await press(page, ['Enter']);
-    await page.waitForFunction(() => window.trailSeen.dark > 0, null, { timeout: 20000 }).catch(() => {});
-    const { dim, dark } = await page.evaluate(() => window.trailSeen);
-    const traced = dim > 0;
-    const faded = dark > 0;
-    assert.ok(traced, 'the old strokes seen fading');
-    assert.ok(faded, 'and then gone');
+    await taken(page, 17);
+    await holds(page, afterMemory);
+    // A tenth of a second on, the old strokes still glow, dimmer.
+    assert.ok(await step(100) > 0, 'still fading a tenth of a second on');
+    seen = await look();
+    const dim = trail.filter((i) => seen.middle[i] > 0 && seen.middle[i] < 0xf0).length;
+    assert.equal(dim, trail.length, 'the old strokes seen fading');
+    // Once the phosphor has had its time, they are gone and no more frames are asked for.
+    assert.equal(await step('settle'), 0, 'nothing left fading');
+    assert.equal(await page.evaluate(() => window.panelTest.look().state().frameAsked), false);
+    seen = await look();
+    assert.equal(trail.filter((i) => seen.middle[i] !== 0).length, 0, 'and then gone');
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -510,6 +522,7 @@ describe('the page', { concurrency: true }, () => {
     let differing = -1;
     const until = Date.now() + patience;
     while (differing !== 0 && Date.now() < until) {
+      if (differing > 0) await page.waitForTimeout(polling);
       const got = await read();
       differing = 0;
       for (let y = 0; y < 256; ++y) {

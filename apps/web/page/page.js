@@ -97,9 +97,12 @@
 
   // Keys typed wait here until the run takes them; a wait in progress is woken.
   const typed = [];
+  let typedCount = 0;
+  let lostKeys = 0;  // typed into a full type-ahead buffer, as the PC loses them
   let wake = null;
   const type = (code) => {
     typed.push(code);
+    ++typedCount;
     if (wake) wake();
   };
 
@@ -191,6 +194,10 @@
     let lastChange = -Infinity;
     let lastFrame = 0;
     let frameAsked = false;
+    // The page's checks may hold the tube's clock and step it themselves, a frame a step, so
+    // that what they see does not hang on which frames a busy browser gets to paint.
+    let heldAt = null;
+    const clock = () => (heldAt === null ? performance.now() : heldAt);
 
     const layOutLines = () => {
       const rowsPerRow = layout.h / picture.h;
@@ -259,8 +266,9 @@
       context.restore();
     };
 
-    const frame = (now) => {
+    const frame = (stamp) => {
       frameAsked = false;
+      const now = heldAt === null ? stamp : heldAt;
       const fade = encoded(Math.pow(10, -(now - lastFrame) / tenthMs));
       lastFrame = now;
       for (const band of bands) {
@@ -281,7 +289,7 @@
       if (bands.length > 0) ask();
     };
     const ask = () => {
-      if (frameAsked) return;
+      if (frameAsked || heldAt !== null) return;
       frameAsked = true;
       requestAnimationFrame(frame);
     };
@@ -289,7 +297,7 @@
     return {
       // A pixel found dark went dark at most a refresh ago.
       changed(first, last) {
-        const now = performance.now();
+        const now = clock();
         if (!frameAsked && now - lastChange >= settleMs) lastFrame = now - refreshMs;
         lastChange = now;
         // A band within the halo's reach of another joins it.
@@ -310,6 +318,17 @@
         context.fillRect(0, 0, layout.w, layout.h);
         compose(0, picture.h - 1);
       },
+      // For the page's checks: the clock held where it is, or moved on by ms and the frame of
+      // that moment drawn; how many bands still fade, whether a frame is asked for, and the
+      // time the phosphor takes to settle.
+      hold() {
+        if (heldAt === null) heldAt = performance.now();
+      },
+      step(ms) {
+        heldAt = clock() + ms;
+        if (bands.length > 0) frame(heldAt);
+      },
+      state: () => ({ fading: bands.length, frameAsked, settleMs }),
     };
   };
 
@@ -352,6 +371,9 @@
     },
     takeKey() {
       return typed.length ? typed.shift() : -1;
+    },
+    keyLost() {
+      ++lostKeys;
     },
     // A key typed while the run was busy woke nothing: the run is not put to sleep over it.
     sleep(ms) {
@@ -434,6 +456,13 @@
                memory: Array.from(page.replay.memory) };
     },
     layout: () => layout,
+    // The keys typed, those still waiting in the page, those the buffer lost, and those the
+    // run has taken (-1 until it asks for the next one after the last).
+    keys: () => ({ typed: typedCount, waiting: typed.length, lost: lostKeys,
+                   taken: module ? module._panel_test_keys_taken() : -1 }),
+    // The program's picture as the page holds it, a character a pixel, 1 lit and 0 dark.
+    picture: () => Array.from(pixels, (p) => (p === darkWord ? '0' : '1')).join(''),
+    look: () => tube,
     keysLine: () => keysLine.textContent,
     firstPicture: () => firstPicture,
     ended: () => !endedBox.hidden,

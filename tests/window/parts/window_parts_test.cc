@@ -190,17 +190,19 @@ TEST(FramePainter, ChangedRowsCoverEveryScreenRowThatChanges) {
   }
 }
 
+// A key pressed with its modifiers, and the PC's code or the window's command it gives.
+struct KeyCase {
+  SDL_Keycode key;
+  std::uint16_t mod;
+  std::optional<std::uint8_t> code;
+  WindowCommand command;
+};
+
 TEST(KeyMap, OnlyThePcsCodesReachTheProgram) {
-  struct Case {
-    SDL_Keycode key;
-    std::uint16_t mod;
-    std::optional<std::uint8_t> code;
-    WindowCommand command;
-  };
   const std::optional<std::uint8_t> none;
   using W = WindowCommand;
   // clang-format off
-  const Case cases[] = {
+  const KeyCase cases[] = {
     {SDLK_RETURN,    KMOD_NONE,   13,   W::None},
     {SDLK_KP_ENTER,  KMOD_NONE,   13,   W::None},
     {SDLK_ESCAPE,    KMOD_NONE,   27,   W::None},
@@ -231,7 +233,7 @@ TEST(KeyMap, OnlyThePcsCodesReachTheProgram) {
     {SDLK_LCTRL,     KMOD_LCTRL,  none, W::None},
   };
   // clang-format on
-  for (const Case& c : cases) {
+  for (const KeyCase& c : cases) {
     const KeyAction action = key_down_action(c.key, c.mod);
     EXPECT_EQ(action.code, c.code) << SDL_GetKeyName(c.key);
     EXPECT_EQ(action.command, c.command) << SDL_GetKeyName(c.key);
@@ -241,16 +243,10 @@ TEST(KeyMap, OnlyThePcsCodesReachTheProgram) {
 // A visitor at a kiosk can neither leave full screen nor fill the disk nor stop the program;
 // the program's own keys still reach it.
 TEST(KeyMap, InAKioskOnlyQuitIsLeftOfTheWindowsKeys) {
-  struct Case {
-    SDL_Keycode key;
-    std::uint16_t mod;
-    std::optional<std::uint8_t> code;
-    WindowCommand command;
-  };
   const std::optional<std::uint8_t> none;
   using W = WindowCommand;
   // clang-format off
-  const Case cases[] = {
+  const KeyCase cases[] = {
     {SDLK_F11,    KMOD_NONE,              none, W::None},
     {SDLK_F12,    KMOD_NONE,              none, W::None},
     {SDLK_F1,     KMOD_NONE,              none, W::None},
@@ -260,7 +256,7 @@ TEST(KeyMap, InAKioskOnlyQuitIsLeftOfTheWindowsKeys) {
     {SDLK_ESCAPE, KMOD_NONE,              27,   W::None},
   };
   // clang-format on
-  for (const Case& c : cases) {
+  for (const KeyCase& c : cases) {
     const KeyAction action = kiosk_action(key_down_action(c.key, c.mod));
     EXPECT_EQ(action.code, c.code) << SDL_GetKeyName(c.key);
     EXPECT_EQ(action.command, c.command) << SDL_GetKeyName(c.key);

@@ -547,12 +547,12 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   EXPECT_EQ(differing_in_drawing_area(display.grab(window), want, kWhite, panel), 0);
 
   type(window, {"F12"});
-  // The screenshot under its own name (the dump comes at the end); its temporary, under
-  // another name, may be seen first.
+  // The dump comes at the end; the PNG's temporary (a dot file) may be seen before its rename.
   std::vector<std::string> saved;
   eventually([&] {
     saved = folder.entries();
-    return saved.size() == 1 && saved[0].ends_with(".png") && !saved[0].starts_with(".");
+    std::erase_if(saved, [](const std::string& name) { return name.starts_with('.'); });
+    return !saved.empty();
   });
   ASSERT_EQ(saved.size(), 1u);
   const std::string shot = saved[0];
@@ -756,10 +756,10 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     const auto at = [](const WindowImage& image, int x, int y) {
       return image.at(3 * (x - 64) + 1, 3 * y + 1);
     };
-    // Settled on want: every lit picture pixel in full green at its middle, and only those.
+    // A picture settled: every lit picture pixel in full green at its middle.
     WindowImage image;
     int unlike = -1;
-    const auto settled_on = [&](const DumpPicture& want) {
+    const auto settle_on_green = [&](const DumpPicture& want) {
       eventually(
           [&] {
             image = display.grab(window);
@@ -772,15 +772,17 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
             if (image.width != 1536) unlike = -1;
             return unlike == 0;
           },
-          kPatience, std::chrono::milliseconds(50));
-      return unlike == 0;
+          kPatience, std::chrono::milliseconds(0));
     };
-    const std::vector<std::string> keys = keys_as_typed("b", 15);
-    type_in_parts(window, keys, [&](std::size_t n) {
-      return settled_on(e2e::run_headless(e2e::kPanel400, script_of(keys, n)).picture);
-    });
-    // The set-up screen.
-    ASSERT_TRUE(settled_on(before)) << unlike << " picture pixels unlike the headless picture";
+    // At most 15 typed keys wait for the program, as on the PC: the Returns go once the unit
+    // key is taken, or a start slowed by a busy machine drops the last of them.
+    type(window, {"b"});
+    settle_on_green(e2e::run_headless(e2e::kPanel400, "b").picture);
+    ASSERT_EQ(unlike, 0);
+    type(window, std::vector<std::string>(15, "Return"));
+    // The set-up screen of the walk, settled.
+    settle_on_green(before);
+    ASSERT_EQ(unlike, 0);
     // Glow: dark picture pixels beside a lit one are partly lit, never as bright as a stroke.
     int glowing = 0;
     int beside = 0;
@@ -806,19 +808,22 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     type(window, {"Return"});
     bool trace_seen = false;
     bool faded = false;
-    const auto watch_until = std::chrono::steady_clock::now() + kPatience;
-    while (!faded && std::chrono::steady_clock::now() < watch_until) {
-      image = display.grab(window);
-      int dim = 0;
-      int dark = 0;
-      for (const auto& [x, y] : trail) {
-        const std::uint32_t c = at(image, x, y);
-        dim += c != 0 && (c >> 8 & 0xFF) < 0xF0;
-        dark += c == 0;
-      }
-      trace_seen = trace_seen || dim == static_cast<int>(trail.size());
-      faded = trace_seen && dark == static_cast<int>(trail.size());
-    }
+    // Watched without a pause between grabs: the trail shows only for a moment.
+    eventually(
+        [&] {
+          image = display.grab(window);
+          int dim = 0;
+          int dark = 0;
+          for (const auto& [x, y] : trail) {
+            const std::uint32_t c = at(image, x, y);
+            dim += c != 0 && (c >> 8 & 0xFF) < 0xF0;
+            dark += c == 0;
+          }
+          trace_seen = trace_seen || dim == static_cast<int>(trail.size());
+          faded = trace_seen && dark == static_cast<int>(trail.size());
+          return faded;
+        },
+        kPatience, std::chrono::milliseconds(0));
     EXPECT_TRUE(trace_seen);
     EXPECT_TRUE(faded);
     display.ask_to_close(window);
