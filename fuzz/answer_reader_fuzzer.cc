@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/finding.h"
-#include "platform/terminal/terminal_queries.h"
+#include "platform/terminal/input/terminal_queries.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/finding.h"
-#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/input/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -12,7 +12,7 @@
 #include "fuzz/run_plan.h"
 #include "operation/program_sequence.h"
 #include "platform/headless/headless_services.h"
-#include "platform/reading/reading_json.h"
+#include "platform/readout/reading_json.h"
 #include "platform/run_ended.h"
 #include "reading/screen_reader.h"
 

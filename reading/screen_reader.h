@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/framebuffer.h"
-#include "platform/reading/screen_reading.h"
+#include "platform/readout/screen_reading.h"
 
 namespace panel {
 

@@ -30,9 +30,9 @@
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
-#include "platform/snapshot/ending_signals_held.h"
-#include "platform/snapshot/output_file.h"
 #include "platform/terminal/terminal_opening.h"
+#include "platform/writing/ending_signals_held.h"
+#include "platform/writing/output_file.h"
 #include "reading/screen_reader.h"
 
 namespace panel {

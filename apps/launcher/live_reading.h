@@ -3,7 +3,7 @@
 #pragma once
 
 #include "display/framebuffer.h"
-#include "platform/reading/screen_reading.h"
+#include "platform/readout/screen_reading.h"
 #include "reading/screen_reader.h"
 
 namespace panel {

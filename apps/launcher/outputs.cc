@@ -5,10 +5,10 @@
 #include <utility>
 #include <variant>
 
-#include "platform/reading/reading_json.h"
-#include "platform/snapshot/memory_dump.h"
-#include "platform/snapshot/output_file.h"
-#include "platform/snapshot/png_screenshot.h"
+#include "platform/readout/reading_json.h"
+#include "platform/writing/memory_dump.h"
+#include "platform/writing/output_file.h"
+#include "platform/writing/png_screenshot.h"
 
 namespace panel {
 namespace {

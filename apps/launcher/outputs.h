@@ -8,7 +8,7 @@
 #include "platform/look/seen_picture.h"
 #include "platform/movie/movie_recorder.h"
 #include "platform/phosphor.h"
-#include "platform/reading/screen_reading.h"
+#include "platform/readout/screen_reading.h"
 #include "platform/screen_view.h"
 
 namespace panel {

@@ -1,6 +1,6 @@
 #include "apps/launcher/screen_events.h"
 
-#include "platform/reading/reading_events.h"
+#include "platform/readout/reading_events.h"
 
 namespace panel {
 

@@ -7,7 +7,7 @@
 
 #include "display/framebuffer.h"
 #include "platform/run_observer.h"
-#include "platform/snapshot/output_file.h"
+#include "platform/writing/output_file.h"
 #include "reading/screen_reader.h"
 
 namespace panel {

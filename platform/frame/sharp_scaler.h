@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/frame/frame_geometry.h"
-#include "platform/look/sharp_taps.h"
+#include "platform/frame/sharp_taps.h"
 #include "platform/screen_view.h"
 
 namespace panel {

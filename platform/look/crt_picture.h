@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/frame/frame_geometry.h"
+#include "platform/frame/sharp_taps.h"
 #include "platform/look/glow.h"
 #include "platform/look/persistence.h"
-#include "platform/look/sharp_taps.h"
 #include "platform/phosphor.h"
 #include "platform/screen_view.h"
 

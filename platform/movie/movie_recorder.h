@@ -21,7 +21,7 @@
 #include "platform/movie/movie_encoder.h"
 #include "platform/run_observer.h"
 #include "platform/screen_view.h"
-#include "platform/snapshot/output_file.h"
+#include "platform/writing/output_file.h"
 
 namespace panel {
 

@@ -3,16 +3,16 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/terminal/braille_canvas.h"
-#include "platform/terminal/chafa_face.h"
-#include "platform/terminal/graphics_choice.h"
-#include "platform/terminal/lines_canvas.h"
-#include "platform/terminal/pixel_canvas.h"
-#include "platform/terminal/symbols_canvas.h"
-#include "platform/terminal/terminal_host.h"
-#include "platform/terminal/terminal_queries.h"
-#include "platform/terminal/terminal_session.h"
-#include "platform/terminal/text_canvas.h"
+#include "platform/terminal/canvases/braille_canvas.h"
+#include "platform/terminal/canvases/chafa_face.h"
+#include "platform/terminal/canvases/lines_canvas.h"
+#include "platform/terminal/canvases/pixel_canvas.h"
+#include "platform/terminal/canvases/symbols_canvas.h"
+#include "platform/terminal/canvases/text_canvas.h"
+#include "platform/terminal/input/graphics_choice.h"
+#include "platform/terminal/input/terminal_queries.h"
+#include "platform/terminal/session/terminal_host.h"
+#include "platform/terminal/session/terminal_session.h"
 
 namespace panel {
 namespace {

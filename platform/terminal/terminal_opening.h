@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/display_choices.h"
-#include "platform/reading/screen_reading.h"
+#include "platform/readout/screen_reading.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/screen_view.h"
-#include "platform/terminal/graphics_choice.h"
+#include "platform/terminal/input/graphics_choice.h"
 
 namespace panel {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/frame/picture_rows.h"
+#include "platform/frame/sharp_taps.h"
 #include "platform/look/persistence.h"
 #include "platform/look/scan_lines.h"
-#include "platform/look/sharp_taps.h"
 
 namespace panel {
 namespace {

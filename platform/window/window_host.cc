@@ -14,10 +14,10 @@
 #include "platform/frame/frame_geometry.h"
 #include "platform/frame/picture_rows.h"
 #include "platform/run_ended.h"
-#include "platform/snapshot/png_screenshot.h"
 #include "platform/window/gpu_presenter.h"
 #include "platform/window/surface_presenter.h"
 #include "platform/window/x_session.h"
+#include "platform/writing/png_screenshot.h"
 
 namespace panel {
 namespace {

@@ -10,7 +10,7 @@
 #include "operation/program_sequence.h"
 #include "platform/headless/headless_services.h"
 #include "platform/key_script/key_script.h"
-#include "platform/reading/reading_json.h"
+#include "platform/readout/reading_json.h"
 #include "platform/run_ended.h"
 #include "tests/support/golden_scenes.h"
 #include "tests/support/redraw_check.h"

@@ -11,7 +11,7 @@
 #include "display/line.h"
 #include "figures/counter_digits.h"
 #include "figures/emblems.h"
-#include "platform/reading/reading_json.h"
+#include "platform/readout/reading_json.h"
 #include "screens/critical_warning.h"
 #include "screens/status_screen.h"
 #include "tests/support/expected_geometry.h"

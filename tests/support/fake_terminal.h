@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/realtime/tick_clock.h"
-#include "platform/terminal/terminal_port.h"
+#include "platform/terminal/session/terminal_port.h"
 
 namespace panel::testing {
 

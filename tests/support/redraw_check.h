@@ -10,7 +10,7 @@
 #include <string>
 
 #include "display/framebuffer.h"
-#include "platform/reading/reading_json.h"
+#include "platform/readout/reading_json.h"
 #include "platform/run_observer.h"
 #include "reading/screen_reader.h"
 

@@ -2,7 +2,7 @@
 // reading into text.
 #pragma once
 
-#include "platform/reading/screen_reading.h"
+#include "platform/readout/screen_reading.h"
 
 namespace panel::test {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/terminal/braille_cells.h"
+#include "platform/terminal/canvases/braille_cells.h"
 #include "tests/support/child_process.h"
 
 namespace panel::test {

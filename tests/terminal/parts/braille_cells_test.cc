@@ -1,4 +1,4 @@
-#include "platform/terminal/braille_cells.h"
+#include "platform/terminal/canvases/braille_cells.h"
 
 #include <gtest/gtest.h>
 

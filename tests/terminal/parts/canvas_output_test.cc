@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal/terminal_canvas.h"
-#include "platform/terminal/terminal_host.h"
+#include "platform/terminal/canvases/terminal_canvas.h"
+#include "platform/terminal/session/terminal_host.h"
 #include "tests/support/fake_terminal.h"
 
 namespace panel {

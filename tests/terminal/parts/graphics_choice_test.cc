@@ -1,10 +1,10 @@
 // What auto takes from the terminal's answers, its size and the environment; and the answers
 // read out of what a terminal sends back, keys typed meanwhile kept.
-#include "platform/terminal/graphics_choice.h"
+#include "platform/terminal/input/graphics_choice.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal/terminal_queries.h"
+#include "platform/terminal/input/terminal_queries.h"
 
 namespace panel {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/pixel_canvas.h"
-#include "platform/terminal/symbol_picture.h"
-#include "platform/terminal/symbols_canvas.h"
-#include "platform/terminal/terminal_host.h"
+#include "platform/terminal/canvases/pixel_canvas.h"
+#include "platform/terminal/canvases/symbol_picture.h"
+#include "platform/terminal/canvases/symbols_canvas.h"
+#include "platform/terminal/session/terminal_host.h"
 #include "tests/support/fake_terminal.h"
 #include "tests/support/lit_colour.h"
 #include "tests/support/png_reader.h"

@@ -1,6 +1,6 @@
 // The terminal host on a virtual clock: how long a lone ESC waits for the rest of a sequence
 // before it is the Escape key, and the terminal's answers that come after the run started.
-#include "platform/terminal/terminal_host.h"
+#include "platform/terminal/session/terminal_host.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/realtime/realtime_services.h"
-#include "platform/terminal/braille_canvas.h"
-#include "platform/terminal/terminal_queries.h"
+#include "platform/terminal/canvases/braille_canvas.h"
+#include "platform/terminal/input/terminal_queries.h"
 #include "tests/support/fake_terminal.h"
 
 namespace panel {

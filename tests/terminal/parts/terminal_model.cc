@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/terminal/braille_cells.h"
+#include "platform/terminal/canvases/braille_cells.h"
 
 namespace panel::test {
 

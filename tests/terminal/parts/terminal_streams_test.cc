@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/terminal/terminal_session.h"
+#include "platform/terminal/session/terminal_session.h"
 
 namespace panel {
 namespace {

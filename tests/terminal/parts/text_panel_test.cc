@@ -1,13 +1,13 @@
 // The panel laid out in characters from a reading: what each part shows, where the inverted
 // bands and the warning are in reverse video, and what a smaller terminal leaves out.
-#include "platform/terminal/text_panel.h"
+#include "platform/terminal/canvases/text_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/terminal/text_canvas.h"
+#include "platform/terminal/canvases/text_canvas.h"
 #include "tests/support/screen_words.h"
 
 namespace panel {

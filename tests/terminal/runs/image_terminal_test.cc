@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/terminal/pixel_canvas.h"
+#include "platform/terminal/canvases/pixel_canvas.h"
 #include "tests/support/eventually.h"
 #include "tests/support/lit_colour.h"
 #include "tests/support/png_writer.h"

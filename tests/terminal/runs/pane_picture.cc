@@ -1,7 +1,7 @@
 #include "tests/terminal/runs/pane_picture.h"
 
-#include "platform/terminal/braille_cells.h"
-#include "platform/terminal/frame_writer.h"
+#include "platform/terminal/canvases/braille_cells.h"
+#include "platform/terminal/canvases/frame_writer.h"
 #include "tests/support/braille_read_back.h"
 
 namespace panel::test {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/terminal/symbol_picture.h"
+#include "platform/terminal/canvases/symbol_picture.h"
 #include "tests/support/eventually.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/terminal/braille_cells.h"
+#include "platform/terminal/canvases/braille_cells.h"
 #include "tests/support/eventually.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/framebuffer.h"
-#include "platform/terminal/text_panel.h"
+#include "platform/terminal/canvases/text_panel.h"
 #include "reading/screen_reader.h"
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"

@@ -1,0 +1,61 @@
+// Where a picture of display memory goes in a terminal of any size: the part of memory shown,
+// how many cells it takes at 4:3 of the whole display, centred; and its pixels in colour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display_choices.h"
+#include "platform/phosphor.h"
+#include "platform/screen_view.h"
+#include "platform/terminal/canvases/frame_writer.h"
+#include "platform/terminal/session/terminal_port.h"
+
+namespace panel {
+
+// A rectangle of display memory, and the display it belongs to, which fills a 4:3 frame.
+struct PictureRegion {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int display_width = 0;
+  int display_height = 0;
+};
+
+PictureRegion region_of(View view, int display_width, int display_height);
+
+// The pixels of one terminal cell; a terminal that does not say is taken as 1 × 2.
+struct CellPixels {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const CellPixels&, const CellPixels&) = default;
+};
+
+struct CellFit {
+  int columns = 0;
+  int rows = 0;
+  CellOrigin origin;
+  friend bool operator==(const CellFit& a, const CellFit& b) {
+    return a.columns == b.columns && a.rows == b.rows && a.origin.column == b.origin.column &&
+           a.origin.row == b.origin.row;
+  }
+};
+
+// The largest block of whole cells within columns × rows that shows region in the shape it
+// has on the monitor, centred; at least one cell.
+CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels cell);
+
+// The cell's pixels as the terminal tells them, else known, else 1 × 2.
+CellPixels cell_pixels(TerminalSize size, CellPixels known);
+
+// region's pixels as RGBA, lit in the phosphor's colour, dark black; row after row.
+void region_rgba(const ScreenView& screen, const PictureRegion& region, Rgb lit,
+                 std::vector<std::uint8_t>& rgba);
+
+// The same at width × height: a pixel is lit when any pixel of region under it is, so that
+// strokes one pixel wide stay when the picture is made smaller.
+void region_rgba_lit_wins(const ScreenView& screen, const PictureRegion& region, Rgb lit, int width,
+                          int height, std::vector<std::uint8_t>& rgba);
+
+}  // namespace panel

@@ -1,0 +1,117 @@
+#include "platform/terminal/session/terminal_host.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/exit_status.h"
+#include "platform/run_ended.h"
+#include "platform/terminal/canvases/braille_canvas.h"
+#include "platform/terminal/canvases/frame_writer.h"
+
+namespace panel {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+}  // namespace
+
+TerminalHost::TerminalHost(TerminalPort& terminal, const ScreenView& screen, Phosphor phosphor)
+    : TerminalHost(terminal, screen, std::make_unique<BrailleCanvas>(screen, phosphor)) {}
+
+TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen,
+                           std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input,
+                           std::optional<AnswerReader> late_answers)
+    : terminal_(terminal),
+      screen_(std::move(screen)),
+      canvas_(std::move(canvas)),
+      drawn_(screen_, canvas_->watched()),
+      early_input_(early_input),
+      late_answers_(std::move(late_answers)) {
+  terminal_.set_farewell(canvas_->farewell());
+}
+
+bool TerminalHost::picture_changed() {
+  return !presented_ || hint_changed_ || terminal_.redraw_wanted() || drawn_.any_changed() ||
+         canvas_->settling();
+}
+
+void TerminalHost::stage_changed(ProgramStage stage) {
+  if (stage == stage_) return;
+  stage_ = stage;
+  hint_changed_ = true;
+}
+
+void TerminalHost::present() {
+  const bool whole = terminal_.take_redraw() || !presented_;
+  if (whole) size_ = terminal_.size();
+  const std::vector<int> changed = drawn_.take_changed();
+  presented_ = true;
+
+  frame_.clear();
+  canvas_->aim(frame_, size_);
+  canvas_->draw({changed, whole, now()});
+  if (whole || hint_changed_) {
+    if (const std::optional<int> below = canvas_->row_below(size_)) {
+      append_text_line(frame_, stage_keys(stage_), size_.columns, *below);
+    }
+  }
+  hint_changed_ = false;
+  if (!frame_.empty()) terminal_.write_frame(frame_);
+}
+
+HostClock::duration TerminalHost::refresh_interval() const {
+  return std::chrono::duration_cast<HostClock::duration>(std::chrono::nanoseconds(1'000'000'000) /
+                                                         kFramesPerSecond);
+}
+
+void TerminalHost::read_keys(TypeAhead& keys) {
+  input_.swap(early_input_);
+  early_input_.clear();
+  const bool connected = terminal_.read_input(input_);
+  const HostClock::time_point at = now();
+  if (late_answers_) {
+    // Answers that come after the run started, however split, are taken out before the keys.
+    answered_.clear();
+    late_answers_->feed(input_, at, answered_);
+    input_.swap(answered_);
+    if (late_answers_->done()) late_answers_.reset();
+  }
+  decoded_.clear();
+  // Bytes unfinished when their wait ran out are keys as they stand, whatever follows them.
+  if (decoder_.pending() && at >= escape_deadline_) decoder_.flush(decoded_);
+  if (!input_.empty()) {
+    decoder_.feed(input_, decoded_);
+    escape_deadline_ = at + kEscapeWait;
+  }
+  for (const TerminalKey& key : decoded_) {
+    switch (key.kind) {
+      case TerminalKey::Kind::Code:
+        keys.push(key.code);  // a full type-ahead buffer loses the key, as on the PC
+        break;
+      case TerminalKey::Kind::Interrupt:
+        throw RunEnded{false, kExitInterrupted};
+      case TerminalKey::Kind::Suspend:
+        terminal_.suspend();
+        break;
+    }
+  }
+  if (!connected) throw RunEnded{false, kExitHungUp};
+  if (const std::optional<std::uint8_t> status = terminal_.ended()) throw RunEnded{false, *status};
+}
+
+void TerminalHost::poll_input(TypeAhead& keys) {
+  read_keys(keys);
+}
+
+void TerminalHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
+  if (decoder_.pending()) deadline = std::min(deadline, escape_deadline_);
+  if (late_answers_) deadline = std::min(deadline, late_answers_->deadline().value_or(deadline));
+  if (deadline == HostClock::time_point::max()) {
+    terminal_.wait(std::nullopt);
+  } else {
+    terminal_.wait(deadline - now());
+  }
+  read_keys(keys);
+}
+
+}  // namespace panel
