@@ -1,9 +1,8 @@
-// The tube's look through the surface path and through the gpu path's fallback (SDL's software
-// renderer has no blend mode for the renderer's own tube, so the CPU works it out there too),
-// on a window in memory (SDL's dummy driver) and a clock of the test's own: a stroke that goes
-// dark still shows, dimmer, two and three refreshes later; the presenter asks to draw again
-// only while something fades and is black where the stroke was once it has settled. The flat
-// look never asks.
+// The tube's look through the surface path and through the gpu path (here on SDL's software
+// renderer; on GL in gpu_look_test.cc), on a window in memory (SDL's dummy driver) and a clock
+// of the test's own: a stroke that goes dark still shows, dimmer, two and three refreshes
+// later; the presenter asks to draw again only while something fades and is black where the
+// stroke was once it has settled. The flat look never asks.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -30,13 +29,12 @@ struct Memory : testing::BitMemory {
   Memory() : BitMemory(kWidth, kHeight) {}
 };
 
-// A way of presenting, and where it leaves its pixels.
+// A way of presenting.
 struct PresentPath {
   const char* name;
-  std::string_view tube;  // where it works out the tube's look
 };
 
-const PresentPath kPaths[] = {{"surface", "on the CPU"}, {"gpu", "on the CPU"}};
+const PresentPath kPaths[] = {{"surface"}, {"gpu"}};
 
 class LookPresenter : public ::testing::TestWithParam<PresentPath> {
  protected:
@@ -94,7 +92,6 @@ TEST_P(LookPresenter, ATrailShowsForFramesThenSettlesAndNothingIsDrawn) {
   Presenter& presenter = start(view, Look::Crt);
   ShownPicture shown(view);
   ASSERT_TRUE(presenter.fit(shown));
-  EXPECT_EQ(presenter.tube(), GetParam().tube);
   const auto draw = [&](bool whole) {
     ASSERT_TRUE(presenter.fit(shown));
     const std::vector<int> changed = shown.take_changed();
@@ -137,7 +134,6 @@ TEST_P(LookPresenter, TheFlatLookNeverAsksToDrawAgain) {
   Presenter& presenter = start(view, Look::Flat);
   ShownPicture shown(view);
   ASSERT_TRUE(presenter.fit(shown));
-  EXPECT_EQ(presenter.tube(), "");
   presenter.draw({shown.take_changed(), true});
   memory.bar(100, 103, 100, 140, false);
   ASSERT_TRUE(presenter.fit(shown));
