@@ -80,9 +80,9 @@ class GpuLook : public ::testing::TestWithParam<LookCase> {
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    presenter_ = std::make_unique<GpuPresenter>(renderer, memory_.view, Size{kWidth, kHeight},
-                                                GetParam().phosphor, Look::Crt,
-                                                [this] { return now_; });
+    presenter_ =
+        std::make_unique<GpuPresenter>(renderer, memory_.view, Size{kWidth, kHeight},
+                                       GetParam().phosphor, Look::Crt, [this] { return now_; });
     // Asked once the renderer is there: SDL's GL renderer may make the X window anew.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -137,7 +137,8 @@ class GpuLook : public ::testing::TestWithParam<LookCase> {
   std::uint32_t green(int x, int y) const {
     const Rect& d = model_->layout().dest;
     if (seen_.width != GetParam().output.w) return 0x100;  // nothing read
-    return seen_.at(d.x + (2 * x + 1) * d.w / (2 * kWidth), d.y + (2 * y + 1) * d.h / (2 * kHeight)) >>
+    return seen_.at(d.x + (2 * x + 1) * d.w / (2 * kWidth),
+                    d.y + (2 * y + 1) * d.h / (2 * kHeight)) >>
                8 &
            0xFFu;
   }

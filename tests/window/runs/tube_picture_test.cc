@@ -8,7 +8,6 @@
 // window's and the headless pictures there (docs/tube-*.png).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
