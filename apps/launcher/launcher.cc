@@ -28,6 +28,7 @@
 #include "platform/movie/movie_loader.h"
 #include "platform/movie/movie_recorder.h"
 #include "platform/phosphor.h"
+#include "platform/readout/reading_json.h"
 #include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/terminal/terminal_opening.h"
@@ -151,10 +152,10 @@ int run(RunOptions options) {
     if (held) return;  // once, should the display go away as the window closes
     held.emplace();
     // Read only for a description: a whole reading costs more than the run it describes.
-    std::optional<ScreenReading> reading;
-    if (options.outputs.describe) reading = read_screen(*fb);
+    std::optional<std::string> description;
+    if (options.outputs.describe) description = reading_json(read_screen(*fb), screen_words());
     failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor,
-                             reading ? &*reading : nullptr, seen ? &*seen : nullptr);
+                             description ? &*description : nullptr, seen ? &*seen : nullptr);
     if (movie) {
       if (auto failed = write_movie(*movie)) failures.push_back(*failed);
     }

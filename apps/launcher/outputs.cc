@@ -5,7 +5,6 @@
 #include <utility>
 #include <variant>
 
-#include "platform/readout/reading_json.h"
 #include "platform/writing/memory_dump.h"
 #include "platform/writing/output_file.h"
 #include "platform/writing/png_screenshot.h"
@@ -25,7 +24,7 @@ WriteOutcome written(Writer writer, const ScreenView& view, const std::string& p
 }  // namespace
 
 std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
-                                       Phosphor phosphor, const ScreenReading* reading,
+                                       Phosphor phosphor, const std::string* description,
                                        const SeenPicture* seen) {
   std::vector<WriteOutcome> outcomes;
   outcomes.reserve(3);
@@ -40,13 +39,13 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
     };
     outcomes.push_back(written(screenshot, view, *outputs.screenshot));
   }
-  if (outputs.describe && reading != nullptr) {
-    const auto description = [reading](const ScreenView&, const std::string& path) {
-      const std::string text = reading_json(*reading) + "\n";
+  if (outputs.describe && description != nullptr) {
+    const auto describe = [description](const ScreenView&, const std::string& path) {
+      const std::string text = *description + "\n";
       return write_output(
           path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     };
-    outcomes.push_back(written(description, view, *outputs.describe));
+    outcomes.push_back(written(describe, view, *outputs.describe));
   }
   std::vector<std::string> failures;
   for (WriteOutcome& outcome : outcomes) {

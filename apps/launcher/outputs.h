@@ -8,7 +8,6 @@
 #include "platform/look/seen_picture.h"
 #include "platform/movie/movie_recorder.h"
 #include "platform/phosphor.h"
-#include "platform/readout/screen_reading.h"
 #include "platform/screen_view.h"
 
 namespace panel {
@@ -16,12 +15,12 @@ namespace panel {
 // Writes every output asked for; the caller holds the signals that would end the program (see
 // EndingSignalsHeld) until the last is in place and reported. The outputs are independent: one that
 // fails keeps none of the others from being written. Returns one message for each that failed.
-// The screenshot shows the lit pixels in the phosphor's colour; the description is reading,
-// which the caller read from the same memory.
+// The screenshot shows the lit pixels in the phosphor's colour; the description is the reading
+// as JSON, which the caller read from the same memory.
 // With seen, the screenshot is the picture as the tube showed it.
 std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
                                        Phosphor phosphor = Phosphor::White,
-                                       const ScreenReading* reading = nullptr,
+                                       const std::string* description = nullptr,
                                        const SeenPicture* seen = nullptr);
 
 // The refusal of two outputs that are one file, whatever their spelling; nothing when they are

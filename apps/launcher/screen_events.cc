@@ -7,7 +7,7 @@ namespace panel {
 void ScreenEvents::say_changes(std::uint64_t tick) {
   if (!reader_.look()) return;
   std::string lines;
-  for (const std::string& line : reading_events(said_, reader_.reading(), tick)) {
+  for (const std::string& line : reading_events(said_, reader_.reading(), words_, tick)) {
     lines += line + "\n";
   }
   said_ = reader_.reading();

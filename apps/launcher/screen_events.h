@@ -14,7 +14,8 @@ namespace panel {
 
 class ScreenEvents final : public RunObserver {
  public:
-  ScreenEvents(const Framebuffer& fb, OutputStream out) : reader_(fb), out_(std::move(out)) {}
+  ScreenEvents(const Framebuffer& fb, OutputStream out)
+      : reader_(fb), words_(screen_words()), out_(std::move(out)) {}
 
   // Only the rows that changed since the last picture are read again; an unchanged picture
   // costs one comparison of the rows.
@@ -27,6 +28,7 @@ class ScreenEvents final : public RunObserver {
   void say_changes(std::uint64_t tick);
 
   ScreenReader reader_;
+  ScreenWords words_;   // the bands' names
   ScreenReading said_;  // the reading the lines so far have told
   OutputStream out_;
   bool ended_ = false;
