@@ -49,7 +49,8 @@ struct Findings {
 // every option and value it names, a command shown refused ("# status 2: why") refused so.
 void check_program_options(const Project& project, Findings& findings);
 // Every headless run a page shows ends with the status it says and writes the outputs it
-// names, each in its format; the commands of one block share a folder.
+// names, each in its format, and a session ("$ " before the command) shows what it prints,
+// exactly; the commands of one block share a folder.
 void check_headless_runs(const Project& project, Findings& findings);
 // make's targets and variables, the project's tools, the build's files and ctest's labels that
 // the commands name are there.
@@ -60,6 +61,12 @@ void check_readme_commands(const Project& project, Findings& findings);
 void check_settings_files(const Project& project, Findings& findings);
 // An option named in the text, `--view whole`, is in the table, with a value its row reads.
 void check_options_in_text(const Project& project, Findings& findings);
+// docs/settings.md's "The file keeps …" names every option the settings file keeps, and
+// those alone.
+void check_settings_list(const Project& project, Findings& findings);
+// docs/outputs.md's table of exit statuses has every status the programs end with, and those
+// alone.
+void check_exit_statuses(const Project& project, Findings& findings);
 // docs/development.md's table of layers lists the packages tools/install-deps.sh installs.
 void check_layer_table(const Project& project, Findings& findings);
 // docs/install.md names the packages the programs and each module link, and those alone.

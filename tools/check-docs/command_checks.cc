@@ -197,6 +197,11 @@ void check_headless_runs(const Project& project, Findings& findings) {
                          << "' ended otherwise: " << child.account();
       } else if (status == 0) {
         check_outputs(command.place, folder.file(""), options, child.output(), findings);
+        if (command.prints && child.output() != *command.prints) {
+          findings.fault() << command.place << ": '" << command.text
+                           << "' prints otherwise than shown:\n"
+                           << child.output();
+        }
       }
     }
   }
