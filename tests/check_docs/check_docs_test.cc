@@ -9,6 +9,7 @@
 
 #include "apps/launcher/option_table.h"
 #include "platform/exit_status.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/check-docs/checks.h"
 #include "tools/check-docs/doc_pages.h"
@@ -383,6 +384,72 @@ TEST(DocChecks, TheExitStatusesAreThoseThePrograms) {
        {"docs/outputs.md:" + std::to_string(7 + kExitStatuses.size() - 1) +
             ": status 4 is none the programs end with",
         ""}});
+}
+
+// A program's --help, and a man page made of it rightly and one made as help2man makes it of
+// --help as it stands.
+constexpr const char* kHelp = R"(#!/bin/sh
+printf 'Usage: p [RUN]\nRUN: [--keys SCRIPT]\n\nThe display, drawn.\n\nOptions:\n  --keys S\n'
+)";
+constexpr const char* kRightPage = R"(.TH P 1
+.SH SYNOPSIS
+.B p
+[\fI\,RUN\/\fR]
+.br
+.B RUN:
+[\fI\,\-\-keys SCRIPT\/\fR]
+.SH DESCRIPTION
+The display,
+drawn.
+.SH OPTIONS
+.TP
+\fB\-\-keys\fR S
+.SH "SEE ALSO"
+.BR p (1)
+.PP
+The manual (a.md, b.md) is in
+.I /usr/share/doc/mp701e/
+)";
+constexpr const char* kHelpsPage = R"(.TH P 1
+.SH SYNOPSIS
+.B p
+[\fI\,RUN\/\fR]
+.SH DESCRIPTION
+RUN: [\-\-keys SCRIPT]
+.PP
+The display, drawn.
+.SH "SEE ALSO"
+.BR p (1)
+.PP
+The manual (a.md) is elsewhere.
+)";
+
+TEST(DocChecks, TheManPagesStartWithTheDescriptionAndSendToTheDocs) {
+  const SmallProject p;
+  p.page("README.md", "");
+  p.page("docs/a.md", "");
+  p.page("docs/b.md", "");
+  const auto man_page = [&](const char* program, const std::string& roff) {
+    const fs::path page = p.build() / "packaging/man" / (std::string(program) + ".1");
+    p.write(page, roff);
+    ASSERT_EQ(testing::run_command({"gzip", "-9nf", page.string()}), 0);
+  };
+  p.write(p.build() / "bin/panel400", kHelp, true);
+  p.write(p.build() / "bin/panel480", kHelp, true);
+  man_page("panel400", kRightPage);
+  man_page("panel480", kHelpsPage);
+  expect_faults(p.faults(check_docs::check_man_pages),
+                {{"panel480.1.gz: the DESCRIPTION starts 'RUN: [--keys SCRIPT]', not", ""},
+                 {"panel480.1.gz: the SYNOPSIS does not say what RUN stands for", ""},
+                 {"panel480.1.gz: SEE ALSO does not name the docs' folder", ""},
+                 {"panel480.1.gz: SEE ALSO does not name b.md", ""}});
+
+  // A build without help2man says it leaves the pages out; one with it must make them.
+  fs::remove(p.build() / "packaging/man/panel480.1.gz");
+  expect_faults(p.faults(check_docs::check_man_pages),
+                {{"the build made no man page ", "panel480.1.gz"}});
+  p.write(p.build() / "CMakeCache.txt", "PANEL_HELP2MAN:FILEPATH=PANEL_HELP2MAN-NOTFOUND\n");
+  expect_faults(p.faults(check_docs::check_man_pages), {});
 }
 
 TEST(DocChecks, TheLayersTableListsWhatEachLayerInstalls) {

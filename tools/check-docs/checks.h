@@ -67,6 +67,10 @@ void check_settings_list(const Project& project, Findings& findings);
 // docs/outputs.md's table of exit statuses has every status the programs end with, and those
 // alone.
 void check_exit_statuses(const Project& project, Findings& findings);
+// The man pages the build made start their DESCRIPTION with the description of --help, give
+// RUN's grammar in the SYNOPSIS, and send the reader to the docs' pages where they are
+// installed; nothing when the build left them out for want of help2man.
+void check_man_pages(const Project& project, Findings& findings);
 // docs/development.md's table of layers lists the packages tools/install-deps.sh installs.
 void check_layer_table(const Project& project, Findings& findings);
 // docs/install.md names the packages the programs and each module link, and those alone.
