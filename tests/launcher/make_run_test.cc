@@ -23,9 +23,9 @@ const std::string kScript = kSource + "/tools/run-program.sh";
 
 TEST(MakeRun, TheRunTargetStartsTheProgramThroughTheScript) {
   // -n prints what make would run, the sub-make's build too, and runs none of it.
-  const testing::Finished dry = testing::run_to_end(
-      {"make", "-C", kSource, "-n", "--no-print-directory", "run", "BUILD=/nowhere",
-       "ARGS=--color green"});
+  const testing::Finished dry =
+      testing::run_to_end({"make", "-C", kSource, "-n", "--no-print-directory", "run",
+                           "BUILD=/nowhere", "ARGS=--color green"});
   ASSERT_EQ(dry.status, 0) << dry.err;
   EXPECT_TRUE(dry.out.ends_with("\ntools/run-program.sh /nowhere/bin/panel480 --color green\n"))
       << dry.out;
