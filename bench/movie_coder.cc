@@ -1,11 +1,13 @@
 // A movie's image data coded again by giflib's encoder (EGifPutLine), everything else as the
 // movie has it: the same frames, boxes, colour table, disposal and delays. Prints the bytes of
-// the movie as it is and as giflib codes it, so that our coder's share can be weighed:
-//   as-is        giflib given the very indices our coder chose
-//   see-through  every pixel a see-through frame leaves as it was is the see-through index
+// the movie as written and as giflib codes it in each way, so that a coder of the movie's own,
+// or a way of choosing its frames' indices, can be weighed against them:
+//   as-is        the very indices the movie has
+//   see-through  every frame after the first see-through: each pixel it leaves as it was is
+//                the see-through index
 //   smaller      as see-through, but a frame in which one pixel in 16 or more changed is coded
-//                whole as well, at the picture's own size, and the smaller way kept (the rule
-//                of the movie's encoder, with giflib's sizes)
+//                whole as well, at the picture's own size, and the smaller way kept (the
+//                movie encoder's rule)
 // Each recoded movie is read back and must show the same pictures, frame by frame.
 #include <gif_lib.h>
 
@@ -67,8 +69,7 @@ bool read_movie(std::span<const std::uint8_t> bytes, Movie& movie) {
   }
   movie.width = gif->SWidth;
   movie.height = gif->SHeight;
-  movie.colors.assign(gif->SColorMap->Colors,
-                      gif->SColorMap->Colors + gif->SColorMap->ColorCount);
+  movie.colors.assign(gif->SColorMap->Colors, gif->SColorMap->Colors + gif->SColorMap->ColorCount);
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
     Frame frame;
@@ -76,8 +77,8 @@ bool read_movie(std::span<const std::uint8_t> bytes, Movie& movie) {
     frame.box.ColorMap = nullptr;
     frame.control.TransparentColor = NO_TRANSPARENT_COLOR;
     DGifSavedExtensionToGCB(gif, i, &frame.control);
-    const auto size = static_cast<std::size_t>(frame.box.Width) *
-                      static_cast<std::size_t>(frame.box.Height);
+    const auto size =
+        static_cast<std::size_t>(frame.box.Width) * static_cast<std::size_t>(frame.box.Height);
     frame.raster.assign(image.RasterBits, image.RasterBits + size);
     movie.frames.push_back(std::move(frame));
   }
@@ -140,8 +141,8 @@ bool put_frame(GifFileType* gif, const Frame& frame) {
   const std::size_t length = EGifGCBToExtension(&frame.control, extension.data());
   if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension.data()) ==
           GIF_ERROR ||
-      EGifPutImageDesc(gif, frame.box.Left, frame.box.Top, frame.box.Width, frame.box.Height,
-                       false, nullptr) == GIF_ERROR) {
+      EGifPutImageDesc(gif, frame.box.Left, frame.box.Top, frame.box.Width, frame.box.Height, false,
+                       nullptr) == GIF_ERROR) {
     return false;
   }
   Bytes row(static_cast<std::size_t>(frame.box.Width));
@@ -226,12 +227,11 @@ Movie recoded(const Movie& movie, Way way) {
   for (std::size_t i = 1; i < movie.frames.size(); ++i) {
     draw(movie.frames[i - 1], movie.width, before);
     const Frame& frame = movie.frames[i];
-    const int see_through = frame.control.TransparentColor != NO_TRANSPARENT_COLOR
-                                ? frame.control.TransparentColor
-                                : static_cast<int>(movie.colors.size()) - 2;
+    // A frame drawn whole has none: then the movie encoder's, the table's third entry.
+    const int see_through =
+        frame.control.TransparentColor != NO_TRANSPARENT_COLOR ? frame.control.TransparentColor : 2;
     if (way == Way::SeeThrough) {
-      const bool whole = frame.control.TransparentColor == NO_TRANSPARENT_COLOR;
-      out.frames[i] = plain(frame, before, movie.width, whole, see_through);
+      out.frames[i] = plain(frame, before, movie.width, false, see_through);
       continue;
     }
     Frame kept = plain(frame, before, movie.width, false, see_through);
@@ -254,9 +254,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   constexpr Way kWays[] = {Way::AsIs, Way::SeeThrough, Way::Smaller};
-  std::printf("%-28s %7s %10s %10s %11s %10s\n", "movie", "frames", "ours", "as-is", "see-through",
-              "smaller");
-  std::size_t ours = 0;
+  std::printf("%-28s %7s %10s %10s %11s %10s\n", "movie", "frames", "written", "as-is",
+              "see-through", "smaller");
+  std::size_t written_total = 0;
   std::array<std::size_t, std::size(kWays)> theirs{};
   for (int arg = 1; arg < argc; ++arg) {
     std::ifstream file(argv[arg], std::ios::binary);
@@ -277,16 +277,17 @@ int main(int argc, char** argv) {
       sizes[way] = written.size();
       theirs[way] += written.size();
     }
-    ours += bytes.size();
+    written_total += bytes.size();
     std::printf("%-28s %7zu %10zu %10zu %11zu %10zu\n", argv[arg], movie.frames.size(),
                 bytes.size(), sizes[0], sizes[1], sizes[2]);
   }
-  std::printf("%-28s %7s %10zu %10zu %11zu %10zu\n", "total", "", ours, theirs[0], theirs[1],
-              theirs[2]);
-  // What ours saves against each: a negative figure is giflib's saving.
-  std::printf("%-28s %7s %10s", "ours saves", "", "");
+  std::printf("%-28s %7s %10zu %10zu %11zu %10zu\n", "total", "", written_total, theirs[0],
+              theirs[1], theirs[2]);
+  // What the movies as written save against each way: a negative figure is that way's saving.
+  std::printf("%-28s %7s %10s", "written saves", "", "");
   for (const std::size_t total : theirs) {
-    const double saving = 100.0 * (static_cast<double>(total) - static_cast<double>(ours)) /
+    const double saving = 100.0 *
+                          (static_cast<double>(total) - static_cast<double>(written_total)) /
                           static_cast<double>(total);
     std::printf(" %*.2f%%", total == theirs[1] ? 10 : 9, saving);
   }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes real movies with both programs (the README's ten rounds, 300 rounds of firing, the
 # whole run to its end, the warning's long still, the docs' movie) at the scales 1, 2, 3 and 8,
-# and weighs their image data against giflib's encoder coding the same frames
+# and weighs their image data against giflib's encoder coding the same frames in its ways
 # (bench/movie_coder); then times the whole process of the long movies' runs.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
