@@ -26,7 +26,8 @@ struct Given {
 
 using Refusal = std::optional<std::string>;
 // Reads the value of the option called name (empty for a flag) into the options, or says
-// what is wrong with it.
+// what is wrong with it: one of the kinds of value (a flag, a named value, a whole number, a
+// file name), given the field it sets, or a reader of the option's own.
 using ReadValue = Refusal (*)(Given& given, std::string_view name, std::string_view value);
 
 // The frontends an option makes sense on, as bits.
