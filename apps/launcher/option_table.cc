@@ -323,10 +323,13 @@ struct Limit {
 };
 
 // clang-format off
-constexpr std::array<Limit, 3> kLimits{{
+constexpr std::array<Limit, 6> kLimits{{
   {"{largest scale}",       [] { return std::to_string(kLargestScale); }},
   {"{largest movie scale}", [] { return std::to_string(kLargestMovieScale); }},
   {"{keys file MiB}",       [] { return std::to_string(kMaxKeysFileBytes >> 20U); }},
+  {"{most script keys}",    [] { return std::to_string(kMaxScriptKeys); }},
+  {"{longest pause}",       [] { return std::to_string(kMaxPause); }},
+  {"{headless tick cost}",  [] { return std::string(kHeadlessTickCost); }},
 }};
 // clang-format on
 

@@ -65,7 +65,7 @@ struct OptionRow {
   bool remembered = false;      // may stand in the settings file
   Section section = Section::Run;
   // For --help, wrapped there. {largest scale} and the like stand for the limits of
-  // exit_status.h.
+  // exit_status.h (see with_limits).
   std::string_view help = {};
 };
 
@@ -81,7 +81,9 @@ const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name
 // any. Dashes are not counted.
 std::optional<std::string_view> nearest_option(std::string_view typed, bool remembered_only);
 
-// The help text with the limits it names filled in.
+// The help text with the limits of exit_status.h it names filled in: {largest scale},
+// {largest movie scale}, {keys file MiB}, {most script keys}, {longest pause},
+// {headless tick cost}.
 std::string with_limits(std::string_view help);
 
 }  // namespace panel
