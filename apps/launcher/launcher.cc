@@ -85,8 +85,7 @@ std::optional<std::string> resolve_keys(RunOptions& options) {
 }
 
 // The run on its frontend; nothing when it never started, which is said here.
-std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb,
-                                        RunOutputs& outputs) {
+std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb, RunOutputs& outputs) {
   const RunObservers& observers = outputs.observers();
   if (options.frontend == Frontend::Headless) {
     return run_headless(std::move(options.keys), *options.clock_start, fb, observers);

@@ -125,13 +125,12 @@ RunOutputs::RunOutputs(RunOutputs&&) noexcept = default;
 RunOutputs::~RunOutputs() = default;
 
 std::variant<RunOutputs, std::string> open_run_outputs(const Outputs& outputs,
-                                                       const Recording& recording,
-                                                       RunToWrite run) {
+                                                       const Recording& recording, RunToWrite run) {
   auto opened = std::make_unique<RunOutputs::Opened>(outputs, std::move(run));
   const RunToWrite& of = opened->run;
   if (recording.path) {
-    auto made = KeyRecorder::create(*recording.path, recording.overwrite, of.recorded_by,
-                                    of.clock_start);
+    auto made =
+        KeyRecorder::create(*recording.path, recording.overwrite, of.recorded_by, of.clock_start);
     if (auto* error = std::get_if<std::string>(&made)) return std::move(*error);
     opened->recorder = std::move(std::get<std::unique_ptr<KeyRecorder>>(made));
   }
@@ -182,8 +181,8 @@ void RunOutputs::write_at_end() {
   // Read only for a description: a whole reading costs more than the run it describes.
   std::optional<ScreenReading> reading;
   if (o.outputs.describe) reading = o.run.reading()->reading_now();
-  o.failures = write_outputs(o.run.memory, o.outputs, o.run.phosphor,
-                             reading ? &*reading : nullptr, o.seen.get());
+  o.failures = write_outputs(o.run.memory, o.outputs, o.run.phosphor, reading ? &*reading : nullptr,
+                             o.seen.get());
   if (o.movie) {
     if (auto failed = write_movie(*o.movie)) o.failures.push_back(*failed);
   }

@@ -97,7 +97,6 @@ class RunOutputs {
 // the movie, the events); or the first that cannot be opened, with those opened before it
 // taken away again.
 std::variant<RunOutputs, std::string> open_run_outputs(const Outputs& outputs,
-                                                       const Recording& recording,
-                                                       RunToWrite run);
+                                                       const Recording& recording, RunToWrite run);
 
 }  // namespace panel
