@@ -118,12 +118,15 @@ int run(RunOptions options) {
 
   // The whole 64 KiB segment is backed; it lives on the heap, not on the stack.
   const auto fb = std::make_unique<Framebuffer>();
-  const std::string recorded_by = std::string(kProgram) + " " + PANEL_VERSION + ", recorded in " +
-                                  std::string(frontend_name(options.frontend));
   auto opened = open_run_outputs(
       options.outputs, options.recording,
-      {framebuffer_view(*fb), options.display.phosphor, options.display.aspect,
-       *options.clock_start, recorded_by, [&fb] { return std::make_unique<LiveReading>(*fb); }});
+      {.memory = framebuffer_view(*fb),
+       .phosphor = options.display.phosphor,
+       .aspect = options.display.aspect,
+       .clock_start = *options.clock_start,
+       .recorded_by = std::string(kProgram) + " " + PANEL_VERSION + ", recorded in " +
+                      std::string(frontend_name(options.frontend)),
+       .reading = [&fb] { return std::make_unique<LiveReading>(*fb); }});
   if (const auto* error = std::get_if<std::string>(&opened)) return refuse(*error, false);
   RunOutputs& outputs = std::get<RunOutputs>(opened);
 
@@ -140,14 +143,13 @@ int run(RunOptions options) {
     ran_out = true;
   }
   outputs.write_at_end();
-  std::vector<std::string> failures = outputs.failures();
-  if (ran_out) failures.emplace_back("out of memory; the run was cut short");
   // The terminal is handed back by now, so that the messages stay on the screen.
   report(outputs.notices());
-  report(failures);
+  report(outputs.failures());
+  if (ran_out) std::fprintf(stderr, "%s: out of memory; the run was cut short\n", kProgram);
   // The program's own code, or how the user ended it (0 for a closed window, 130 for Ctrl+C);
   // a signal that came meanwhile acts as the outputs are dropped.
-  return failures.empty() && ended ? ended->exit_code : kExitOutputFailed;
+  return outputs.failures().empty() && ended ? ended->exit_code : kExitOutputFailed;
 }
 
 int launch_or_throw(int argc, char** argv) {
