@@ -17,6 +17,7 @@ namespace {
 // The kinds of value a row reads, each given the field it sets as a path of members from the
 // run's options: &RunOptions::display, &DisplayOptions::phosphor.
 
+// The field at the end of the path.
 template <auto first, auto... rest>
 constexpr auto& field(auto& options) {
   if constexpr (sizeof...(rest) == 0) {
@@ -57,6 +58,7 @@ Refusal whole_number(Given& given, std::string_view name, std::string_view value
   return std::nullopt;
 }
 
+// Any name but none.
 template <auto... path>
 Refusal file_name(Given& given, std::string_view name, std::string_view value) {
   if (value.empty()) return std::string(name) + " needs a file name";
