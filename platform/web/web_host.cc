@@ -4,8 +4,9 @@
 
 #include <chrono>
 #include <cstring>
-#include <memory>
+#include <utility>
 
+#include "platform/realtime/realtime_run.h"
 #include "platform/web/page_opening.h"
 
 // The page (apps/web/page/page.js) sets Module.panelPage before the run starts.
@@ -42,8 +43,10 @@ constexpr double kLongestSleepMs = 1e9;
 
 }  // namespace
 
-PageCanvas::PageCanvas(const ScreenView& view)
-    : view_(view), rows_(bytes_per_row(view) * static_cast<std::size_t>(view.height)) {}
+PageCanvas::PageCanvas(const ScreenView& view, std::function<void()> shown)
+    : view_(view),
+      shown_(std::move(shown)),
+      rows_(bytes_per_row(view) * static_cast<std::size_t>(view.height)) {}
 
 // The page keeps what it drew: a whole draw needs no more rows than the changed ones.
 void PageCanvas::draw(const ScreenChange& change) {
@@ -54,12 +57,20 @@ void PageCanvas::draw(const ScreenChange& change) {
                 view_.memory.data() + view_.row_offsets[static_cast<std::size_t>(y)], bytes);
   }
   page_show_rows(rows_.data(), static_cast<int>(bytes), change.rows.front(), change.rows.back());
+  shown_();
 }
 
-WebHost::WebHost(const ScreenView& view) : canvas_(view), shown_(view, canvas_.watched()) {}
+WebHost::WebHost(const ScreenView& view)
+    : canvas_(view, [this] { give_the_browser_a_turn(); }),
+      picture_(view, canvas_, [this] { return now(); }) {}
 
-std::unique_ptr<RealtimeHost> open_page(const ScreenView& screen) {
-  return std::make_unique<WebHost>(screen);
+RunEnded run_on_page(const ScreenView& screen, KeyScript keys,
+                     const std::function<void(PcServices&)>& program) {
+  WebHost host(screen);
+  const RunEnded ended = run_realtime(host, {std::move(keys)}, program);
+  // The last clear, which the run ended before showing.
+  if (host.picture().due()) host.picture().draw();
+  return ended;
 }
 
 // The browser paints and hears the visitor only when the run gives it a turn: a run racing
@@ -69,17 +80,8 @@ void WebHost::give_the_browser_a_turn() {
   last_turn_ = now();
 }
 
-void WebHost::present() {
-  canvas_.draw({shown_.take_changed(), false, now()});
-  give_the_browser_a_turn();
-}
-
 void WebHost::stage_changed(ProgramStage stage) {
   page_stage_changed(static_cast<int>(stage));
-}
-
-HostClock::duration WebHost::refresh_interval() const {
-  return std::chrono::duration_cast<HostClock::duration>(std::chrono::microseconds(16667));
 }
 
 HostClock::time_point WebHost::now() const {
@@ -88,7 +90,7 @@ HostClock::time_point WebHost::now() const {
 }
 
 void WebHost::poll_input(TypeAhead& keys) {
-  if (now() >= last_turn_ + refresh_interval()) give_the_browser_a_turn();
+  if (now() >= last_turn_ + picture_.refresh()) give_the_browser_a_turn();
   // Keys wait in the page until taken here; as on the PC, a full buffer loses the key.
   for (int code = page_take_key(); code >= 0; code = page_take_key()) {
     if (!keys.push(static_cast<std::uint8_t>(code))) page_key_lost();

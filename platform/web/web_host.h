@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/realtime/realtime_host.h"
-#include "platform/realtime/shown_picture.h"
 #include "platform/screen_output.h"
 #include "platform/screen_view.h"
 
@@ -18,13 +18,15 @@ namespace panel {
 // the last, one row after another, and draws them in the phosphor's colour itself.
 class PageCanvas final : public ScreenOutput {
  public:
-  explicit PageCanvas(const ScreenView& view);
+  // shown lets the browser paint the rows the page was handed.
+  PageCanvas(const ScreenView& view, std::function<void()> shown);
 
   WatchedBytes watched() const override { return every_byte(view_); }
   void draw(const ScreenChange& change) override;
 
  private:
   ScreenView view_;
+  std::function<void()> shown_;
   std::vector<std::uint8_t> rows_;  // the picture linear, a row after another
 };
 
@@ -32,10 +34,8 @@ class WebHost final : public RealtimeHost {
  public:
   explicit WebHost(const ScreenView& view);
 
-  bool picture_changed() override { return shown_.any_changed() || canvas_.settling(); }
-  void present() override;
   // The page draws at most once a frame of the browser's.
-  HostClock::duration refresh_interval() const override;
+  PictureLoop& picture() override { return picture_; }
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
   // The browser's monotonic clock (performance.now), which goes on in a tab out of view.
@@ -47,7 +47,7 @@ class WebHost final : public RealtimeHost {
   void give_the_browser_a_turn();
 
   PageCanvas canvas_;
-  ShownPicture shown_;
+  PictureLoop picture_;
   HostClock::time_point last_turn_{};  // the last time the run let the browser paint and listen
 };
 

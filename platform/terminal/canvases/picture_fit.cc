@@ -11,6 +11,12 @@ PictureRegion region_of(View view, int display_width, int display_height) {
   return {64, 0, 512, 256, display_width, display_height};
 }
 
+WatchedBytes watched_bytes(const PictureRegion& region) {
+  const auto left = static_cast<std::size_t>(region.left / 8);
+  const auto right = static_cast<std::size_t>((region.left + region.width + 7) / 8);
+  return {left, right - left, region.top + region.height};
+}
+
 CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels cell) {
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);

@@ -7,6 +7,7 @@
 
 #include "platform/display_choices.h"
 #include "platform/phosphor.h"
+#include "platform/screen_output.h"
 #include "platform/screen_view.h"
 #include "platform/terminal/canvases/frame_writer.h"
 #include "platform/terminal/session/terminal_port.h"
@@ -24,6 +25,9 @@ struct PictureRegion {
 };
 
 PictureRegion region_of(View view, int display_width, int display_height);
+
+// The bytes of display memory under region: those of its columns, in every row to its bottom.
+WatchedBytes watched_bytes(const PictureRegion& region);
 
 // The pixels of one terminal cell; a terminal that does not say is taken as 1 × 2.
 struct CellPixels {

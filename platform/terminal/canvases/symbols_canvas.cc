@@ -17,13 +17,7 @@ SymbolsCanvas::SymbolsCanvas(ScreenView screen, View view, Phosphor phosphor, st
 
 SymbolsCanvas::~SymbolsCanvas() = default;
 
-WatchedBytes SymbolsCanvas::watched() const {
-  const auto left = static_cast<std::size_t>(region_.left / 8);
-  const auto right = static_cast<std::size_t>((region_.left + region_.width + 7) / 8);
-  return {left, right - left, region_.top + region_.height};
-}
-
-void SymbolsCanvas::draw(const ScreenChange& change) {
+void SymbolsCanvas::draw_picture(const ScreenChange& change) {
   std::string& out = frame();
   const TerminalSize size = terminal_size();
   if (change.whole) {
