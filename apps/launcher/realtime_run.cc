@@ -8,8 +8,9 @@ namespace panel {
 
 RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb,
                       const RunObservers& observers) {
+  // The program clears the screen as it starts and again before it exits.
   RealtimeRun run{options.loop ? options.keys : std::move(options.keys), options.clock_start,
-                  observers, options.loop, [&fb] { clear_screen(fb); }};
+                  observers, options.loop};
   return run_realtime(host, std::move(run), [&fb](PcServices& pc) { run_program(pc, fb); });
 }
 

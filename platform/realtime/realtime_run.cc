@@ -6,6 +6,12 @@
 #include "platform/realtime/tick_clock.h"
 
 namespace panel {
+namespace {
+
+// The blank screen between two runs of a loop, in the same host.
+constexpr std::chrono::seconds kPauseBetweenRuns{3};
+
+}  // namespace
 
 RunEnded run_realtime(RealtimeHost& host, RealtimeRun run,
                       const std::function<void(PcServices&)>& program) {
@@ -24,7 +30,6 @@ RunEnded run_realtime(RealtimeHost& host, RealtimeRun run,
     } catch (const RunEnded& ended) {
       return ended;
     }
-    if (run.anew) run.anew();
   }
 }
 

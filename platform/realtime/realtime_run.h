@@ -20,22 +20,19 @@ class RealtimeHost;
 
 // The end-of-run pause before each Temp row: a counted loop on the PC, a fixed time here.
 inline constexpr std::chrono::milliseconds kDelayPause{50};
-// The blank screen between two runs of a loop, in the same host.
-inline constexpr std::chrono::seconds kPauseBetweenRuns{3};
 
 struct RealtimeRun {
   KeyScript keys;  // played from its start by each run
   // The BIOS count at the start; the time of day's when none is given.
   std::optional<std::uint16_t> clock_start;
   RunObservers observers;
-  // After each exit of the program's own, a pause, then the program again, until the user ends
-  // it there; anew first sets display memory as the mode switch leaves it.
+  // After each exit of the program's own, a pause on the blank screen it left, then the program
+  // again, until the user ends it there.
   bool loop = false;
-  std::function<void()> anew;
 };
 
-// The program on the real clock through host until it exits or the user ends it (or, with
-// run.loop, until the user ends it); how it ended.
+// The program on the real clock through host until it exits or the user ends it (with loop,
+// until the user ends it); how it ended.
 RunEnded run_realtime(RealtimeHost& host, RealtimeRun run,
                       const std::function<void(PcServices&)>& program);
 

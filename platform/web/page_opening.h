@@ -1,5 +1,6 @@
 // The page stand-in as the page's entry points see it: display memory drawn on the page's
-// canvas, keys from the page, waits asleep in the browser (see web_host.h).
+// canvas, keys from the page, waits asleep in the browser (see web_host.cc). Everything else of
+// the page stays inside platform/web/.
 #pragma once
 
 #include <functional>

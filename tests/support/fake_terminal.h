@@ -59,7 +59,6 @@ class FakeTerminal final : public TerminalPort {
     clock.now = std::max(clock.now, *wake);
   }
   bool take_redraw() override { return std::exchange(redraw_, false); }
-  bool redraw_wanted() const override { return redraw_; }
   void suspend() override {}
   void set_farewell(std::string_view bytes) override { farewell = bytes; }
 

@@ -35,6 +35,12 @@ CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels
   return {wide, high, {(columns - wide) / 2, (rows - high) / 2}};
 }
 
+std::optional<int> row_under(const CellFit& fit, TerminalSize size) {
+  const int below = fit.origin.row + fit.rows;
+  if (fit.rows == 0 || below >= size.rows) return std::nullopt;
+  return below;
+}
+
 CellPixels cell_pixels(TerminalSize size, CellPixels known) {
   if (size.width_px > 0 && size.height_px > 0 && size.columns > 0 && size.rows > 0) {
     const CellPixels told{size.width_px / size.columns, size.height_px / size.rows};

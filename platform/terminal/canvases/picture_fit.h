@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/display_choices.h"
@@ -49,6 +50,9 @@ struct CellFit {
 // The largest block of whole cells within columns × rows that shows region in the shape it
 // has on the monitor, centred; at least one cell.
 CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels cell);
+
+// The terminal's row just under the cells of fit, where there is one; none before a fit.
+std::optional<int> row_under(const CellFit& fit, TerminalSize size);
 
 // The cell's pixels as the terminal tells them, else known, else 1 × 2.
 CellPixels cell_pixels(TerminalSize size, CellPixels known);

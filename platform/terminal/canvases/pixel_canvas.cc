@@ -122,11 +122,4 @@ void PixelCanvas::draw_picture(const ScreenChange& change) {
   shown_ = rgba_;
 }
 
-std::optional<int> PixelCanvas::row_below(TerminalSize size) const {
-  if (width_ == 0) return std::nullopt;
-  const int below = fit_.origin.row + fit_.rows;
-  if (below >= size.rows) return std::nullopt;
-  return below;
-}
-
 }  // namespace panel

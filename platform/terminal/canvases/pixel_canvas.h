@@ -28,7 +28,7 @@ class PixelCanvas final : public TerminalCanvas {
 
   WatchedBytes watched() const override { return watched_bytes(region_); }
   std::string_view farewell() const override;
-  std::optional<int> row_below(TerminalSize size) const override;
+  std::optional<int> row_below(TerminalSize size) const override { return row_under(fit_, size); }
 
  private:
   void draw_picture(const ScreenChange& change) override;

@@ -40,11 +40,4 @@ void SymbolsCanvas::draw_picture(const ScreenChange& change) {
   shown_ = next;
 }
 
-std::optional<int> SymbolsCanvas::row_below(TerminalSize size) const {
-  if (!picture_) return std::nullopt;
-  const int below = fit_.origin.row + fit_.rows;
-  if (below >= size.rows) return std::nullopt;
-  return below;
-}
-
 }  // namespace panel

@@ -24,7 +24,7 @@ class SymbolsCanvas final : public TerminalCanvas {
   ~SymbolsCanvas() override;
 
   WatchedBytes watched() const override { return watched_bytes(region_); }
-  std::optional<int> row_below(TerminalSize size) const override;
+  std::optional<int> row_below(TerminalSize size) const override { return row_under(fit_, size); }
 
  private:
   void draw_picture(const ScreenChange& change) override;

@@ -15,14 +15,6 @@ void TerminalCanvas::show_line(std::string_view line) {
   line_new_ = true;
 }
 
-OutputFit TerminalCanvas::fit() {
-  return terminal_->take_redraw() ? OutputFit::Anew : OutputFit::Same;
-}
-
-bool TerminalCanvas::settling() const {
-  return line_new_ || terminal_->redraw_wanted() || picture_settling();
-}
-
 void TerminalCanvas::draw(const ScreenChange& change) {
   frame_.clear();
   if (change.whole) size_ = terminal_->size();

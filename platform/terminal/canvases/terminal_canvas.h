@@ -1,7 +1,7 @@
 // One kind of terminal output: braille cells, libchafa's symbols, or an image in the
 // terminal's own graphics protocol. A screen output whose picture is bytes for the terminal:
 // each draw writes one frame, the canvas's picture and under it the line of the keys of the
-// moment, and a terminal resized or handed back is drawn anew, whole.
+// moment.
 #pragma once
 
 #include <optional>
@@ -20,14 +20,12 @@ class TerminalCanvas : public ScreenOutput {
   // The line under the picture from the next draw on.
   void show_line(std::string_view line);
 
-  // Anew when the terminal was resized or handed back since the last draw.
-  OutputFit fit() final;
   // One frame: what turns the terminal's screen into the picture in display memory, then the
   // line when it is new or the screen was drawn whole. A whole draw finds a screen that holds
   // nothing of ours (the first frame, a resize, back from Ctrl+Z), of the terminal's size now.
   void draw(const ScreenChange& change) final;
-  // Also while the terminal waits to be drawn anew or the line has not been written.
-  bool settling() const final;
+  // While the line has not been written; a canvas that settles by itself adds its own.
+  bool settling() const override { return line_new_; }
 
   // The terminal's row just below the picture as the last draw left it, free for a line of
   // text; nothing when the picture leaves no row under it.
@@ -39,8 +37,6 @@ class TerminalCanvas : public ScreenOutput {
  protected:
   // Appends to frame() what turns the terminal's screen into the picture.
   virtual void draw_picture(const ScreenChange& change) = 0;
-  // True while the picture changes with display memory standing still.
-  virtual bool picture_settling() const { return false; }
 
   std::string& frame() { return frame_; }
   TerminalSize terminal_size() const { return size_; }

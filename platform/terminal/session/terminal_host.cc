@@ -29,6 +29,7 @@ void TerminalHost::stage_changed(ProgramStage stage) {
 }
 
 void TerminalHost::read_keys(TypeAhead& keys) {
+  if (terminal_.take_redraw()) picture_.show_whole();  // resized, or back from Ctrl+Z
   input_.swap(early_input_);
   early_input_.clear();
   const bool connected = terminal_.read_input(input_);

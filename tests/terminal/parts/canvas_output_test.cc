@@ -34,6 +34,7 @@ class RecordingCanvas final : public TerminalCanvas {
   explicit RecordingCanvas(std::vector<Draw>& draws) : draws_(draws) {}
 
   WatchedBytes watched() const override { return {2, 2, 4}; }
+  bool settling() const override { return TerminalCanvas::settling() || settling_draws > 0; }
 
   int settling_draws = 0;
 
@@ -47,7 +48,6 @@ class RecordingCanvas final : public TerminalCanvas {
     frame() += 'd';
     if (settling_draws > 0) --settling_draws;
   }
-  bool picture_settling() const override { return settling_draws > 0; }
 
   std::vector<Draw>& draws_;
 };

@@ -203,8 +203,11 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
   EXPECT_EQ(shown_cells(terminal.frames, {80, 24}, fit), cells);
   EXPECT_LT(terminal.frames.back().size(), 200u) << "more than the changed cells";
 
-  // A resize fits the picture to the new size, centred, on a cleared screen.
+  // A resize, which the host hears at its next look at the input, fits the picture to the new
+  // size, centred, on a cleared screen.
   terminal.resize({120, 40});
+  TypeAhead keys;
+  host.poll_input(keys);
   ASSERT_TRUE(host.picture().due());
   host.picture().draw();
   std::tie(fit, cells) = expected({120, 40});
