@@ -136,7 +136,9 @@ void WebHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
 RunEnded run_on_page(const ScreenView& screen, KeyScript keys,
                      const std::function<void(PcServices&)>& program) {
   WebHost host(screen);
-  const RunEnded ended = run_realtime(host, {std::move(keys)}, program);
+  RealtimeRun run;
+  run.keys = std::move(keys);
+  const RunEnded ended = run_realtime(host, std::move(run), program);
   // The last clear, which the run ended before showing.
   if (host.picture().due()) host.picture().draw();
   return ended;
