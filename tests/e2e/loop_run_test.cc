@@ -16,7 +16,7 @@
 #include "platform/key_script/key_script.h"
 #include "tests/support/virtual_host.h"
 
-namespace panel::e2e {
+namespace panel {
 namespace {
 
 using std::chrono::microseconds;
@@ -96,4 +96,4 @@ TEST(LoopRun, TheDemoRunsWholeAgainInTheSameHostUntilTheUserEndsIt) {
 }
 
 }  // namespace
-}  // namespace panel::e2e
+}  // namespace panel

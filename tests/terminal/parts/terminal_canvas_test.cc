@@ -80,7 +80,7 @@ TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
 // What a terminal shows after the frames, for the cells of the picture.
 std::vector<char32_t> shown_cells(const std::vector<std::string>& frames, TerminalSize size,
                                   const CellFit& fit) {
-  test::TerminalModel model(size.columns, size.rows);
+  testing::TerminalModel model(size.columns, size.rows);
   for (const std::string& frame : frames) EXPECT_TRUE(model.replay(frame)) << model.fault();
   std::vector<char32_t> cells;
   for (int row = 0; row < fit.rows; ++row) {
@@ -217,14 +217,14 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
 
 // The picture's pixels read back from an image scaled from the region to width × height,
 // each at the centre of where it went; lit where the colour is the phosphor's.
-std::vector<bool> undone(const test::DecodedImage& image, const PictureRegion& region,
+std::vector<bool> undone(const testing::DecodedImage& image, const PictureRegion& region,
                          std::uint32_t lit) {
   std::vector<bool> pixels;
   for (int y = 0; y < region.height; ++y) {
     for (int x = 0; x < region.width; ++x) {
       const int ix = static_cast<int>((x + 0.5) * image.width / region.width);
       const int iy = static_cast<int>((y + 0.5) * image.height / region.height);
-      pixels.push_back(test::nearer_lit(image.at(ix, iy), lit));
+      pixels.push_back(testing::nearer_lit(image.at(ix, iy), lit));
     }
   }
   return pixels;
@@ -247,15 +247,15 @@ int differing(const std::vector<bool>& a, const std::vector<bool>& b) {
 
 // Kitty's bands put together where they were placed: each one cell row high over all the
 // picture's columns, at the picture's origin.
-test::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& geometry) {
-  test::DecodedImage whole;
+testing::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& geometry) {
+  testing::DecodedImage whole;
   whole.width = geometry.width;
   whole.height = geometry.height;
   whole.rgb.assign(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height),
                    0x123456);  // never sent
   const int band = geometry.height / geometry.fit.rows;
-  for (const test::PlacedImage& placed : test::decode_kitty_all(bytes)) {
-    const test::DecodedImage& image = placed.image;
+  for (const testing::PlacedImage& placed : testing::decode_kitty_all(bytes)) {
+    const testing::DecodedImage& image = placed.image;
     if (!image.problem.empty()) return image;
     const int top = (placed.row - geometry.fit.origin.row) * band;
     if (placed.column != geometry.fit.origin.column || image.columns != geometry.fit.columns ||
@@ -297,8 +297,9 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     AimedCanvas aimed(canvas, c.size);
     const std::string out = aimed.draw({all_rows, true});
     // Kitty's in bands a cell high, each placed over its cells; sixel's in one.
-    const test::DecodedImage image =
-        c.protocol == ImageProtocol::Kitty ? kitty_picture(out, geometry) : test::decode_sixel(out);
+    const testing::DecodedImage image = c.protocol == ImageProtocol::Kitty
+                                            ? kitty_picture(out, geometry)
+                                            : testing::decode_sixel(out);
     ASSERT_EQ(image.problem, "") << c.what;
     EXPECT_EQ(image.width, geometry.width) << c.what;
     EXPECT_EQ(image.height, geometry.height) << c.what;
@@ -341,7 +342,7 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
   const std::string step = aimed.draw({changed});
-  const std::vector<test::PlacedImage> bands = test::decode_kitty_all(step);
+  const std::vector<testing::PlacedImage> bands = testing::decode_kitty_all(step);
   // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
   ASSERT_FALSE(bands.empty());
   EXPECT_LE(bands.size(), 3u);
@@ -360,7 +361,7 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
   EXPECT_LE(step.size(), 2 * sixel_step.size());
   // Put together with the first frame, the bands are the changed picture.
   std::string both = first + step;
-  const test::DecodedImage image = kitty_picture(both, geometry);
+  const testing::DecodedImage image = kitty_picture(both, geometry);
   ASSERT_EQ(image.problem, "");
   EXPECT_EQ(differing(undone(image, region, 0xFFB000), region_pixels(screen, region)), 0);
 }

@@ -14,7 +14,7 @@
 namespace panel {
 namespace {
 
-using test::panel_words;
+using testing::panel_words;
 
 ScreenReading setup_reading() {
   ScreenReading r;
