@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/environment.h"
 #include "platform/exit_status.h"
 #include "platform/frame/frame_geometry.h"
 #include "platform/frame/picture_rows.h"
@@ -116,8 +117,8 @@ std::string WindowHost::create() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Off a Wayland session its driver only complains on the way to failing; skip it unless the
   // user chose drivers.
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+  const char* wayland = std::getenv(kWaylandDisplayEnv.name);
+  if ((wayland == nullptr || *wayland == '\0') && std::getenv(kSdlVideoDriverEnv.name) == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
   // Before SDL, which keeps the handler it finds and puts it back before it closes the display.
@@ -161,7 +162,7 @@ std::string WindowHost::create() {
   set_icon();
   SDL_ShowWindow(window_);
   SDL_ShowCursor(settings_.fullscreen || settings_.kiosk ? SDL_DISABLE : SDL_ENABLE);
-  if (std::getenv("PANEL_SAY_PRESENT") != nullptr) {
+  if (std::getenv(kSayPresentEnv.name) != nullptr) {
     const std::string tube(presenter_->tube());
     std::fprintf(stderr, "%s: presenting through the %s%s\n", settings_.program.c_str(),
                  std::string(presenter_->name()).c_str(),

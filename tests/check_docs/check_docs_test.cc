@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
 #include "tests/support/temp_dir.h"
 #include "tools/check-docs/checks.h"
 #include "tools/check-docs/doc_pages.h"
@@ -296,6 +297,42 @@ TEST(DocChecks, OptionsNamedInTheTextAreTheTables) {
          "    panel480 `--inablock`\n");
   expect_faults(p.faults(check_docs::check_options_in_text),
                 {{"README.md:2: no option --nonesuch", ""}, {"README.md:2: ", "'99'"}});
+}
+
+TEST(DocChecks, TheHelpsExamplesAreThoseTheOptionTableReads) {
+  const SmallProject p;
+  p.page("README.md", "");
+  p.page("docs/help.txt",
+         "  panel480 --colour green\n"  // not yet an example
+         "Examples:\n"
+         "  panel480 --color green\n"
+         "                        the window in green\n"
+         "  panel480 --color pink\n"
+         "                        a colour there is not\n"
+         "  ls -l\n");
+  expect_faults(p.faults(check_docs::check_help_examples),
+                {{"docs/help.txt:5: 'panel480 --color pink': ", "'pink' is not one of"},
+                 {"docs/help.txt:7: 'ls -l' starts no program", ""}});
+
+  p.page("docs/help.txt", "Examples:\n");
+  expect_faults(p.faults(check_docs::check_help_examples), {{"no example in docs/help.txt", ""}});
+}
+
+TEST(DocChecks, TheProgramsOwnSwitchesAreNamedInThePages) {
+  const SmallProject p;
+  std::string named;
+  std::vector<Expected> unnamed;
+  for (const EnvironmentVariable& variable : kEnvironment) {
+    const std::string name = variable.name;
+    if (!name.starts_with("PANEL_")) continue;
+    named += "`" + name + "=1` does it.\n";
+    unnamed.push_back({name + " is named in no page", ""});
+  }
+  ASSERT_FALSE(unnamed.empty());
+  p.page("README.md", "PANEL_SAY_PRESENT, out of backticks, is not named.\n");
+  expect_faults(p.faults(check_docs::check_environment_switches), unnamed);
+  p.page("docs/a.md", named);
+  expect_faults(p.faults(check_docs::check_environment_switches), {});
 }
 
 TEST(DocChecks, TheLayersTableListsWhatEachLayerInstalls) {

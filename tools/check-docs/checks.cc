@@ -11,6 +11,8 @@ std::span<const Check> all_checks() {
     {"readme-commands",  check_readme_commands},
     {"settings-files",   check_settings_files},
     {"options-in-text",  check_options_in_text},
+    {"help-examples",    check_help_examples},
+    {"environment",      check_environment_switches},
     {"layer-table",      check_layer_table},
     {"links",            check_links},
   };
