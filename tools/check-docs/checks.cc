@@ -11,6 +11,8 @@ std::span<const Check> all_checks() {
     {"readme-commands",  check_readme_commands},
     {"settings-files",   check_settings_files},
     {"options-in-text",  check_options_in_text},
+    {"help-examples",    check_help_examples},
+    {"environment",      check_environment_switches},
     {"settings-list",    check_settings_list},
     {"exit-statuses",    check_exit_statuses},
     {"man-pages",        check_man_pages},

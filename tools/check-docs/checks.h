@@ -61,6 +61,11 @@ void check_readme_commands(const Project& project, Findings& findings);
 void check_settings_files(const Project& project, Findings& findings);
 // An option named in the text, `--view whole`, is in the table, with a value its row reads.
 void check_options_in_text(const Project& project, Findings& findings);
+// Every example --help shows (docs/help.txt) is read by the option table.
+void check_help_examples(const Project& project, Findings& findings);
+// Every switch of the programs' own in the table of the environment (PANEL_...), which --help
+// lists, is named in a page, in backticks.
+void check_environment_switches(const Project& project, Findings& findings);
 // docs/settings.md's "The file keeps …" names every option the settings file keeps, and
 // those alone.
 void check_settings_list(const Project& project, Findings& findings);

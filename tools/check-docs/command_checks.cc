@@ -1,4 +1,5 @@
-// The checks of the commands the pages show, and of the options their text names.
+// The checks of the commands the pages and --help show, and of the options and switches their
+// text names.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "apps/launcher/option_table.h"
+#include "platform/environment.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
@@ -299,6 +301,38 @@ void check_options_in_text(const Project& project, Findings& findings) {
     }
   }
   if (findings.looked_at == 0) findings.fault() << "no option named in the pages' text";
+}
+
+void check_help_examples(const Project& project, Findings& findings) {
+  const std::string page = "docs/help.txt";
+  const std::vector<std::string> lines = lines_of(file_text((project.source / page).string()));
+  bool examples = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "Examples:") examples = true;
+    // A command stands two blanks in, what it does under it further in.
+    if (!examples || !lines[i].starts_with("  ") || lines[i].starts_with("   ")) continue;
+    const Command command{{page, static_cast<int>(i + 1)}, lines[i].substr(2), ""};
+    const auto program = program_command(command_words(command.text));
+    if (!program) {
+      findings.fault() << command.place << ": '" << command.text << "' starts no program";
+      continue;
+    }
+    ++findings.looked_at;
+    check_options(command, *program, findings);
+  }
+  if (findings.looked_at == 0) findings.fault() << "no example in " << page;
+}
+
+void check_environment_switches(const Project& project, Findings& findings) {
+  for (const EnvironmentVariable& variable : kEnvironment) {
+    const std::string name = variable.name;
+    if (!name.starts_with("PANEL_")) continue;
+    ++findings.looked_at;
+    const bool named = std::any_of(project.pages.begin(), project.pages.end(), [&](const Page& p) {
+      return p.text.find("`" + name) != std::string::npos;
+    });
+    if (!named) findings.fault() << name << " is named in no page";
+  }
 }
 
 }  // namespace panel::check_docs
