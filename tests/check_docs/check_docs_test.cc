@@ -451,88 +451,88 @@ TEST(DocChecks, TheManPagesStartWithTheDescriptionAndSendToTheDocs) {
                 {{"the build made no man page ", "panel480.1.gz"}});
   p.write(p.build() / "CMakeCache.txt", "PANEL_HELP2MAN:FILEPATH=PANEL_HELP2MAN-NOTFOUND\n");
   expect_faults(p.faults(check_docs::check_man_pages), {});
+}
 
-  TEST(DocChecks, TheHelpsExamplesAreThoseTheOptionTableReads) {
-    const SmallProject p;
-    p.page("README.md", "");
-    p.page("docs/help.txt",
-           "  panel480 --colour green\n"  // not yet an example
-           "Examples:\n"
-           "  panel480 --color green\n"
-           "                        the window in green\n"
-           "  panel480 --color pink\n"
-           "                        a colour there is not\n"
-           "  ls -l\n");
-    expect_faults(p.faults(check_docs::check_help_examples),
-                  {{"docs/help.txt:5: 'panel480 --color pink': ", "'pink' is not one of"},
-                   {"docs/help.txt:7: 'ls -l' starts no program", ""}});
+TEST(DocChecks, TheHelpsExamplesAreThoseTheOptionTableReads) {
+  const SmallProject p;
+  p.page("README.md", "");
+  p.page("docs/help.txt",
+         "  panel480 --colour green\n"  // not yet an example
+         "Examples:\n"
+         "  panel480 --color green\n"
+         "                        the window in green\n"
+         "  panel480 --color pink\n"
+         "                        a colour there is not\n"
+         "  ls -l\n");
+  expect_faults(p.faults(check_docs::check_help_examples),
+                {{"docs/help.txt:5: 'panel480 --color pink': ", "'pink' is not one of"},
+                 {"docs/help.txt:7: 'ls -l' starts no program", ""}});
 
-    p.page("docs/help.txt", "Examples:\n");
-    expect_faults(p.faults(check_docs::check_help_examples), {{"no example in docs/help.txt", ""}});
+  p.page("docs/help.txt", "Examples:\n");
+  expect_faults(p.faults(check_docs::check_help_examples), {{"no example in docs/help.txt", ""}});
+}
+
+TEST(DocChecks, TheProgramsOwnSwitchesAreNamedInThePages) {
+  const SmallProject p;
+  std::string named;
+  std::vector<Expected> unnamed;
+  for (const EnvironmentVariable& variable : kEnvironment) {
+    const std::string name = variable.name;
+    if (!name.starts_with("PANEL_")) continue;
+    named += "`" + name + "=1` does it.\n";
+    unnamed.push_back({name + " is named in no page", ""});
   }
+  ASSERT_FALSE(unnamed.empty());
+  p.page("README.md", "PANEL_SAY_PRESENT, out of backticks, is not named.\n");
+  expect_faults(p.faults(check_docs::check_environment_switches), unnamed);
+  p.page("docs/a.md", named);
+  expect_faults(p.faults(check_docs::check_environment_switches), {});
+}
 
-  TEST(DocChecks, TheProgramsOwnSwitchesAreNamedInThePages) {
-    const SmallProject p;
-    std::string named;
-    std::vector<Expected> unnamed;
-    for (const EnvironmentVariable& variable : kEnvironment) {
-      const std::string name = variable.name;
-      if (!name.starts_with("PANEL_")) continue;
-      named += "`" + name + "=1` does it.\n";
-      unnamed.push_back({name + " is named in no page", ""});
-    }
-    ASSERT_FALSE(unnamed.empty());
-    p.page("README.md", "PANEL_SAY_PRESENT, out of backticks, is not named.\n");
-    expect_faults(p.faults(check_docs::check_environment_switches), unnamed);
-    p.page("docs/a.md", named);
-    expect_faults(p.faults(check_docs::check_environment_switches), {});
+TEST(DocChecks, TheLayersTableListsWhatEachLayerInstalls) {
+  const SmallProject p;
+  p.write(p.source() / "tools/install-deps.sh", kInstallDeps, true);
+  p.page("docs/development.md",
+         "| Layer | Needed by | Packages | Optional |\n"
+         "|---|---|---|---|\n"
+         "| `run` | `make` | `make` | `ninja-build` |\n"
+         "| `test` | `make test` | `libgtest-dev` | `xvfb` |\n");
+  expect_faults(p.faults(check_docs::check_layer_table),
+                {{"layer test: the table requires {libgtest-dev}, the script "
+                  "{libgtest-dev xvfb}",
+                  ""},
+                 {"layer test: the table has optional {xvfb}, the script {}", ""}});
+
+  p.page("docs/development.md", "| `run` | `make` | `make` | `ninja-build` |\n");
+  expect_faults(p.faults(check_docs::check_layer_table),
+                {{"docs/development.md has no row for layer test", ""}});
+}
+
+TEST(DocChecks, WhatEachPieceLoadsIsWhatItLinks) {
+  const SmallProject p;
+  // One program links the C library alone, the other zlib as well, as each module does: a
+  // module brings what the programs do not.
+  fs::create_directories(p.build() / "bin");
+  fs::copy_file("/bin/true", p.build() / "bin/panel400");
+  fs::copy_file(PANEL_LIBPNG, p.build() / "bin/panel480");
+  for (const char* module : {"panel_a.so", "panel_b.so"}) {
+    fs::create_directories(p.build() / "lib/panel");
+    fs::copy_file(PANEL_LIBPNG, p.build() / "lib/panel" / module);
   }
+  p.page("docs/install.md",
+         "# Install\n\n## What each frontend loads\n\nThe programs link zlib (`zlib1g`).\n\n"
+         "- `panel_a.so` brings nothing more;\n"
+         "- `panel_b.so` neither.\n\n## Next\n\n`libsdl2-2.0-0`\n");
+  expect_faults(p.faults(check_docs::check_links), {});
 
-  TEST(DocChecks, TheLayersTableListsWhatEachLayerInstalls) {
-    const SmallProject p;
-    p.write(p.source() / "tools/install-deps.sh", kInstallDeps, true);
-    p.page("docs/development.md",
-           "| Layer | Needed by | Packages | Optional |\n"
-           "|---|---|---|---|\n"
-           "| `run` | `make` | `make` | `ninja-build` |\n"
-           "| `test` | `make test` | `libgtest-dev` | `xvfb` |\n");
-    expect_faults(p.faults(check_docs::check_layer_table),
-                  {{"layer test: the table requires {libgtest-dev}, the script "
-                    "{libgtest-dev xvfb}",
-                    ""},
-                   {"layer test: the table has optional {xvfb}, the script {}", ""}});
-
-    p.page("docs/development.md", "| `run` | `make` | `make` | `ninja-build` |\n");
-    expect_faults(p.faults(check_docs::check_layer_table),
-                  {{"docs/development.md has no row for layer test", ""}});
-  }
-
-  TEST(DocChecks, WhatEachPieceLoadsIsWhatItLinks) {
-    const SmallProject p;
-    // One program links the C library alone, the other zlib as well, as each module does: a
-    // module brings what the programs do not.
-    fs::create_directories(p.build() / "bin");
-    fs::copy_file("/bin/true", p.build() / "bin/panel400");
-    fs::copy_file(PANEL_LIBPNG, p.build() / "bin/panel480");
-    for (const char* module : {"panel_a.so", "panel_b.so"}) {
-      fs::create_directories(p.build() / "lib/panel");
-      fs::copy_file(PANEL_LIBPNG, p.build() / "lib/panel" / module);
-    }
-    p.page("docs/install.md",
-           "# Install\n\n## What each frontend loads\n\nThe programs link zlib (`zlib1g`).\n\n"
-           "- `panel_a.so` brings nothing more;\n"
-           "- `panel_b.so` neither.\n\n## Next\n\n`libsdl2-2.0-0`\n");
-    expect_faults(p.faults(check_docs::check_links), {});
-
-    p.page("docs/install.md",
-           "## What each frontend loads\n\nThe programs link `libpng16-16`.\n\n"
-           "- `panel_a.so` brings `libgif7`.\n");
-    expect_faults(
-        p.faults(check_docs::check_links),
-        {{"docs/install.md names {libpng16-16} for the programs, which link {zlib1g}", ""},
-         {"docs/install.md names {libgif7} for `panel_a.so`, which brings {}", ""},
-         {"docs/install.md does not name `panel_b.so`", ""}});
-  }
+  p.page("docs/install.md",
+         "## What each frontend loads\n\nThe programs link `libpng16-16`.\n\n"
+         "- `panel_a.so` brings `libgif7`.\n");
+  expect_faults(p.faults(check_docs::check_links),
+                {{"docs/install.md names {libpng16-16} for the programs, which link {zlib1g}", ""},
+                 {"docs/install.md names {libgif7} for `panel_a.so`, which brings {}", ""},
+                 {"docs/install.md does not name `panel_b.so`", ""}});
+}
 
 }  // namespace
 }  // namespace panel
