@@ -1,7 +1,6 @@
 #include "platform/window/gpu_presenter.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/frame/picture_rows.h"
 
@@ -13,9 +12,8 @@ constexpr int kRowsAtOnce = 64;
 }  // namespace
 
 GpuPresenter::GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame,
-                           Phosphor phosphor, Look look,
-                           std::function<HostClock::time_point()> clock)
-    : FramePresenter(view, frame, phosphor, look, std::move(clock)), renderer_(renderer) {}
+                           Phosphor phosphor, Look look)
+    : FramePresenter(view, frame, phosphor, look), renderer_(renderer) {}
 
 GpuPresenter::~GpuPresenter() {
   if (strip_texture_ != nullptr) SDL_DestroyTexture(strip_texture_);
@@ -23,25 +21,24 @@ GpuPresenter::~GpuPresenter() {
   SDL_DestroyRenderer(renderer_);
 }
 
-bool GpuPresenter::fit(ShownPicture& shown) {
+OutputFit GpuPresenter::fit() {
   Size output;
-  if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return false;
-  if (output == output_ && picture_ != nullptr) return true;
+  if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return OutputFit::Unable;
+  if (output == output_ && picture_ != nullptr) return OutputFit::Same;
   lay_out(output);
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
-  shown.forget();  // a new texture holds nothing yet
-  texture_new_ = true;
+  texture_new_ = true;  // a new texture holds nothing yet
   strip_new_ = strip_.has_value();
-  // The tube's frame is dest in size: the look is worked out at the frame's own pixels.
+  // In the tube's look the texture is the frame, as the tube's model works it out.
   const Size texture = painter_->whole_scale() && !crt_
                            ? Size{view_.width, view_.height}
                            : Size{painter_->layout().dest.w, painter_->layout().dest.h};
   picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                texture.w, texture.h);
-  if (picture_ == nullptr) return false;
+  if (picture_ == nullptr) return OutputFit::Unable;
   SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  return true;
+  return OutputFit::Anew;
 }
 
 void GpuPresenter::upload_rects(
@@ -63,9 +60,10 @@ void GpuPresenter::upload_rects(
   }
 }
 
-void GpuPresenter::upload(std::span<const int> changed) {
+void GpuPresenter::upload(const ScreenChange& change) {
+  const std::span<const int> changed = change.rows;
   if (crt_) {
-    const std::vector<FrameBand>& bands = crt_update(changed);
+    const std::vector<FrameBand>& bands = crt_update(change);
     upload_rects(
         band_runs(texture_new_ ? crt_->all_rows() : bands),
         [this](const FrameBand& band, std::span<std::uint32_t> out) { crt_->paint(band, out); });
@@ -108,7 +106,7 @@ void GpuPresenter::upload_strip() {
 }
 
 void GpuPresenter::draw(const ScreenChange& change) {
-  upload(change.rows);
+  upload(change);
   upload_strip();
   // Every present is a whole frame: the renderer may hand back any of its buffers.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

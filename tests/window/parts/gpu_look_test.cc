@@ -4,7 +4,7 @@
 // the window shows the tube's one model to the pixel, as that model works the frame out
 // alone from the same picture and times: an old digit's bar leaves a trail that dims at each
 // refresh and is black once the phosphor has settled, when the presenter stops asking for
-// frames. White's trail is gone at the first refresh.
+// frames. The picture loop draws it, as in the window. White's trail is gone at the first refresh.
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would rename its names.
 #include <SDL.h>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/look/crt_picture.h"
-#include "platform/realtime/shown_picture.h"
+#include "platform/realtime/picture_loop.h"
 #include "platform/window/gpu_presenter.h"
 #include "tests/support/bit_memory.h"
 #include "tests/support/eventually.h"
@@ -101,17 +101,16 @@ class GpuLook : public ::testing::TestWithParam<LookCase> {
                    layout_frame({kWidth, kHeight}, {kWidth, kHeight}, output));
   }
   void TearDown() override {
+    picture_.reset();
     presenter_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  // A refresh: the presenter draws what changed since the last, the model is told the same,
-  // and the window is read back once the X server has taken all that was drawn.
-  void refresh(ShownPicture& shown, bool first = false) {
-    ASSERT_TRUE(presenter_->fit(shown));
-    const std::vector<int> changed = shown.take_changed();
-    presenter_->draw({changed, first, now_});
+  // A refresh: the picture loop draws the rows of changed, the model is told the same, and the
+  // window is read back once the X server has taken all that was drawn.
+  void refresh(const std::vector<int>& changed, bool first = false) {
+    picture_->draw();
     model_->update(changed, first ? 0.0 : std::chrono::duration<double>(kRefresh).count());
     now_ += kRefresh;
     XSync(x_display_, False);
@@ -163,6 +162,7 @@ class GpuLook : public ::testing::TestWithParam<LookCase> {
   ::Window x_window_ = 0;
   Memory memory_;
   std::unique_ptr<GpuPresenter> presenter_;
+  std::optional<PictureLoop> picture_;
   std::optional<CrtPicture> model_;  // the tube's model on its own
   HostClock::time_point now_{};
   testing::WindowImage seen_;
@@ -171,18 +171,17 @@ class GpuLook : public ::testing::TestWithParam<LookCase> {
 TEST_P(GpuLook, EachRefreshShowsTheModelsFrameAsTheTrailFadesAndSettles) {
   const LookCase& c = GetParam();
   memory_.bar(100, 103, 100, 140, true);  // the old digit's bar
-  ShownPicture shown(memory_.view, presenter_->watched());
-  refresh(shown, true);
+  refresh(memory_.all_rows(), true);
   EXPECT_EQ(unlike_the_model(), 0) << "the first frame";
   EXPECT_EQ(green(101, 120), 0xFFu) << "inside a stroke, the phosphor's own colour";
   EXPECT_FALSE(presenter_->settling());
 
   // The digit changes: the old bar goes dark, a new one lights beside it.
-  memory_.bar(100, 103, 100, 140, false);
+  const std::vector<int> rows = memory_.bar(100, 103, 100, 140, false);
   memory_.bar(130, 133, 100, 140, true);
   std::vector<long> trail;
   for (int frame = 0; frame < 3; ++frame) {
-    refresh(shown);
+    refresh(frame == 0 ? rows : std::vector<int>{});
     EXPECT_EQ(unlike_the_model(), 0) << "refresh " << frame;
     trail.push_back(green_over(100, 103, 100, 140));
     EXPECT_EQ(green(131, 120), 0xFFu) << "the new bar lights at once";
@@ -199,7 +198,7 @@ TEST_P(GpuLook, EachRefreshShowsTheModelsFrameAsTheTrailFadesAndSettles) {
     EXPECT_TRUE(presenter_->settling());
     int frames = 0;
     while (presenter_->settling() && frames < 120) {
-      refresh(shown);
+      refresh({});
       ++frames;
     }
     EXPECT_LT(frames, 60);  // the green's trail is gone within a second

@@ -2,7 +2,7 @@
 // settled, then after 40 ticks the last ENTER, which puts up the status screen and leaves the
 // set-up screen's strokes fading. At that tick the window (the real window module on an X
 // server of the test's own, each present path, run in this process so that the run can stop
-// at its first present after the last key) shows, to the pixel, the frame that the headless
+// at its first draw after the last key) shows, to the pixel, the frame that the headless
 // run writes with --screenshot-look crt for the same keys. The page's check holds its canvas
 // to the same headless picture (tests/web/page_test.mjs). PANEL_TUBE_PICTURES=DIR writes the
 // window's and the headless pictures there (docs/tube-*.png).
@@ -24,7 +24,8 @@
 #include "display/framebuffer.h"
 #include "operation/program_sequence.h"
 #include "platform/key_script/key_script.h"
-#include "platform/realtime/realtime_services.h"
+#include "platform/realtime/realtime_host.h"
+#include "platform/realtime/realtime_run.h"
 #include "platform/run_ended.h"
 #include "platform/window/window_module.h"
 #include "tests/support/child_process.h"
@@ -43,7 +44,7 @@
 namespace panel {
 namespace {
 
-using e2e::DumpPicture;
+using testing::DumpPicture;
 using testing::WindowImage;
 
 // Under the address sanitizer, leaks are looked for before SDL starts, and not at the exit: SDL
@@ -68,20 +69,17 @@ constexpr std::size_t kKeys = 17;
 constexpr int kFrameWidth = 1536;
 constexpr int kFrameHeight = 768;
 
-// The window's host, passed through, that ends the run at its first present after the
-// script's last key: what the window then shows is the frame of that tick.
+// The window's host, passed through, that ends the run once it sleeps after the script's last
+// key: the picture loop draws what changed before each sleep, so that the window then shows the
+// frame of that tick.
 class EndsAtTheLastKey final : public RealtimeHost, public RunObserver {
  public:
   explicit EndsAtTheLastKey(RealtimeHost& window) : window_(window) {}
 
-  bool picture_changed() override { return window_.picture_changed(); }
-  void present() override {
-    window_.present();
-    if (keys_ == kKeys) throw RunEnded{false, 0};
-  }
-  HostClock::duration refresh_interval() const override { return window_.refresh_interval(); }
+  PictureLoop& picture() override { return window_.picture(); }
   void poll_input(TypeAhead& keys) override { window_.poll_input(keys); }
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override {
+    if (keys_ == kKeys) throw RunEnded{false, 0};
     window_.wait_input(deadline, keys);
   }
   void stage_changed(ProgramStage stage) override { window_.stage_changed(stage); }
@@ -179,11 +177,8 @@ TEST_P(TubePicture, TheWindowShowsTheHeadlessScreenshotAtTheTickOfTheLastKey) {
   EndsAtTheLastKey host(*opening.host);
   auto script = parse_key_script(kScript);
   ASSERT_TRUE(std::holds_alternative<KeyScript>(script));
-  RealtimeServices pc(host, std::get<KeyScript>(std::move(script)), 0, RunObservers({&host}));
-  try {
-    run_program(pc, *fb);
-  } catch (const RunEnded&) {
-  }
+  run_realtime(host, {std::get<KeyScript>(std::move(script)), 0, RunObservers({&host})},
+               [&fb](PcServices& pc) { run_program(pc, *fb); });
   EXPECT_EQ(host.last_key_tick, 40u);
   const auto memory = fb->memory();
   ASSERT_GE(memory.size(), memory_.size());
@@ -203,8 +198,8 @@ TEST_P(TubePicture, TheWindowShowsTheHeadlessScreenshotAtTheTickOfTheLastKey) {
   EXPECT_EQ(differing, 0) << "of " << kFrameWidth * kFrameHeight << " pixels";
   // The set-up screen's strokes are still seen where nothing new is lit near them, dimmer than
   // the settled set-up screen shows them.
-  const DumpPicture before = e2e::run_headless(e2e::kPanel480, "b ENTER*15").picture;
-  const DumpPicture after(e2e::kPanel480, memory_);
+  const DumpPicture before = testing::run_headless(testing::kPanel480, "b ENTER*15").picture;
+  const DumpPicture after(testing::kPanel480, memory_);
   const testing::RgbImage set_up = screenshot("b ENTER*15 +40", "set-up.png");
   ASSERT_TRUE(set_up.read) << set_up.error;
   // The green of picture pixel x, y's three by three screen pixels.
