@@ -1,7 +1,7 @@
 // The page's entry points for one program, built once per display variant. The page calls
 // panel_run for each run (again after the program has exited, to start anew) and lays out its
-// canvas through panel_lay_out; the panel_tube_ calls work the tube's look out with the tube's
-// one model, the panel_test_ calls serve the page's checks.
+// canvas through panel_lay_out; the panel_test_ calls serve the page's checks. The tube's look
+// is in a module of its own (web_tube.cc), which the page loads only when it is asked for.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -16,13 +16,10 @@
 #include "apps/launcher/demo_pace.h"
 #include "apps/launcher/demo_script.h"
 #include "apps/launcher/framebuffer_view.h"
-#include "apps/web/replay_log.h"
-#include "display/framebuffer.h"
+#include "apps/web/page_run.h"
 #include "operation/program_sequence.h"
 #include "platform/frame/frame_geometry.h"
 #include "platform/key_script/key_script.h"
-#include "platform/look/crt_picture.h"
-#include "platform/look/persistence.h"
 #include "platform/phosphor.h"
 #include "platform/program_stage.h"
 #include "platform/run_ended.h"
@@ -37,10 +34,6 @@ EM_JS(void, page_set_layout, (int x, int y, int w, int h, int prescale_x, int pr
   Module.panelPage.setLayout({x: x, y: y, w: w, h: h, prescaleX: prescale_x,
                               prescaleY: prescale_y, linearFinal: linear_final !== 0});
 });
-EM_JS(void, page_put_tube, (const std::uint8_t* rgba, int x, int y, int w, int h), {
-  Module.panelPage.putTube(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4),
-                                         w, h), x, y);
-});
 EM_JS(void, page_take_replay, (const char* script, const std::uint8_t* picture, int bytes,
                                const std::uint8_t* memory, int memory_bytes), {
   Module.panelPage.takeReplay(UTF8ToString(script), HEAPU8.slice(picture, picture + bytes),
@@ -49,87 +42,12 @@ EM_JS(void, page_take_replay, (const char* script, const std::uint8_t* picture, 
 // clang-format on
 
 namespace panel {
-namespace {
-
-// What the run in progress, or the last one, keeps for the page's checks.
-struct PageRun {
-  std::unique_ptr<Framebuffer> fb = std::make_unique<Framebuffer>();
-  std::optional<ReplayLog> log;
-};
 
 PageRun& page_run() {
   static PageRun run;
   return run;
 }
 
-// The tube's look worked out as the window works it out: over the run's display memory, the
-// rows the page saw change read at once, and what moved painted at the page's next frame, a
-// rectangle at a time as RGBA.
-struct PageTube {
-  Phosphor phosphor = Phosphor::White;
-  View view = View::Whole;
-  FrameLayout layout;
-  ScreenView shown;
-  std::optional<CrtPicture> picture;
-  // The columns of each frame row to paint at the next frame, none when first > last.
-  std::vector<std::pair<int, int>> due;
-  std::vector<int> changed;  // picture rows, top first
-  std::vector<std::uint8_t> rgba;
-  std::vector<std::uint32_t> row;
-};
-
-PageTube& page_tube() {
-  static PageTube tube;
-  return tube;
-}
-
-// The tube's light moved seconds after its last move, the picture rows in changed read again:
-// what to paint at the next frame.
-void move_tube(PageTube& tube, const std::vector<int>& changed, double seconds) {
-  for (const FrameBand& band : tube.picture->update(changed, seconds)) {
-    auto& due = tube.due[static_cast<std::size_t>(band.row)];
-    due = {std::min(due.first, band.first), std::max(due.second, band.last)};
-  }
-}
-
-// The tube anew over the run's memory, every row read, lit at once, and all of it due.
-void start_tube(PageTube& tube) {
-  tube.shown = shown_part(framebuffer_view(*page_run().fb), tube.view);
-  tube.picture.emplace(tube.shown, tube.phosphor, tube.layout);
-  tube.due.assign(static_cast<std::size_t>(tube.layout.dest.h), {tube.layout.dest.w, -1});
-  std::vector<int> all;
-  for (int y = 0; y < tube.shown.height; ++y) all.push_back(y);
-  move_tube(tube, all, 1.0);
-  for (auto& due : tube.due) due = {0, tube.layout.dest.w - 1};
-}
-
-// What is due, a rectangle at a time.
-void put_tube(PageTube& tube) {
-  std::vector<FrameBand> bands;
-  for (std::size_t r = 0; r < tube.due.size(); ++r) {
-    auto& due = tube.due[r];
-    if (due.first > due.second) continue;
-    bands.push_back({static_cast<int>(r), due.first, due.second});
-    due = {tube.layout.dest.w, -1};
-  }
-  for (const Rect& r : band_runs(bands)) {
-    tube.rgba.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4);
-    tube.row.resize(static_cast<std::size_t>(r.w));
-    std::uint8_t* out = tube.rgba.data();
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      tube.picture->paint({y, r.x, r.x + r.w - 1}, tube.row);
-      for (const std::uint32_t word : tube.row) {
-        *out++ = static_cast<std::uint8_t>(word >> 16);
-        *out++ = static_cast<std::uint8_t>(word >> 8);
-        *out++ = static_cast<std::uint8_t>(word);
-        *out++ = 0xFF;
-      }
-    }
-    page_put_tube(tube.rgba.data(), r.x, r.y, r.w, r.h);
-  }
-}
-
-}  // namespace
 }  // namespace panel
 
 extern "C" {
@@ -145,10 +63,7 @@ EMSCRIPTEN_KEEPALIVE int panel_run(const char* keys) {
   }
   PageRun& run = page_run();
   run.fb = std::make_unique<Framebuffer>();
-  if (PageTube& tube = page_tube(); tube.picture) {
-    start_tube(tube);
-    put_tube(tube);
-  }
+  if (run.started) run.started();
   const RunEnded ended = run_on_page(
       framebuffer_view(*run.fb), std::move(std::get<KeyScript>(parsed)), [&run](PcServices& pc) {
         ReplayLog& log = run.log.emplace(pc, run.fb->memory());
@@ -187,52 +102,6 @@ EMSCRIPTEN_KEEPALIVE int panel_lit_color(int phosphor) {
   using namespace panel;
   const Rgb c = lit_color(static_cast<Phosphor>(phosphor));
   return c.r << 16 | c.g << 8 | c.b;
-}
-
-// What the page's tube clock needs of the model: the phosphor's time to a tenth in
-// milliseconds, and the light below which a pixel is black.
-EMSCRIPTEN_KEEPALIVE double panel_phosphor_tenth_ms(int phosphor) {
-  return panel::phosphor_data(static_cast<panel::Phosphor>(phosphor)).tenth_seconds * 1000;
-}
-EMSCRIPTEN_KEEPALIVE double panel_settled_light() {
-  return panel::kSettledLight;
-}
-
-// The tube's look on the CPU in the phosphor (0 white, 1 green, 2 amber) and the view (0
-// whole, 1 panel), laid out in a frame of w x h as panel_lay_out laid it out; the whole frame
-// goes to the page.
-EMSCRIPTEN_KEEPALIVE void panel_tube_lay_out(int phosphor, int view, int w, int h, int prescale_x,
-                                             int prescale_y, int linear_final) {
-  using namespace panel;
-  PageTube& tube = page_tube();
-  tube.phosphor = static_cast<Phosphor>(phosphor);
-  tube.view = view == 1 ? View::Panel : View::Whole;
-  tube.layout = {{0, 0, w, h}, prescale_x, prescale_y, linear_final != 0};
-  start_tube(tube);
-  put_tube(tube);
-}
-// Picture rows first to last changed; read, with the others that did, seconds after the
-// tube's light last moved by panel_tube_read, at once, so that a pixel gone dark fades from
-// then; painted at the next frame.
-EMSCRIPTEN_KEEPALIVE void panel_tube_changed(int first, int last) {
-  panel::PageTube& tube = panel::page_tube();
-  for (int y = first; y <= last; ++y) tube.changed.push_back(y);
-}
-EMSCRIPTEN_KEEPALIVE void panel_tube_read(double seconds) {
-  panel::PageTube& tube = panel::page_tube();
-  if (tube.picture) panel::move_tube(tube, tube.changed, seconds);
-  tube.changed.clear();
-}
-// The frame, seconds after the light last moved: what moved goes to the page. Once the page
-// finds the phosphor settled (settled 1), the last glimmer below the darkest shade goes too.
-// Returns 1 while something still fades.
-EMSCRIPTEN_KEEPALIVE int panel_tube_frame(double seconds, int settled) {
-  panel::PageTube& tube = panel::page_tube();
-  if (!tube.picture) return 0;
-  panel::move_tube(tube, {}, seconds);
-  if (settled != 0 && tube.picture->fading()) panel::move_tube(tube, {}, 1.0);
-  panel::put_tube(tube);
-  return tube.picture->fading() ? 1 : 0;
 }
 
 // Hands the page the run's replay script, display memory at the ask after its last key, and

@@ -1,7 +1,6 @@
 #include "platform/key_script/key_script.h"
 
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -177,9 +176,12 @@ std::string printable(std::string_view token) {
     if (is_printable(c)) {
       shown += c;
     } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-      shown += escaped;
+      // Spelled by hand: the page's module carries no printf.
+      constexpr std::string_view kHex = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
     }
   }
   return shown;

@@ -21,18 +21,21 @@ const site = process.argv[2] || 'build/web';
 const seconds = Number(process.argv[3] || 10);
 
 const kb = (n) => (n / 1024).toFixed(1).padStart(6) + ' KB';
-console.log('size                plain       gzipped');
+console.log('size                    plain       gzipped');
 for (const program of ['400', '480']) {
-  let plain = 0;
-  let packed = 0;
-  for (const f of ['index.html', 'page.css', 'page.js', `panel${program}.js`, `panel${program}.wasm`]) {
-    const bytes = readFileSync(path.join(site, f));
-    const gz = gzipSync(bytes, { level: 9 }).length;
-    plain += bytes.length;
-    packed += gz;
-    console.log(`  ${f.padEnd(16)} ${kb(bytes.length)}   ${kb(gz)}`);
+  // The flat page loads the flat module; ?look=crt the one with the tube's look instead.
+  for (const module of [`panel${program}`, `panel${program}-crt`]) {
+    let plain = 0;
+    let packed = 0;
+    for (const f of ['index.html', 'page.css', 'page.js', `${module}.js`, `${module}.wasm`]) {
+      const bytes = readFileSync(path.join(site, f));
+      const gz = gzipSync(bytes, { level: 9 }).length;
+      plain += bytes.length;
+      packed += gz;
+      console.log(`  ${f.padEnd(20)} ${kb(bytes.length)}   ${kb(gz)}`);
+    }
+    console.log(`  ${(module + ' in all').padEnd(20)} ${kb(plain)}   ${kb(packed)}`);
   }
-  console.log(`  panel${program} in all   ${kb(plain)}   ${kb(packed)}`);
 }
 
 const server = spawn('python3', [path.join(here, '../../tools/serve-web.py'), site, '0'],

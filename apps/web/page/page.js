@@ -403,7 +403,8 @@
   };
 
   const script = document.createElement('script');
-  script.src = 'panel' + program + '.js';
+  // The tube's look comes in a module of its own, which the flat page never loads.
+  script.src = 'panel' + program + (crt ? '-crt' : '') + '.js';
   script.onload = () => {
     window['createPanel' + program]({ panelPage: page }).then((m) => {
       module = m;
