@@ -27,8 +27,10 @@ class RealtimeHost {
   // takes; called when it changes.
   virtual void stage_changed(ProgramStage) {}
 
-  // The one clock that the run and the host read; a test puts a virtual one here.
-  virtual HostClock::time_point now() const { return HostClock::now(); }
+  // The one clock that the run and the host read: the machine's steady clock, the browser's on
+  // the page (whose module then carries none of the C++ library's clock), a virtual one in a
+  // test.
+  virtual HostClock::time_point now() const = 0;
 };
 
 }  // namespace panel

@@ -35,6 +35,7 @@ class WindowHost final : public RealtimeHost {
   PictureLoop& picture() override { return *picture_; }
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
+  HostClock::time_point now() const override { return HostClock::now(); }
   void stage_changed(ProgramStage stage) override;
 
  private:

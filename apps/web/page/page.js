@@ -164,87 +164,7 @@
     context.restore();
   };
 
-  // The tube's look (look=crt): the window's own model of the tube, in the module, worked out
-  // on the CPU as the window works it out (platform/look/): the pixels that change are read at
-  // once, so that a pixel gone dark fades from then, and at each frame the rectangles of the
-  // frame whose light moved are put into the 2D canvas. Frames are drawn only while something
-  // fades: once the light is below the darkest shade, nothing is drawn until the picture
-  // changes.
   let tube = null;
-  const startTube = (m) => {
-    // The time the phosphor takes from full light to below the darkest shade.
-    const settleMs = m._panel_phosphor_tenth_ms(phosphor) * -Math.log10(m._panel_settled_light());
-    let lastMove = performance.now();  // when the module's light last moved on
-    let lastChange = -Infinity;
-    let fading = false;
-    let due = false;  // light moved that is not painted yet
-    let frameAsked = false;
-    let drawn = 0;
-    // The page's checks may hold the tube's clock and step it themselves, a frame a step, so
-    // that what they see does not hang on which frames a busy browser gets to paint.
-    let heldAt = null;
-    const clock = () => (heldAt === null ? performance.now() : heldAt);
-    const since = (now) => {
-      const seconds = Math.max(0, now - lastMove) / 1000;
-      lastMove = now;
-      return seconds;
-    };
-    page.putTube = (image, x, y) => context.putImageData(image, x, y);
-    // The frame of the moment now; once the phosphor has had its whole time since the last
-    // change, the last glimmer below the darkest shade goes too.
-    const draw = (now) => {
-      if (!layout) return;
-      fading = m._panel_tube_frame(since(now), now - lastChange >= settleMs ? 1 : 0) !== 0;
-      due = false;
-      ++drawn;
-      if (fading) ask();
-    };
-    // A frame asked for before the clock was held is not drawn: only steps draw then.
-    const frame = (stamp) => {
-      frameAsked = false;
-      if (heldAt === null) draw(stamp);
-    };
-    const ask = () => {
-      if (frameAsked || heldAt !== null) return;
-      frameAsked = true;
-      requestAnimationFrame(frame);
-    };
-    return {
-      // The pixels that changed: in each of spans, row y from column left to right; the module
-      // reads each run of rows.
-      changed(spans) {
-        const now = clock();
-        let first = spans[0].y;
-        for (let i = 1; i <= spans.length; ++i) {
-          if (i < spans.length && spans[i].y === spans[i - 1].y + 1) continue;
-          m._panel_tube_changed(first, spans[i - 1].y);
-          if (i < spans.length) first = spans[i].y;
-        }
-        m._panel_tube_read(since(now));
-        lastChange = now;
-        due = true;
-        ask();
-      },
-      laidOut() {
-        lastMove = clock();
-        m._panel_tube_lay_out(phosphor, view === 'panel' ? 1 : 0, layout.w, layout.h,
-                              layout.prescaleX, layout.prescaleY, layout.linearFinal ? 1 : 0);
-        ++drawn;
-      },
-      // For the page's checks: the clock held where it is, or moved on by ms and the frame of
-      // that moment drawn where light moved or still fades; whether it still fades, whether a
-      // frame is asked for, the time the phosphor takes to settle and the frames drawn.
-      hold() {
-        if (heldAt === null) heldAt = performance.now();
-      },
-      step(ms) {
-        heldAt = clock() + ms;
-        if (due || fading) draw(heldAt);
-      },
-      state: () => ({ fading: fading ? 1 : 0, frameAsked, settleMs, drawn }),
-    };
-  };
-
   let module = null;
   let firstPicture = null;
   let stageKeys = [];
@@ -402,19 +322,24 @@
     ended: () => !endedBox.hidden,
   };
 
-  const script = document.createElement('script');
-  // The tube's look comes in a module of its own, which the flat page never loads.
-  script.src = 'panel' + program + (crt ? '-crt' : '') + '.js';
-  script.onload = () => {
-    window['createPanel' + program]({ panelPage: page }).then((m) => {
+  const load = (src) => new Promise((resolve) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = resolve;
+    document.body.appendChild(script);
+  });
+  // The tube's look comes in a module of its own, with its script, which the flat page never
+  // loads.
+  Promise.all([load('panel' + program + (crt ? '-crt' : '') + '.js'), crt && load('tube.js')])
+    .then(() => window['createPanel' + program]({ panelPage: page })).then((m) => {
       module = m;
       const lit = m._panel_lit_color(phosphor);
       litWord = (0xff000000 | ((lit & 0xff) << 16) | (lit & 0xff00) | (lit >> 16)) >>> 0;
-      if (crt) tube = startTube(m);
+      if (crt) {
+        tube = window.panelTube(m, { context, phosphor, view, layout: () => layout, page });
+      }
       stageKeys = [0, 1, 2, 3].map((k) => m.ccall('panel_stage_keys', 'string', ['number'], [k]));
       lay_out();
       run(demo ? m.ccall('panel_demo_script', 'string', [], []) : keysScript);
     });
-  };
-  document.body.appendChild(script);
 })();
