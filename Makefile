@@ -63,9 +63,13 @@ check:
 
 # The page (build/web/): both programs as WebAssembly with Debian's emscripten, offline: its
 # optimiser finds its modules through NODE_PATH, and the prebuilt library cache stays as it is.
+# The app's icons at 192 and 512 pixels are drawn first by the native make_icons.
 WEB_ENV = NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
 web:
 	@command -v emcmake >/dev/null 2>&1 || { echo "make web needs emscripten: tools/install-deps.sh test"; exit 1; }
+	@$(MAKE) --no-print-directory configure >/dev/null
+	cmake --build $(BUILD) --target make_icons
+	$(BUILD)/apps/icon/make_icons $(BUILD)/web/icons 192 512
 	$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DPANEL_WEB_SITE=$(abspath $(BUILD))/web $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(BUILD)/web-cmake --parallel

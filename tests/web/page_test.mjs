@@ -6,22 +6,25 @@
 //
 // PART is one of the parts below (`to-the-end` the run through all its rounds to the exit,
 // `bursts` the firing stopped and cooled, `tube` the tube's look, `keys` the keys and the
-// runs they play, `page` the page around the run), or nothing for all of them: ctest runs the
+// runs they play, `page` the page around the run, `app` what it loads, the screens it fits,
+// offline, the wake lock and the kiosk), or nothing for all of them: ctest runs the
 // parts side by side, each a few tens of seconds at most. Exits 77 with a plain message when
 // the page is not built or no Chromium is there.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
+} from 'node:fs';
 import { availableParallelism, loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { crc32, deflateSync } from 'node:zlib';
+import { crc32, deflateSync, gzipSync } from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [site, panel400, panel480, part] = process.argv.slice(2);
 const programs = { 400: panel400, 480: panel480 };
-const parts = ['to-the-end', 'bursts', 'tube', 'keys', 'page'];
+const parts = ['to-the-end', 'bursts', 'tube', 'keys', 'page', 'app'];
 if (part && !parts.includes(part)) {
   console.error(`no part '${part}' (${parts.join(', ')})`);
   process.exit(2);
@@ -300,6 +303,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
   const tubeCase = caseOf('tube');
   const keysCase = caseOf('keys');
   const pageCase = caseOf('page');
+  const appCase = caseOf('app');
 
   for (const program of ['400', '480']) {
     keysCase(`panel${program}: the set-up screen after a walk with choices`, async () => {
@@ -385,8 +389,6 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     await expectPicture(page, headless('480', ''));
     assert.equal((await replay(page)).script, '');
     assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length]), [0, 0]);
-    assert.equal(await page.evaluate(async () =>
-      (await navigator.serviceWorker.getRegistrations()).length), 0);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -407,7 +409,8 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
 
   keysCase('on a touch screen, the buttons give their keys and the screen keeps the focus', async () => {
     // A frame at least twice the picture, so that each pixel's centre on the canvas is its own.
-    const page = await openPage('program=400', { width: 1300, height: 1200, touch: true });
+    // The keys stand beside it, the screen held sideways.
+    const page = await openPage('program=400', { width: 1450, height: 1200, touch: true });
     assert.equal(await page.isVisible('#touch-keys'), true);
     await page.tap('#touch-keys button[data-code="98"]');
     await page.tap('#touch-keys button[data-code="13"]');
@@ -621,23 +624,6 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     await page.context().close();
   });
 
-  // By default the drawing area alone, in its 4:3 monitor's shape: 2:1 on panel480, the page's
-  // full width above the touch keys on a phone either way up.
-  for (const [width, height] of [[390, 844], [844, 390]]) {
-    pageCase(`panel480 on a ${width} x ${height} phone: the panel fills the width`, async () => {
-      const page = await openPage('program=480&view=panel', { width, height, touch: true });
-      const box = await page.evaluate(() => {
-        const r = document.getElementById('screen').getBoundingClientRect();
-        const keys = document.getElementById('touch-keys').getBoundingClientRect();
-        return { w: r.width, h: r.height, bottom: r.bottom, keysTop: keys.top };
-      });
-      assert.ok(Math.abs(box.w - width) <= 1, `${box.w} wide of ${width}`);
-      assert.ok(Math.abs(box.w / box.h - 2) < 0.02, `${box.w} x ${box.h}`);
-      assert.ok(box.bottom <= box.keysTop + 0.5, `the canvas ends at ${box.bottom}, the keys start at ${box.keysTop}`);
-      await page.context().close();
-    });
-  }
-
   // Without ?view= the drawing area alone, in panel400's 4:3 shape (512 x 307.2).
   pageCase('panel400: the default view is the drawing area', async () => {
     const context = await browser.newContext({
@@ -689,6 +675,225 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     assert.ok(first >= 97 && first <= 100, `the demo names the unit first (${first})`);
     assert.deepEqual(page.errors, []);
     await page.context().close();
+  });
+
+  // What a visitor loads: the flat page's five files, under 40 KB gzipped, and nothing of the
+  // tube's look; ?look=crt loads that look's module and script instead.
+  appCase('the flat page loads under 40 KB gzipped, and the tube only with ?look=crt', async () => {
+    for (const [query, wanted] of [
+      ['program=480', ['index.html', 'page.css', 'page.js', 'panel480.js', 'panel480.wasm']],
+      ['program=400', ['index.html', 'page.css', 'page.js', 'panel400.js', 'panel400.wasm']],
+      ['program=480&look=crt',
+        ['index.html', 'page.css', 'page.js', 'panel480-crt.js', 'panel480-crt.wasm', 'tube.js']]]) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      page.setDefaultTimeout(patience);
+      const fetched = new Set();
+      page.on('request', (r) => {
+        const url = new URL(r.url());
+        if (url.origin + '/' === address) fetched.add(url.pathname.slice(1) || 'index.html');
+      });
+      await page.goto(`${address}?${query}`);
+      await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+      // The service worker and the manifest come after, the browser's own.
+      const loaded = [...fetched].filter((f) => f !== 'sw.js' && f !== 'manifest.webmanifest');
+      assert.deepEqual(loaded.sort(), [...wanted].sort(), query);
+      if (!query.includes('crt')) {
+        const bytes = loaded.reduce((n, f) =>
+          n + gzipSync(readFileSync(path.join(site, f)), { level: 9 }).length, 0);
+        assert.ok(bytes <= 40 * 1024, `${query}: ${bytes} bytes gzipped`);
+      }
+      await context.close();
+    }
+  });
+
+  // Held either way, on a phone, a small one and a tablet: the panel and the keys in the
+  // viewport, nothing to scroll, and a whole run (500 rounds and the two keys that end it)
+  // played by touch. PANEL_PAGE_PICTURES=DIR keeps a screenshot of each (docs/page-WxH.png).
+  for (const [width, height] of [[844, 390], [667, 375], [390, 844], [1280, 800]]) {
+    appCase(`panel480 at ${width} x ${height} by touch: the whole panel and its keys, a whole run`, async () => {
+      const page = await openPage('program=480&view=panel', { width, height, touch: true });
+      const seen = () => page.evaluate(() => {
+        const box = (e) => e.getBoundingClientRect().toJSON();
+        const s = document.scrollingElement;
+        return { screen: box(document.getElementById('screen')), frame: box(document.getElementById('frame')),
+          keys: [...document.querySelectorAll('#touch-keys button')].map(box),
+          scroll: [s.scrollWidth, s.scrollHeight, scrollX, scrollY] };
+      });
+      const inside = (b, what) => assert.ok(b.left >= -0.5 && b.top >= -0.5 && b.right <= width + 0.5 &&
+        b.bottom <= height + 0.5 && b.width > 0, `${what} at ${JSON.stringify(b)}`);
+      const apart = (a, b) => a.right <= b.left + 0.5 || b.right <= a.left + 0.5 ||
+        a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+      const check = async () => {
+        const s = await seen();
+        inside(s.screen, 'the panel');
+        s.keys.forEach((k, i) => {
+          inside(k, `key ${i}`);
+          assert.ok(apart(k, s.screen), `key ${i} over the panel`);
+        });
+        assert.deepEqual(s.scroll, [width, height, 0, 0], 'nothing to scroll');
+        // As large as its frame lets it be, one way or the other.
+        assert.ok(s.screen.width >= s.frame.width - 1 || s.screen.height >= s.frame.height - 1,
+          `the panel ${s.screen.width} x ${s.screen.height} in ${s.frame.width} x ${s.frame.height}`);
+      };
+      await check();
+      const tap = async (codes) => {
+        for (const c of codes) await page.tap(`#touch-keys button[data-code="${c}"]`);
+      };
+      await tap([97, ...Array(14).fill(13)]);
+      await taken(page, 15);
+      await tap([13, 13, 32]);
+      await taken(page, 18);
+      await check();
+      if (process.env.PANEL_PAGE_PICTURES) {
+        await page.waitForTimeout(3000);
+        await page.screenshot({ path: path.join(process.env.PANEL_PAGE_PICTURES, `page-${width}x${height}.png`) });
+      }
+      await page.waitForFunction(() => /^Any two keys end/.test(window.panelTest.keysLine()));
+      await tap([13, 32]);
+      await page.waitForFunction(() => window.panelTest.ended());
+      assert.match(await page.textContent('#ended-text'), /exit code 0/);
+      assert.deepEqual((await seen()).scroll, [width, height, 0, 0]);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    });
+  }
+
+  // The files kept where the page's worker and the page put them, as they stand.
+  const kept = (page) => page.evaluate(async () => {
+    const out = {};
+    for (const name of await caches.keys()) {
+      out[name] = (await (await caches.open(name)).keys()).map((r) => r.url.replace(location.origin, ''));
+    }
+    return out;
+  });
+  // Waits for the page to be in its worker's hands with the files it loaded kept.
+  async function inHand(page) {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const build = await page.evaluate(() => window.panelTest.build());
+    for (const until = Date.now() + patience; ;) {
+      const files = (await kept(page))[`panel-${build}`] || [];
+      if (files.some((f) => f.includes('.wasm')) && files.some((f) => f.startsWith('/page.js'))) return build;
+      assert.ok(Date.now() < until, `kept: ${JSON.stringify(await kept(page))}`);
+      await page.waitForTimeout(polling);
+    }
+  }
+
+  appCase('after one visit the page opens and runs with no network', async () => {
+    const page = await openPage('program=400');
+    await inHand(page);
+    await page.context().setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+    assert.equal(await page.evaluate(() => navigator.onLine), false);
+    await expectPicture(page, headless('400', ''));
+    await press(page, ['c', 'Enter']);
+    await taken(page, 2);
+    await expectPicture(page, headless('400', 'c ENTER'));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  appCase('a new build served gives the page that build\'s files, never a mix of two', async () => {
+    const folder = mkdtempSync(path.join(scratch, 'site-'));
+    cpSync(site, folder, { recursive: true });
+    const other = spawn('python3', [path.join(here, '../../tools/serve-web.py'), folder, '0'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    try {
+      const at = await new Promise((resolve) => other.stdout.once('data', (d) => resolve(String(d).trim())));
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      page.setDefaultTimeout(patience);
+      page.errors = [];
+      page.on('pageerror', (e) => page.errors.push(e.message));
+      const asked = [];
+      page.on('request', (r) => asked.push(r));
+      await page.goto(`${at}?program=480`);
+      await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+      const first = await inHand(page);
+      // The next build: a file changed, the site named anew as the build names it.
+      appendFileSync(path.join(folder, 'page.css'), '\n/* the next build */\n');
+      const stamped = spawnSync('node', [path.join(here, '../../tools/stamp-web.mjs'), folder,
+        path.join(here, '../../apps/web/page/index.html'), path.join(here, '../../apps/web/page/sw.js')],
+      { encoding: 'utf8' });
+      assert.equal(stamped.status, 0, stamped.stderr);
+      for (const round of [1, 2]) {
+        asked.length = 0;
+        await page.reload();
+        await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+        const now = await page.evaluate(() => window.panelTest.build());
+        assert.notEqual(now, first, `reload ${round}`);
+        const builds = new Set(asked.filter((r) => !r.isNavigationRequest() && r.url().startsWith(at) &&
+          !r.url().endsWith('/sw.js')).map((r) => new URL(r.url()).searchParams.get('v')));
+        assert.deepEqual([...builds], [now], `reload ${round}: the builds asked for`);
+        await press(page, ['d']);
+        await taken(page, 1);
+      }
+      // Once the new build's worker has taken over, only its files are kept.
+      const second = await inHand(page);
+      for (const until = Date.now() + patience; ;) {
+        const names = Object.keys(await kept(page));
+        if (names.length === 1 && names[0] === `panel-${second}`) break;
+        assert.ok(Date.now() < until, `kept: ${names}`);
+        await page.waitForTimeout(polling);
+      }
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    } finally {
+      other.kill();
+    }
+  });
+
+  // Headless Chromium grants the real lock; the page being hidden is played to it as the
+  // browser plays it: the lock let go, the document hidden, then shown again.
+  appCase('the screen is kept awake while the panel is shown, and again once it is back in view', async () => {
+    const page = await openPage('program=480&view=panel');
+    const held = () => page.waitForFunction(() => {
+      const l = window.panelTest.wakeLock();
+      return l !== null && !l.released && l.type === 'screen';
+    });
+    await held();
+    await page.evaluate(async () => {
+      window.firstLock = window.panelTest.wakeLock();
+      await window.firstLock.release();
+      let state = 'hidden';
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => state === 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+      state = 'visible';
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await held();
+    assert.equal(await page.evaluate(() => window.panelTest.wakeLock() !== window.firstLock), true);
+    assert.equal(await page.textContent('#note'), '');
+    await page.context().close();
+    // Where the browser has no lock, the hint line says so, once.
+    const context = await browser.newContext();
+    await context.addInitScript(() => { delete Navigator.prototype.wakeLock; });
+    const bare = await context.newPage();
+    await bare.goto(`${address}?program=480`);
+    await bare.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
+    await bare.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    assert.equal(await bare.textContent('#note'), ' (this browser cannot keep the screen awake)');
+    await context.close();
+  });
+
+  appCase('?kiosk shows the panel alone, full screen at the first tap; ?kiosk&demo plays on', async () => {
+    const page = await openPage('program=480&view=panel&kiosk', { width: 844, height: 390, touch: true });
+    assert.equal(await page.evaluate(() => document.body.innerText.trim()), '');
+    const box = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+    assert.ok(box.width >= 780 || box.height >= 389, `the panel ${box.width} x ${box.height}`);
+    await page.tap('#screen');
+    await page.waitForFunction(() => document.fullscreenElement === document.querySelector('main'));
+    assert.equal(await page.evaluate(() => document.body.innerText.trim()), '');
+    await page.context().close();
+    // The demo to its end, and again.
+    const demo = await openPage('program=480&view=panel&kiosk&demo');
+    await demo.waitForFunction(() => window.panelTest.runs() >= 2, null, { polling, timeout: 4 * patience });
+    assert.equal(await demo.evaluate(() => window.panelTest.ended()), false);
+    assert.deepEqual(demo.errors, []);
+    await demo.context().close();
   });
 
   after(async () => {

@@ -7,6 +7,9 @@
 
 (() => {
   const params = new URLSearchParams(location.search);
+  // The build this page is of (tools/stamp-web.mjs): every file it loads is that build's.
+  const build = new URL(document.currentScript.src).searchParams.get('v');
+  const ofBuild = (file) => (build ? `${file}?v=${build}` : file);
   const refused = document.getElementById('refused');
   // Told on the page, a line each, as the address's mistakes are.
   const refuse = (text) => {
@@ -40,8 +43,15 @@
   const part = view === 'panel' ? { x: 64, y: 0, w: 512, h: 256 }
     : { x: 0, y: 0, w: 640, h: memoryRows };
   const picture = { w: part.w, h: part.h };
-  const frameAspect = view === 'panel' ? 512 * memoryRows / (480 * 256) : 4 / 3;
-  document.documentElement.style.setProperty('--frame-aspect', String(frameAspect));
+  // The panel alone, full screen from the first tap or key, as the window's --kiosk; with the
+  // demo, over and over.
+  const kiosk = params.has('kiosk');
+  if (kiosk) {
+    document.documentElement.classList.add('kiosk');
+    const full = () => document.querySelector('main').requestFullscreen().catch(() => {});
+    addEventListener('click', full, { once: true });
+    addEventListener('keydown', full, { once: true });
+  }
 
   const screen = document.getElementById('screen');
   const frame = document.getElementById('frame');
@@ -168,7 +178,7 @@
   let module = null;
   let firstPicture = null;
   let stageKeys = [];
-  const keysLine = document.getElementById('keys-line');
+  const keysLine = document.getElementById('keys');
   const lay_out = () => {
     if (!module) return;
     const ratio = window.devicePixelRatio || 1;
@@ -259,11 +269,14 @@
     },
   };
 
+  let runs = 0;
   const run = (keys) => {
+    ++runs;
     endedBox.hidden = true;
     screen.focus();
     module.ccall('panel_run', 'number', ['string'], [keys], { async: true }).then((code) => {
       if (code < 0) return;  // the script was refused, and the page says why
+      if (kiosk && demo) return run(keys);
       document.getElementById('ended-text').textContent =
         'The program has ended (exit code ' + code + ').';
       endedBox.hidden = false;
@@ -294,9 +307,24 @@
   });
   new ResizeObserver(lay_out).observe(frame);
   window.addEventListener('resize', lay_out);
+  // The screen stays awake while the panel is shown: the browser lets the lock go when the tab
+  // is hidden, and the page takes it again when it is back in view. A browser without the lock
+  // is named once, in the hint line.
+  let wakeLock = null;
+  const keepAwake = () => {
+    if (!navigator.wakeLock) {
+      document.getElementById('note').textContent = ' (this browser cannot keep the screen awake)';
+      return;
+    }
+    if (wakeLock && !wakeLock.released) return;
+    navigator.wakeLock.request('screen').then((l) => { wakeLock = l; }, () => {});
+  };
+  keepAwake();
   // A tab back in view is drawn at once rather than at its next throttled timer.
   document.addEventListener('visibilitychange', () => {
-    if (!document.hidden && wake) wake();
+    if (document.hidden) return;
+    if (wake) wake();
+    if (navigator.wakeLock) keepAwake();
   });
 
   // For the page's own checks: the replay of the run and display memory, and when the first
@@ -318,20 +346,25 @@
     // The screen as it is shown, rows top first: { width, height, data } of RGBA bytes.
     screen: () => context.getImageData(0, 0, screen.width, screen.height),
     keysLine: () => keysLine.textContent,
+    wakeLock: () => wakeLock,
+    build: () => build,
+    runs: () => runs,
     firstPicture: () => firstPicture,
     ended: () => !endedBox.hidden,
   };
 
   const load = (src) => new Promise((resolve) => {
     const script = document.createElement('script');
-    script.src = src;
+    script.src = ofBuild(src);
     script.onload = resolve;
     document.body.appendChild(script);
   });
   // The tube's look comes in a module of its own, with its script, which the flat page never
   // loads.
-  Promise.all([load('panel' + program + (crt ? '-crt' : '') + '.js'), crt && load('tube.js')])
-    .then(() => window['createPanel' + program]({ panelPage: page })).then((m) => {
+  const name = 'panel' + program + (crt ? '-crt' : '');
+  Promise.all([load(name + '.js'), crt && load('tube.js')])
+    .then(() => window['createPanel' + program]({ panelPage: page, locateFile: ofBuild }))
+    .then((m) => {
       module = m;
       const lit = m._panel_lit_color(phosphor);
       litWord = (0xff000000 | ((lit & 0xff) << 16) | (lit & 0xff00) | (lit >> 16)) >>> 0;
@@ -341,5 +374,11 @@
       stageKeys = [0, 1, 2, 3].map((k) => m.ccall('panel_stage_keys', 'string', ['number'], [k]));
       lay_out();
       run(demo ? m.ccall('panel_demo_script', 'string', [], []) : keysScript);
+      // Kept for a visit with no network, beside the page's own files that the service worker
+      // keeps (sw.js).
+      if (!build || !navigator.serviceWorker) return;
+      const files = [name + '.js', name + '.wasm'].concat(crt ? ['tube.js'] : []).map(ofBuild);
+      caches.open('panel-' + build).then((c) => c.addAll(files)).catch(() => {});
+      navigator.serviceWorker.register('sw.js').catch(() => {});
     });
 })();
