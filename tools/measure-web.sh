@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The page's figures: sizes plain and gzipped, load to first picture, CPU idle and firing
-# beside an empty page (tests/web/measure_page.mjs). After make web and tools/install-deps.sh test
+# The page's figures: sizes plain and gzipped file by file, flat and crt, load to first
+# picture, CPU idle and firing beside an empty page, and the pacing of 500 rounds under 4 x CPU
+# throttling (tests/web/measure_page.mjs). After make web and tools/install-deps.sh test
 # (emscripten, Chromium and the page's browser driver).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -7,6 +7,7 @@
 // of every process of the browser (utime and stime in /proc, the browser, its tab's renderer
 // and its GPU process, which composites the page). Each case has a
 // browser of its own, so that the peak memory of its renderer and GPU process is its own.
+// Last, the pacing of a whole firing with the browser's CPU slowed 4 times, flat and crt.
 //
 //   node measure_page.mjs SITE [SECONDS]
 import { spawn } from 'node:child_process';
@@ -27,7 +28,9 @@ for (const program of ['400', '480']) {
   for (const module of [`panel${program}`, `panel${program}-crt`]) {
     let plain = 0;
     let packed = 0;
-    for (const f of ['index.html', 'page.css', 'page.js', `${module}.js`, `${module}.wasm`]) {
+    const files = ['index.html', 'page.css', 'page.js', `${module}.js`, `${module}.wasm`];
+    if (module.endsWith('-crt')) files.push('tube.js');
+    for (const f of files) {
       const bytes = readFileSync(path.join(site, f));
       const gz = gzipSync(bytes, { level: 9 }).length;
       plain += bytes.length;
@@ -160,5 +163,29 @@ for (const program of ['400', '480']) {
         await page.waitForFunction(() => window.panelTest.replay().script.split('#').length > 18);
       })}`);
   }
+}
+
+// The pacing on a slow phone: Chromium's CPU slowed 4 times, panel480 fires all 500 rounds from
+// the SPACE the page typed to the end of the firing (the stage after it), in the PC's ticks;
+// 500 rounds take 499 tick periods from the first to the last.
+const tick = 65536 / 1193182 * 1000;
+console.log('500 rounds under 4 x CPU throttling (Emulation.setCPUThrottlingRate), in ticks:');
+for (const look of ['flat', 'crt']) {
+  const browser = await launch();
+  const page = await browser.newPage({ viewport: { width: 1280, height: 1100 } });
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.goto(`${address}?program=480&look=${look}`);
+  await started(page);
+  for (const k of ['a', ...Array(14).fill('Enter')]) await page.keyboard.press(k);
+  await page.waitForFunction(() => window.panelTest.keys().taken >= 15, null, { timeout: 60000 });
+  for (const k of ['Enter', 'Enter', 'Space']) await page.keyboard.press(k);
+  await page.waitForFunction(() => window.panelTest.times().staged[3] !== undefined, null,
+    { timeout: 120000, polling: 100 });
+  const { taken, staged } = await page.evaluate(() => window.panelTest.times());
+  const ticks = (staged[3] - taken[17]) / tick;
+  console.log(`  ${look.padEnd(5)} ${ticks.toFixed(2)} ticks from the SPACE to the end of the ` +
+    `firing: ${Math.abs(ticks - 499) <= 1 ? 'within' : 'NOT within'} one tick of 499`);
+  await browser.close();
 }
 server.kill();

@@ -119,6 +119,9 @@
 
   // The codes the PC gave the program; Ctrl, Alt and Meta combinations and the function keys
   // give none and stay the browser's.
+  // When the run took each typed key, and when it reached each stage, for the page's figures.
+  const takenAt = [];
+  const stagedAt = [];
   const keyCode = (e) => {
     if ((e.ctrlKey || e.altKey || e.metaKey) && !e.getModifierState('AltGraph')) return null;
     if (e.key === 'Enter') return 13;  // Return and keypad Enter
@@ -222,11 +225,14 @@
     },
     // The key line says what the program takes now, as the window's hint does.
     stageChanged(stage) {
+      stagedAt[stage] = performance.now();
       const keys = stageKeys[stage] || '';
       keysLine.textContent = keys.charAt(0).toUpperCase() + keys.slice(1);
     },
     takeKey() {
-      return typed.length ? typed.shift() : -1;
+      if (!typed.length) return -1;
+      takenAt.push(performance.now());
+      return typed.shift();
     },
     keyLost() {
       ++lostKeys;
@@ -349,6 +355,7 @@
     wakeLock: () => wakeLock,
     build: () => build,
     runs: () => runs,
+    times: () => ({ taken: takenAt, staged: stagedAt }),
     firstPicture: () => firstPicture,
     ended: () => !endedBox.hidden,
   };
