@@ -157,7 +157,10 @@ TEST_P(ScreenReadingCli, EventsToStandardOutputAreRefusedInTheTerminal) {
   std::vector<std::string> argv{GetParam().path, "--frontend", "terminal", "--events", "-"};
   const testing::Finished run = testing::run_to_end(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("--events - goes to standard output"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--events - is written during the run, among the picture, and goes to "
+                         "the terminal that draws the panel"),
+            std::string::npos)
+      << run.err;
 }
 
 // The shell example of docs/reading.md, as it stands there, with the program built here.
