@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/json_check.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
 
@@ -151,6 +152,32 @@ TEST_P(ScreenReadingCli, EventsTellTheWarningEachFlashAndTheLastRound) {
   EXPECT_NE(run.out.find(R"({"tick": 400, "event": "counters", "rounds": 0, "time": "6.66"})"),
             std::string::npos)
       << "the 000 of a tick as the hundreds run out";
+}
+
+// A write that fails (here a file-size limit, as a full disk would) leaves the events whole: every
+// line that is there reads as JSON, and the file ends where a line does. The limits cut the
+// run's 8 KB of events at several places in their lines.
+TEST_P(ScreenReadingCli, EventsCutShortByAFailedWriteEndInAWholeLine) {
+  ASSERT_FALSE(testing::is_json(R"({"tick": 0, "event": "scr)")) << "the check sees half a line";
+  for (const int kib : {1, 2, 5}) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    const std::string events = dir.file("events.jsonl");
+    // The limit is the program's alone: what it says goes through a pipe, which has none.
+    const std::string command = "ulimit -f " + std::to_string(kib) + "; exec " +
+                                testing::quoted(GetParam().path) +
+                                " --frontend headless --keys 'a ENTER*16 SPACE +100' --events " +
+                                testing::quoted(events);
+    const testing::Finished run =
+        testing::run_to_end({"bash", "-c", "set -o pipefail; (" + command + ") 2>&1 | cat >&2"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err,
+              std::string(GetParam().name) + ": cannot write " + events + ": File too large\n");
+    const std::string text = testing::file_text(events);
+    ASSERT_FALSE(text.empty());
+    EXPECT_LE(text.size(), static_cast<std::size_t>(kib) * 1024);
+    EXPECT_EQ(text.back(), '\n');
+    for (const std::string& line : lines_of(text)) EXPECT_TRUE(testing::is_json(line)) << line;
+  }
 }
 
 TEST_P(ScreenReadingCli, EventsToStandardOutputAreRefusedInTheTerminal) {
