@@ -60,6 +60,7 @@ void KeyRecorder::key_taken(std::uint8_t code, std::uint64_t tick) {
 void KeyRecorder::run_ended(std::uint64_t tick) {
   if (ended_) return;
   ended_ = true;
+  out_.run_over();
   std::string pause = pause_to(tick);
   if (pause.empty()) return;
   pause.back() = '\n';

@@ -145,6 +145,16 @@ class EndingSignalWatch {
   EndingSignalWatch(const EndingSignalWatch&) = delete;
   EndingSignalWatch& operator=(const EndingSignalWatch&) = delete;
 
+  // Takes a signal that came away, as the wait it ended is all it could end.
+  static void take(int signal) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    const timespec now{};
+    while (::sigtimedwait(&only, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+
   // errno's reason when the watch could not be set up; empty when it is on.
   std::string failure() const { return error_ != 0 ? std::strerror(error_) : ""; }
 
@@ -552,6 +562,7 @@ OutputStream::OutputStream(OutputStream&& other) noexcept
       owned_(other.owned_),
       regular_(other.regular_),
       earlier_(other.earlier_),
+      in_run_(other.in_run_),
       made_(std::move(other.made_)),
       failure_(std::move(other.failure_)) {}
 
@@ -560,6 +571,7 @@ OutputStream::~OutputStream() {
 }
 
 void OutputStream::start() {
+  in_run_ = true;
   made_.clear();  // the run's own now
   if (!earlier_ || !failure_.empty()) return;
   earlier_ = false;
@@ -592,6 +604,7 @@ bool OutputStream::write(std::span<const std::uint8_t> bytes) {
       if (!watch) watch.emplace();
       if (const int signal = watch->wait_for(fd_, -1)) {
         reason = cut_short(signal);
+        if (!in_run_) EndingSignalWatch::take(signal);
         break;
       }
     }
@@ -604,6 +617,7 @@ bool OutputStream::write(std::span<const std::uint8_t> bytes) {
       reason = watch->failure();
       if (const int signal = reason.empty() ? watch->wait_for(fd_, -1) : 0) {
         reason = cut_short(signal);
+        if (!in_run_) EndingSignalWatch::take(signal);
       }
     } else if (n == 0) {
       reason = std::strerror(EIO);

@@ -43,8 +43,9 @@ enum class EarlierFile : std::uint8_t {
 // a device, a FIFO or a socket as it stands. Each write goes out whole before it returns, so a
 // pipe sees every line at once, or not at all: a regular file is cut back to its last whole
 // line when a write fails part way. A wait for a reader (a pipe that is full) gives up when a
-// signal that ends the program comes, which then acts as it would have: in the window and the
-// terminal, the run ends with its other outputs.
+// signal that ends the program comes. During the run the signal then acts as it would have
+// (in the window and the terminal, the run ends with its other outputs); before the run has
+// started or once it is over there is no run for it to end, and it is taken as said.
 class OutputStream {
  public:
   // Opens the target now, so that one that cannot be written is said before the run, and
@@ -62,6 +63,8 @@ class OutputStream {
 
   // The run has started: an earlier file is emptied, to be written anew.
   void start();
+  // The run is over: what is written now is its last.
+  void run_over() { in_run_ = false; }
   // The run never started: a file that open made is taken away, an earlier one left as it was.
   void discard();
   // Whether start() empties a file that was there before: what it held stays until then.
@@ -83,6 +86,7 @@ class OutputStream {
   bool owned_;
   bool regular_ = false;  // a regular file: cut back to its last whole line on a failed write
   bool earlier_ = false;  // a regular file that was there, emptied at the start
+  bool in_run_ = false;   // between start and run_over
   std::string made_;      // the file open made, where the links end; empty when none
   std::string failure_;
 };

@@ -29,9 +29,8 @@ namespace fs = std::filesystem;
 
 // Every output a run can have, by its option, and the file each names in the outputs' folder.
 const std::map<std::string, std::string> kOutputs{
-    {"--events", "events.jsonl"},    {"--record", "run.keys"},
-    {"--movie", "run.gif"},          {"--screenshot", "shot.png"},
-    {"--dump-memory", "memory.bin"}, {"--describe", "said.json"},
+    {"--events", "events.jsonl"}, {"--record", "run.keys"},        {"--movie", "run.gif"},
+    {"--screenshot", "shot.png"}, {"--dump-memory", "memory.bin"}, {"--describe", "said.json"},
 };
 
 // The program copied into bin/ of a folder of its own, with the modules named beside it where

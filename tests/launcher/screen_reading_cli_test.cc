@@ -1,7 +1,9 @@
 // What the screen says, from the programs as processes: --describe at the end of a headless run
 // and the lines of --events, in both programs alike.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -163,10 +165,9 @@ TEST_P(ScreenReadingCli, EventsCutShortByAFailedWriteEndInAWholeLine) {
     SCOPED_TRACE(std::to_string(kib) + " KiB");
     const std::string events = dir.file("events.jsonl");
     // The limit is the program's alone: what it says goes through a pipe, which has none.
-    const std::string command = "ulimit -f " + std::to_string(kib) + "; exec " +
-                                testing::quoted(GetParam().path) +
-                                " --frontend headless --keys 'a ENTER*16 SPACE +100' --events " +
-                                testing::quoted(events);
+    const std::string command =
+        "ulimit -f " + std::to_string(kib) + "; exec " + testing::quoted(GetParam().path) +
+        " --frontend headless --keys 'a ENTER*16 SPACE +100' --events " + testing::quoted(events);
     const testing::Finished run =
         testing::run_to_end({"bash", "-c", "set -o pipefail; (" + command + ") 2>&1 | cat >&2"});
     EXPECT_EQ(run.status, 1) << run.err;
@@ -178,6 +179,22 @@ TEST_P(ScreenReadingCli, EventsCutShortByAFailedWriteEndInAWholeLine) {
     EXPECT_EQ(text.back(), '\n');
     for (const std::string& line : lines_of(text)) EXPECT_TRUE(testing::is_json(line)) << line;
   }
+}
+
+// A FIFO with no reader would hold the run before it starts, saying nothing: it is refused at
+// once, as the recording's is.
+TEST_P(ScreenReadingCli, EventsToAFifoNoOneReadsAreRefusedAtOnce) {
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const testing::Finished run =
+      testing::run_to_end({GetParam().path, "--frontend", "headless", "--keys", "a", "--events",
+                           fifo, "--dump-memory", dir.file("memory.bin")},
+                          {}, std::chrono::seconds(10));
+  EXPECT_EQ(run.status, 2) << "still waiting: " << run.err;
+  EXPECT_EQ(run.err, std::string(GetParam().name) + ": cannot write " + fifo +
+                         ": no one reads the FIFO yet (start its reader first)\nTry '" +
+                         GetParam().name + " --help'.\n");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
 }
 
 TEST_P(ScreenReadingCli, EventsToStandardOutputAreRefusedInTheTerminal) {

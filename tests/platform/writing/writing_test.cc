@@ -395,8 +395,8 @@ TEST(OutputStream, ChangesNothingOfItsTargetUntilTheRunHasStarted) {
       stream.discard();
     }
     EXPECT_EQ(file_bytes(path), c.left);
-    EXPECT_EQ(dir.entries(), c.left.empty() ? std::vector<std::string>{}
-                                            : std::vector<std::string>{"out"});
+    EXPECT_EQ(dir.entries(),
+              c.left.empty() ? std::vector<std::string>{} : std::vector<std::string>{"out"});
   }
 }
 
