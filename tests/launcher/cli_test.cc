@@ -163,6 +163,70 @@ TEST_P(Cli, TheSettingsFileIsForRunsOnAScreenAlone) {
   EXPECT_FALSE(outputs[0].empty());
 }
 
+// Another user's private home, as the program's HOME: its settings cannot be looked for, which is
+// said once, and the run goes on as far as the terminal it does not have. As root the program
+// is started as user nobody, whom the home's rights bind.
+TEST_P(Cli, ASettingsFolderThatCannotBeSearchedIsANoticeAndTheRunGoesOn) {
+  const std::string home = dir.file("home");
+  std::filesystem::create_directories(home + "/.config/mp701e");
+  std::ofstream(home + "/.config/mp701e/settings") << "color = amber\n";
+  std::vector<std::string> argv;
+  if (::geteuid() == 0) {
+    if (!testing::on_path("setpriv"))
+      GTEST_SKIP() << "running as root, and no setpriv to drop to nobody";
+    argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    ASSERT_EQ(::chmod(dir.file("").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+  } else {
+    ASSERT_EQ(::chmod(home.c_str(), 0000), 0);
+  }
+  argv.insert(argv.end(), {GetParam().path, "--frontend", "terminal"});
+  const testing::Finished run =
+      testing::run_to_end(argv, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "HOME=" + home});
+  ::chmod(home.c_str(), 0755);
+  EXPECT_EQ(run.status, 2) << run.err;
+  const std::string notice = name + ": no settings read: a folder on the way to " + home +
+                             "/.config/mp701e/settings cannot be searched (Permission denied)\n";
+  EXPECT_EQ(run.err.rfind(notice + name +
+                              ": no display is available: standard input and "
+                              "standard output are not a terminal",
+                          0),
+            0U)
+      << run.err;
+  EXPECT_EQ(run.err.find(notice, notice.size()), std::string::npos) << "said twice";
+}
+
+// A switch of the window's environment with a value it does not take is named before the
+// window is looked for; one it takes goes on to the display, here none; a headless run reads
+// none of them.
+TEST_P(Cli, AWindowSwitchWithAValueItDoesNotTakeIsNamed) {
+  struct Case {
+    std::string set;
+    std::string said;  // the first line
+  };
+  const std::string no_display = "no display is available";
+  // clang-format off
+  const Case cases[] = {
+    {"PANEL_TUBE=gpu",        "PANEL_TUBE: 'gpu' is not one of cpu, renderer"},
+    {"PANEL_TUBE=",           "PANEL_TUBE: '' is not one of cpu, renderer"},
+    {"PANEL_SAY_PRESENT=yes", "PANEL_SAY_PRESENT: 'yes' is not 1"},
+    {"PANEL_TUBE=cpu",        no_display},
+    {"PANEL_SAY_PRESENT=1",   no_display},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    const testing::Finished window =
+        testing::run_to_end({GetParam().path, "--frontend", "window", "--no-settings"},
+                            {"DISPLAY=:4093", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", c.set});
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err.rfind(name + ": " + c.said, 0), 0U) << window.err;
+    const testing::Finished headless =
+        testing::run_to_end({GetParam().path, "--frontend", "headless", "--keys", "a"}, {c.set});
+    EXPECT_EQ(headless.status, 0) << headless.err;
+  }
+}
+
 // A keys file with comments and a paced repeat runs as the plain script it spells.
 TEST_P(Cli, AKeysFileWithCommentsAndPaceRunsAsThePlainScript) {
   std::ofstream(dir.file("keys")) << "; unit A and the shortest walk\n"
