@@ -563,11 +563,12 @@ OutputStream::OutputStream(OutputStream&& other) noexcept
       regular_(other.regular_),
       earlier_(other.earlier_),
       in_run_(other.in_run_),
-      made_(std::move(other.made_)),
+      made_(std::exchange(other.made_, {})),
       failure_(std::move(other.failure_)) {}
 
 OutputStream::~OutputStream() {
   if (owned_ && fd_ >= 0) ::close(fd_);
+  discard();  // a file made for a run that never started, dropped on the way (out of memory)
 }
 
 void OutputStream::start() {
@@ -581,7 +582,6 @@ void OutputStream::start() {
 void OutputStream::discard() {
   if (!made_.empty()) ::unlink(made_.c_str());
   made_.clear();
-  earlier_ = false;
 }
 
 bool OutputStream::fail(const std::string& reason) {

@@ -66,6 +66,7 @@ class OutputStream {
   // The run is over: what is written now is its last.
   void run_over() { in_run_ = false; }
   // The run never started: a file that open made is taken away, an earlier one left as it was.
+  // A stream dropped before the run has started does the same.
   void discard();
   // Whether start() empties a file that was there before: what it held stays until then.
   bool replaces_earlier() const { return earlier_; }

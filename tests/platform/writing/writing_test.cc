@@ -359,24 +359,28 @@ TEST(StagedOutput, TheEarlierFileStandsUntilItIsFinished) {
 }
 
 // A stream opened before the run changes nothing of its target until the run has started: a
-// run that never does takes away what it made and leaves an earlier file as it was. What
-// cannot take the stream at all is said at the opening.
+// run that never does takes away what it made and leaves an earlier file as it was, whether
+// the stream is discarded or dropped on the way (out of memory). What cannot take the stream
+// at all is said at the opening.
 TEST(OutputStream, ChangesNothingOfItsTargetUntilTheRunHasStarted) {
+  enum class Then : std::uint8_t { Started, Discarded, Dropped };
   struct Case {
     const char* what;
     bool earlier;  // a file "old" is there before
     EarlierFile taken;
-    bool started;
+    Then then;
     std::vector<std::uint8_t> left;  // in the file afterwards; empty: no file
   };
   // clang-format off
   const Case cases[] = {
-    {"over a file, started",        true,  EarlierFile::Replaced, true,  kNew},
-    {"over a file, never started",  true,  EarlierFile::Replaced, false, kOld},
-    {"a new file, started",         false, EarlierFile::Replaced, true,  kNew},
-    {"a new file, never started",   false, EarlierFile::Replaced, false, {}},
-    {"kept, a new file, started",   false, EarlierFile::Refused,  true,  kNew},
-    {"kept, never started",         false, EarlierFile::Refused,  false, {}},
+    {"over a file, started",        true,  EarlierFile::Replaced, Then::Started,   kNew},
+    {"over a file, never started",  true,  EarlierFile::Replaced, Then::Discarded, kOld},
+    {"over a file, dropped",        true,  EarlierFile::Replaced, Then::Dropped,   kOld},
+    {"a new file, started",         false, EarlierFile::Replaced, Then::Started,   kNew},
+    {"a new file, never started",   false, EarlierFile::Replaced, Then::Discarded, {}},
+    {"a new file, dropped",         false, EarlierFile::Replaced, Then::Dropped,   {}},
+    {"kept, a new file, started",   false, EarlierFile::Refused,  Then::Started,   kNew},
+    {"kept, never started",         false, EarlierFile::Refused,  Then::Discarded, {}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -384,15 +388,17 @@ TEST(OutputStream, ChangesNothingOfItsTargetUntilTheRunHasStarted) {
     const testing::TempDir dir;
     const std::string path = dir.file("out");
     if (c.earlier) write_bytes(path, kOld);
-    auto opened = OutputStream::open(path, c.taken);
-    ASSERT_TRUE(std::holds_alternative<OutputStream>(opened)) << std::get<std::string>(opened);
-    OutputStream& stream = std::get<OutputStream>(opened);
-    if (c.earlier) EXPECT_EQ(file_bytes(path), kOld) << "at the opening";
-    if (c.started) {
-      stream.start();
-      EXPECT_TRUE(stream.write(kNew)) << stream.failure();
-    } else {
-      stream.discard();
+    {
+      auto opened = OutputStream::open(path, c.taken);
+      ASSERT_TRUE(std::holds_alternative<OutputStream>(opened)) << std::get<std::string>(opened);
+      OutputStream& stream = std::get<OutputStream>(opened);
+      if (c.earlier) EXPECT_EQ(file_bytes(path), kOld) << "at the opening";
+      if (c.then == Then::Started) {
+        stream.start();
+        EXPECT_TRUE(stream.write(kNew)) << stream.failure();
+      } else if (c.then == Then::Discarded) {
+        stream.discard();
+      }
     }
     EXPECT_EQ(file_bytes(path), c.left);
     EXPECT_EQ(dir.entries(),
