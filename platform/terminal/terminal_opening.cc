@@ -58,7 +58,8 @@ class SessionHost final : private HeldSession, public TerminalHost {
   SessionHost(std::unique_ptr<TerminalSession> taken, const ScreenView& screen,
               std::unique_ptr<TerminalCanvas> canvas, ReadAnswers read)
       : HeldSession{std::move(taken)},
-        TerminalHost(*session, screen, std::move(canvas), read.typed, std::move(read.late)) {}
+        TerminalHost(*session, screen, std::move(canvas), std::move(read.typed),
+                     std::move(read.late)) {}
 };
 
 }  // namespace

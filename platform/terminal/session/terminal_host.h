@@ -30,7 +30,7 @@ class TerminalHost : public RealtimeHost {
   // early_input: bytes the keyboard sent before the run, such as while the terminal was asked
   // what it can show; late_answers: where its answers may still come, what tells them from keys.
   TerminalHost(TerminalPort& terminal, ScreenView screen, std::unique_ptr<TerminalCanvas> canvas,
-               std::string_view early_input = {},
+               TypedBytes early_input = {},
                std::optional<AnswerReader> late_answers = std::nullopt);
 
   bool picture_changed() override;
@@ -43,6 +43,9 @@ class TerminalHost : public RealtimeHost {
 
  private:
   void read_keys(TypeAhead& keys);
+  // Bytes that came at `at` into keys; a sequence left unfinished by the bytes before them
+  // whose wait had run out by then is a key as it stands.
+  void decode(const TypedRun& run);
 
   TerminalPort& terminal_;
   ScreenView screen_;
@@ -55,11 +58,11 @@ class TerminalHost : public RealtimeHost {
   bool hint_changed_ = true;
   ShownPicture drawn_;  // what the canvas shows, as the last frame took it
   TerminalSize size_{};
-  std::string early_input_;
+  TypedBytes early_input_;
   std::optional<AnswerReader> late_answers_;
   std::string frame_;
   std::string input_;
-  std::string answered_;
+  TypedBytes typed_;
   std::vector<TerminalKey> decoded_;
 };
 
