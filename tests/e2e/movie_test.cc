@@ -13,8 +13,8 @@
 
 #include "display/framebuffer.h"
 #include "operation/program_sequence.h"
-#include "platform/headless/headless_services.h"
 #include "platform/exit_status.h"
+#include "platform/headless/headless_services.h"
 #include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
 #include "platform/run_ended.h"
@@ -235,9 +235,9 @@ TEST(Movie, StopsAtItsDefaultLengthWhichTheDemoFitsInWhole) {
 
   // Firing stopped with 20 rounds left: the warning flashes for the 50000 ticks of the pause.
   const std::string flashing = dir.file("flashing.gif");
-  const panel::testing::Finished cut = panel::testing::run_to_end(
-      {program.path, "--frontend", "headless", "--keys", "a ENTER*16 SPACE +480 SPACE +50000 SPACE",
-       "--movie", flashing});
+  const panel::testing::Finished cut =
+      panel::testing::run_to_end({program.path, "--frontend", "headless", "--keys",
+                                  "a ENTER*16 SPACE +480 SPACE +50000 SPACE", "--movie", flashing});
   ASSERT_TRUE(cut.status) << "did not end";
   EXPECT_EQ(*cut.status, 0) << cut.err;
   EXPECT_EQ(cut.err, std::string(program.name) + ": --movie " + flashing + ": stopped at " +
