@@ -1,23 +1,50 @@
-// The picture as an image in the terminal's own graphics protocol: kitty's, compressed, in
-// bands a cell high, or sixel, encoded by libchafa: at 4:3 as in the window, over as many cells as
-// fit, sized by the pixels of the terminal's cells; a new image only when display memory has
+// The picture as an image in the terminal's own graphics protocol, kitty's or sixel, in bands
+// of whole cell rows across the picture: at 4:3 as in the window, over as many cells as fit,
+// sized by the pixels of the terminal's cells; a band goes out again only when its pixels have
 // changed.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/phosphor.h"
 #include "platform/screen_view.h"
-#include "platform/terminal/canvases/chafa_face.h"
+#include "platform/terminal/canvases/lit_picture.h"
 #include "platform/terminal/canvases/picture_fit.h"
 #include "platform/terminal/canvases/terminal_canvas.h"
 
 namespace panel {
 
 enum class ImageProtocol : std::uint8_t { Kitty, Sixel };
+
+// The cells the image takes, the pixels of each, and the image's size: the cells' own pixels,
+// so that the terminal scales nothing (kitty would smooth the edges); a sixel image's height
+// in whole rows of six. The image goes out in bands across it, each from a cell row's top and
+// band_cells high but the last, which runs to the image's foot: kitty's a cell high; sixel's
+// no more than the terminal keeps images (kSixelImagesKept), the last one from a cell row
+// whose top lies a whole number of sixel rows down the image.
+struct ImageGeometry {
+  CellFit fit;
+  CellPixels image_cell;
+  int width = 0;
+  int height = 0;
+  int band_cells = 1;
+  int bands = 0;
+  int last_band_row = 0;  // the cell row, counted in the image, the last band starts at
+
+  // The cell row a band starts at, counted in the image.
+  int band_row(int band) const { return band + 1 < bands ? band * band_cells : last_band_row; }
+  // The pixel rows of a band: its top, and how many down to the next band's top.
+  std::pair<int, int> band_pixels(int band) const {
+    const int top = band_row(band) * image_cell.height;
+    const int end = band + 1 < bands ? band_row(band + 1) * image_cell.height : height;
+    return {top, end - top};
+  }
+};
+ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region, TerminalSize size,
+                             CellPixels known);
 
 class PixelCanvas final : public TerminalCanvas {
  public:
@@ -34,36 +61,17 @@ class PixelCanvas final : public TerminalCanvas {
  private:
   // Fits the image to a terminal of size, on a cleared screen.
   void start(TerminalSize size, std::string& out);
-  void append_band(std::string& out, std::size_t band);
+  void append_band(std::string& out, int band);
 
   ImageProtocol protocol_;
   ScreenView screen_;
   PictureRegion region_;
   Phosphor phosphor_;
   CellPixels cell_;
-  CellFit fit_{};
-  int width_ = 0;  // of the image
-  int height_ = 0;
-  int band_cells_ = 0;   // cell rows of a band
-  int band_pixels_ = 0;  // pixel rows of a band
-  int bands_ = 0;
-  std::vector<int> kitty_images_;        // the number of the image kitty shows in each band
-  std::unique_ptr<SixelEncoder> sixel_;  // libchafa's, for sixel
-  std::vector<std::uint8_t> rgba_;       // the image now
-  std::vector<std::uint8_t> shown_;      // the image the terminal shows
-  std::vector<std::uint8_t> rgb_;        // a kitty band as it is sent
+  ImageGeometry geometry_{};
+  LitPicture picture_;               // the image now
+  std::vector<std::uint8_t> shown_;  // the image the terminal shows, as picture_ holds it
+  std::vector<int> kitty_images_;    // the number of the image kitty shows in each band
 };
-
-// The cells the image takes, the pixels of each, and the image's size: the cells' own pixels,
-// so that the terminal scales nothing (kitty would smooth the edges); a sixel image's height
-// in whole bands of six.
-struct ImageGeometry {
-  CellFit fit;
-  CellPixels image_cell;
-  int width = 0;
-  int height = 0;
-};
-ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region, TerminalSize size,
-                             CellPixels known);
 
 }  // namespace panel

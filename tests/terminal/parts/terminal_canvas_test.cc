@@ -4,13 +4,17 @@
 #include <chafa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/terminal/canvases/lit_picture.h"
 #include "platform/terminal/canvases/pixel_canvas.h"
 #include "platform/terminal/canvases/symbol_picture.h"
 #include "platform/terminal/canvases/symbols_canvas.h"
 #include "platform/terminal/session/terminal_host.h"
+#include "platform/terminal/terminal_codes.h"
 #include "tests/support/fake_terminal.h"
 #include "tests/support/lit_colour.h"
 #include "tests/support/png_reader.h"
@@ -76,6 +80,47 @@ TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
   }
 }
 
+// Sixel's bands: each from a cell row's top, one under the other down to the image's foot,
+// each image a whole number of sixel rows reaching at most into the band below, the last one
+// ending at the foot; no more bands than xterm keeps images.
+TEST(ImageGeometry, SixelBandsGoDownTheImageFromCellTopsAndTheTerminalKeepsThemAll) {
+  struct Case {
+    TerminalSize size;
+    CellPixels cell;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {{80, 24},  {6, 13}}, {{120, 40}, {6, 13}}, {{300, 80}, {6, 13}}, {{120, 40}, {9, 18}},
+    {{300, 80}, {8, 16}}, {{200, 60}, {7, 15}}, {{71, 22},  {10, 20}}, {{50, 12}, {5, 11}},
+    {{30, 9},   {4, 3}},  {{3, 3},    {8, 16}}, {{500, 200}, {6, 13}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    for (const View view : {View::Panel, View::Whole}) {
+      const ImageGeometry g =
+          image_geometry(ImageProtocol::Sixel, region_of(view, 640, 480), c.size, c.cell);
+      const std::string what = std::to_string(c.size.columns) + " x " +
+                               std::to_string(c.size.rows) + " cells of " +
+                               std::to_string(c.cell.width) + " x " + std::to_string(c.cell.height);
+      ASSERT_GT(g.height, 0) << what;
+      EXPECT_EQ(g.height % 6, 0) << what;
+      ASSERT_GE(g.bands, 1) << what;
+      EXPECT_LE(g.bands, kSixelImagesKept) << what;
+      int next = 0;  // the top the next band must have
+      for (int band = 0; band < g.bands; ++band) {
+        const auto [top, height] = g.band_pixels(band);
+        EXPECT_EQ(top, next) << what << ", band " << band;
+        EXPECT_EQ(top, g.band_row(band) * c.cell.height) << what << ", band " << band;
+        EXPECT_GT(height, 0) << what << ", band " << band;
+        EXPECT_LE(top + (height + 5) / 6 * 6, g.height) << what << ", band " << band;
+        next = top + height;
+      }
+      EXPECT_EQ(next, g.height) << what;
+      EXPECT_EQ(g.band_pixels(g.bands - 1).second % 6, 0) << what << ": the last band";
+    }
+  }
+}
+
 // What a terminal shows after the frames, for the cells of the picture.
 std::vector<char32_t> shown_cells(const std::vector<std::string>& frames, TerminalSize size,
                                   const CellFit& fit) {
@@ -95,8 +140,16 @@ std::vector<char32_t> whole_canvas(const ScreenView& screen, const PictureRegion
                                    Phosphor phosphor, const std::string& selectors, int columns,
                                    int rows) {
   const Rgb lit = lit_color(phosphor);
+  LitPicture pixels(region, columns * 8, rows * 8);
+  pixels.update_all(screen);
   std::vector<std::uint8_t> rgba;
-  region_rgba_lit_wins(screen, region, lit, columns * 8, rows * 8, rgba);
+  for (int y = 0; y < rows * 8; ++y) {
+    for (int x = 0; x < columns * 8; ++x) {
+      const bool on = pixels.lit(x, y);
+      rgba.insert(rgba.end(), {on ? lit.r : std::uint8_t{0}, on ? lit.g : std::uint8_t{0},
+                               on ? lit.b : std::uint8_t{0}, 0xFF});
+    }
+  }
   ChafaSymbolMap* map = chafa_symbol_map_new();
   chafa_symbol_map_apply_selectors(map, selectors.c_str(), nullptr);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
@@ -266,6 +319,50 @@ test::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& ge
   return whole;
 }
 
+// Sixel's bands put together where they were drawn, each over all the picture's columns from
+// a band's cell row, as tall as the band's rows rounded up to whole sixel rows, and in the
+// phosphor and black only; where is the top-left cell of each, in the order drawn.
+test::DecodedImage sixel_picture(std::string_view bytes, const ImageGeometry& geometry,
+                                 std::vector<std::pair<int, int>>* where = nullptr) {
+  test::DecodedImage whole;
+  whole.width = geometry.width;
+  whole.height = geometry.height;
+  whole.rgb.assign(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height),
+                   0x123456);  // never sent
+  for (const test::PlacedImage& placed : test::decode_sixel_all(bytes)) {
+    const test::DecodedImage& image = placed.image;
+    if (!image.problem.empty()) return image;
+    if (where != nullptr) where->emplace_back(placed.column, placed.row);
+    const int row = placed.row - geometry.fit.origin.row;
+    int band = 0;
+    while (band < geometry.bands && geometry.band_row(band) != row) ++band;
+    const std::string at = " at row " + std::to_string(placed.row);
+    if (band == geometry.bands || placed.column != geometry.fit.origin.column ||
+        image.width != whole.width) {
+      whole.problem = "an image out of place" + at;
+      return whole;
+    }
+    const auto [top, height] = geometry.band_pixels(band);
+    if (image.height != (height + 5) / 6 * 6 || top + image.height > whole.height) {
+      whole.problem = "an image of " + std::to_string(image.height) + " rows" + at;
+      return whole;
+    }
+    if (image.colours != 2) {
+      whole.problem = "not the phosphor and black only" + at;
+      return whole;
+    }
+    for (std::size_t p = 0; p < image.rgb.size(); ++p) {
+      if (image.rgb[p] == test::kTransparent) {
+        whole.problem = "a band that hides nothing under it" + at;
+        return whole;
+      }
+      whole.rgb[static_cast<std::size_t>(top) * static_cast<std::size_t>(whole.width) + p] =
+          image.rgb[p];
+    }
+  }
+  return whole;
+}
+
 TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
   const Picture picture("status-warning.png");
   const ScreenView screen = picture.view();
@@ -293,9 +390,10 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     for (int y = 0; y < 480; ++y) all_rows.push_back(y);
     canvas.aim(out, c.size);
     canvas.draw({all_rows, true});
-    // Kitty's in bands a cell high, each placed over its cells; sixel's in one.
-    const test::DecodedImage image =
-        c.protocol == ImageProtocol::Kitty ? kitty_picture(out, geometry) : test::decode_sixel(out);
+    // In bands, each placed over its cells.
+    const test::DecodedImage image = c.protocol == ImageProtocol::Kitty
+                                         ? kitty_picture(out, geometry)
+                                         : sixel_picture(out, geometry);
     ASSERT_EQ(image.problem, "") << c.what;
     EXPECT_EQ(image.width, geometry.width) << c.what;
     EXPECT_EQ(image.height, geometry.height) << c.what;
@@ -307,7 +405,6 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
       EXPECT_EQ(image.width, geometry.fit.columns * c.size.width_px / c.size.columns) << c.what;
       EXPECT_LE(image.height, geometry.fit.rows * c.size.height_px / c.size.rows) << c.what;
       EXPECT_GT(image.height, geometry.fit.rows * c.size.height_px / c.size.rows - 6) << c.what;
-      EXPECT_EQ(image.colours, 2) << c.what << ": the phosphor and black only";
       EXPECT_LT(geometry.fit.origin.row + geometry.fit.rows, c.size.rows)
           << c.what << ": would scroll";
     }
@@ -315,6 +412,8 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     bool amber_seen = false;
     for (const std::uint32_t p : image.rgb) amber_seen = amber_seen || p == amber;
     EXPECT_TRUE(amber_seen) << c.what << ": lit pixels in amber";
+    EXPECT_EQ(std::count(image.rgb.begin(), image.rgb.end(), 0x123456u), 0)
+        << c.what << ": pixels never sent";
 
     // Nothing changed: nothing sent.
     std::string again;
@@ -324,50 +423,87 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
   }
 }
 
-TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
-  Picture picture("status-warning.png");
-  const ScreenView screen = picture.view();
-  const TerminalSize size{120, 40, 1080, 720};
-  PixelCanvas canvas(ImageProtocol::Kitty, screen, View::Panel, Phosphor::Amber);
-  const PictureRegion region = region_of(View::Panel, 640, 480);
-  const ImageGeometry geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
+// The first frame and a step of the firing: the counter's digits change, rows 90 to 99 of the
+// drawing area.
+struct FiringStep {
   std::string first;
+  std::string step;
+};
+FiringStep first_and_step(ImageProtocol protocol, Picture& picture, TerminalSize size) {
+  const ScreenView screen = picture.view();
+  PixelCanvas canvas(protocol, screen, View::Panel, Phosphor::Amber);
+  FiringStep drawn;
   const std::vector<int> top{0};
-  canvas.aim(first, size);
+  canvas.aim(drawn.first, size);
   canvas.draw({top, true});
-  // The counter's digits change: rows 90 to 99 of the drawing area.
   std::vector<int> changed;
   for (int y = 90; y < 100; ++y) {
     changed.push_back(y);
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
-  std::string step;
-  canvas.aim(step, size);
+  canvas.aim(drawn.step, size);
   canvas.draw({changed});
-  const std::vector<test::PlacedImage> bands = test::decode_kitty_all(step);
-  // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
-  ASSERT_FALSE(bands.empty());
-  EXPECT_LE(bands.size(), 3u);
-  EXPECT_LT(step.size() * 10, first.size()) << "a step costs more than a tenth of the picture";
-  // Compressed, a step costs at most twice what sixel sends for it.
-  PixelCanvas sixel(ImageProtocol::Sixel, screen, View::Panel, Phosphor::Amber);
-  std::string sixel_first, sixel_step;
-  for (int y = 90; y < 100; ++y) {
-    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
+  return drawn;
+}
+
+TEST(PixelCanvas, OnlyTheBandsThatChangedGoOutAgain) {
+  struct Case {
+    const char* what;
+    ImageProtocol protocol;
+    TerminalSize size;
+    std::size_t most_bands;  // that the changed rows lie under
+    std::size_t step_in;     // a step costs less than this part of the first frame
+  };
+  // clang-format off
+  const Case cases[] = {
+    // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
+    {"kitty, cells of 9 x 18", ImageProtocol::Kitty, {120, 40, 1080, 720}, 3, 10},
+    // About 20 pixel rows, in bands of two cells of 18, or of three of 13 pixels.
+    {"sixel, cells of 9 x 18", ImageProtocol::Sixel, {120, 40, 1080, 720}, 2, 10},
+    {"sixel, cells of 6 x 13", ImageProtocol::Sixel, {120, 40, 720, 520},  2, 5},
+  };
+  // clang-format on
+  const PictureRegion region = region_of(View::Panel, 640, 480);
+  for (const Case& c : cases) {
+    Picture picture("status-warning.png");
+    const FiringStep drawn = first_and_step(c.protocol, picture, c.size);
+    const ImageGeometry geometry = image_geometry(c.protocol, region, c.size, {});
+    const bool kitty = c.protocol == ImageProtocol::Kitty;
+    std::vector<std::pair<int, int>> first_at, step_at;  // where sixel's images were drawn
+    std::size_t bands = 0;
+    if (kitty) {
+      bands = test::decode_kitty_all(drawn.step).size();
+    } else {
+      ASSERT_EQ(sixel_picture(drawn.first, geometry, &first_at).problem, "") << c.what;
+      ASSERT_EQ(sixel_picture(drawn.step, geometry, &step_at).problem, "") << c.what;
+      bands = step_at.size();
+    }
+    ASSERT_GT(bands, 0u) << c.what;
+    EXPECT_LE(bands, c.most_bands) << c.what;
+    EXPECT_LT(drawn.step.size() * c.step_in, drawn.first.size())
+        << c.what << ": a step costs too much of the picture";
+    if (!kitty) {
+      // Every band is one image, drawn where the first frame drew it: each hides its last one,
+      // and the terminal keeps them all.
+      EXPECT_LE(first_at.size(), static_cast<std::size_t>(kSixelImagesKept)) << c.what;
+      EXPECT_EQ(first_at.size(), static_cast<std::size_t>(geometry.bands)) << c.what;
+      for (const auto& at : step_at) {
+        EXPECT_NE(std::find(first_at.begin(), first_at.end(), at), first_at.end()) << c.what;
+      }
+    }
+    // Put together with the first frame, the bands are the changed picture.
+    const std::string both = drawn.first + drawn.step;
+    const test::DecodedImage image =
+        kitty ? kitty_picture(both, geometry) : sixel_picture(both, geometry);
+    ASSERT_EQ(image.problem, "") << c.what;
+    EXPECT_EQ(differing(undone(image, region, 0xFFB000), region_pixels(picture.view(), region)), 0)
+        << c.what;
   }
-  sixel.aim(sixel_first, size);
-  sixel.draw({top, true});
-  for (int y = 90; y < 100; ++y) {
-    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
-  }
-  sixel.aim(sixel_step, size);
-  sixel.draw({changed});
-  EXPECT_LE(step.size(), 2 * sixel_step.size());
-  // Put together with the first frame, the bands are the changed picture.
-  std::string both = first + step;
-  const test::DecodedImage image = kitty_picture(both, geometry);
-  ASSERT_EQ(image.problem, "");
-  EXPECT_EQ(differing(undone(image, region, 0xFFB000), region_pixels(screen, region)), 0);
+  // Compressed, kitty's step costs at most twice what sixel sends for it.
+  Picture for_kitty("status-warning.png"), for_sixel("status-warning.png");
+  const TerminalSize size{120, 40, 1080, 720};
+  EXPECT_LE(first_and_step(ImageProtocol::Kitty, for_kitty, size).step.size(),
+            2 * first_and_step(ImageProtocol::Sixel, for_sixel, size).step.size());
 }
 
 TEST(PixelCanvas, EveryWayOutEndsAnImageCutShortAndWipesIt) {
