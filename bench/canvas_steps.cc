@@ -3,7 +3,8 @@
 // over the pictures a headless run shows while firing, replayed as the terminal host hands them
 // over. For sixel also two run-length bounds, the lit colour's runs and a '-' a sixel row and
 // nothing else (no header, no cursor move): of the sixel rows that changed (rows_bound), and of
-// the rows of the bands that changed, as the canvas cuts them (bands_bound).
+// every sixel row of the picture, as an image that leaves the terminal nothing older to keep
+// (frame_bound).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,10 +87,10 @@ std::size_t run_length_bytes(const std::vector<int>& sixels) {
 }
 
 // The run-length bounds of each step, from picture k - 1 to k (the first: from the last): of
-// the sixel rows that changed, and of the rows of the changed bands' images.
+// the sixel rows that changed, and of all the picture's.
 struct Bounds {
   std::size_t rows = 0;
-  std::size_t bands = 0;
+  std::size_t frame = 0;
 };
 std::vector<Bounds> sixel_bounds(const std::vector<Memory>& pictures, TerminalSize size) {
   const PictureRegion region = region_of(View::Panel, kDisplay.width, kDisplay.height);
@@ -116,17 +117,9 @@ std::vector<Bounds> sixel_bounds(const std::vector<Memory>& pictures, TerminalSi
     Bounds b;
     for (int top = 0; top < geometry.height; top += 6) {
       const std::vector<int> row = sixel_row(now, top);
-      if (row != sixel_row(before, top)) b.rows += run_length_bytes(row) + 1;
-    }
-    for (int band = 0; band < geometry.bands; ++band) {
-      const auto [top, height] = geometry.band_pixels(band);
-      bool changed = false;
-      for (int y = top; y < top + height; ++y) {
-        changed = changed || !std::ranges::equal(now.row(y), before.row(y));
-      }
-      if (!changed) continue;
-      for (int y = top; y < top + height; y += 6)
-        b.bands += run_length_bytes(sixel_row(now, y)) + 1;
+      const std::size_t bytes = run_length_bytes(row) + 1;
+      b.frame += bytes;
+      if (row != sixel_row(before, top)) b.rows += bytes;
     }
     bounds.push_back(b);
   }
@@ -182,11 +175,11 @@ void BM_FiringStep(benchmark::State& state, Kind kind, TerminalSize size) {
     Bounds total;
     for (const Bounds& b : sixel_bounds(pictures, size)) {
       total.rows += b.rows;
-      total.bands += b.bands;
+      total.frame += b.frame;
     }
     const auto steps_of = static_cast<double>(pictures.size());
     state.counters["rows_bound"] = static_cast<double>(total.rows) / steps_of;
-    state.counters["bands_bound"] = static_cast<double>(total.bands) / steps_of;
+    state.counters["frame_bound"] = static_cast<double>(total.frame) / steps_of;
   }
 }
 

@@ -87,8 +87,8 @@ inline constexpr std::string_view kKittyFarewell    = kJoined<kSt, kKittyDeleteA
 // Sixel: ST ends a DCS cut short; erasing the screen takes the pixels with it.
 inline constexpr std::string_view kSixelFarewell    = kJoined<kSt, kClearScreen>;
 // Sixel images: P2 = 0, so that what no sixel draws is colour 0 (the image's rectangle is
-// wholly painted, and hides what lay under it); the raster attributes: square pixels, then the
-// width and the height; colours # n ; 2 ; r ; g ; b in percent, # n alone takes colour n.
+// wholly painted); the raster attributes: square pixels, then the width and the height;
+// colours # n ; 2 ; r ; g ; b in percent, # n alone takes colour n.
 inline constexpr std::string_view kSixelStart   = "\x1bP0;0;0q";
 inline constexpr std::string_view kSixelRaster  = "\"1;1;";
 inline constexpr std::string_view kSixelBlack   = "#0;2;0;0;0";
@@ -97,9 +97,6 @@ inline constexpr std::string_view kSixelLit     = "#1";
 inline constexpr char kSixelRepeat  = '!';  // ! n and a sixel: that sixel n times
 inline constexpr char kSixelNextRow = '-';  // on to the next six pixel rows, from the left edge
 inline constexpr char kSixelNone    = '?';  // a sixel with no pixel drawn; plus its bits, the others
-// xterm redraws at most this many sixel images, the newest; an image wholly covered by a newer
-// one that hides it is let go and counts no more.
-inline constexpr int kSixelImagesKept = 16;
 // clang-format on
 
 // A terminal's quirks, named by its TERM (a trailing '*' takes every TERM that begins so) or

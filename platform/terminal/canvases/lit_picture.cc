@@ -30,8 +30,10 @@ LitPicture::LitPicture(const PictureRegion& region, int width, int height)
       row_bytes_(static_cast<std::size_t>(width + 7) / 8),
       bits_(row_bytes_ * static_cast<std::size_t>(height)),
       reworked_(static_cast<std::size_t>(height)),
-      source_(static_cast<std::size_t>(region.width)) {
+      source_(static_cast<std::size_t>(region.width) + 1) {
   spans(region.width, width, column_from_, column_to_);
+  column_from_.resize(row_bytes_ * 8, region.width);
+  column_to_.resize(row_bytes_ * 8, region.width + 1);
   spans(region.height, height, row_from_, row_to_);
   under_first_.assign(static_cast<std::size_t>(region.height), 0);
   under_end_.assign(static_cast<std::size_t>(region.height), 0);
@@ -46,9 +48,12 @@ LitPicture::LitPicture(const PictureRegion& region, int width, int height)
 }
 
 void LitPicture::update_all(const ScreenView& screen) {
-  std::fill(reworked_.begin(), reworked_.end(), 1);
+  std::fill(reworked_.begin(), reworked_.end(), 0);
   source_rows_ = {-1, -1};
-  for (int y = 0; y < height_; ++y) work_out(screen, y);
+  for (int y = 0; y < height_; ++y) {
+    work_out(screen, y);
+    reworked_[static_cast<std::size_t>(y)] = 1;
+  }
 }
 
 void LitPicture::update(const ScreenView& screen, std::span<const int> display_rows) {
@@ -68,26 +73,34 @@ void LitPicture::update(const ScreenView& screen, std::span<const int> display_r
 
 void LitPicture::work_out(const ScreenView& screen, int y) {
   const auto k = static_cast<std::size_t>(y);
-  // Made larger, image rows in a row take the same region row.
-  if (source_rows_ != std::pair{row_from_[k], row_to_[k]}) {
-    source_rows_ = {row_from_[k], row_to_[k]};
-    std::fill(source_.begin(), source_.end(), 0);
-    for (int r = row_from_[k]; r < row_to_[k]; ++r) {
-      for (int x = 0; x < region_.width; ++x) {
-        source_[static_cast<std::size_t>(x)] |=
-            static_cast<std::uint8_t>(screen.pixel(region_.left + x, region_.top + r));
-      }
+  std::uint8_t* out = bits_.data() + k * row_bytes_;
+  // Made larger, image rows in a row take the same region rows: the row above, if it was
+  // worked out in this update, is this one.
+  const std::pair rows{row_from_[k], row_to_[k]};
+  if (rows == source_rows_ && y > 0 && reworked(y - 1)) {
+    std::copy(out - row_bytes_, out, out);
+    return;
+  }
+  source_rows_ = rows;
+  std::fill(source_.begin(), source_.end(), 0);
+  for (int r = rows.first; r < rows.second; ++r) {
+    for (int x = 0; x < region_.width; ++x) {
+      source_[static_cast<std::size_t>(x)] |=
+          static_cast<std::uint8_t>(screen.pixel(region_.left + x, region_.top + r));
     }
   }
-  std::uint8_t* out = bits_.data() + k * row_bytes_;
-  std::fill(out, out + row_bytes_, 0);
-  for (int x = 0; x < width_; ++x) {
-    const auto c = static_cast<std::size_t>(x);
-    const auto first = source_.begin() + column_from_[c];
-    const auto last = source_.begin() + column_to_[c];
-    if (std::find(first, last, 1) != last) {
-      out[c >> 3] = static_cast<std::uint8_t>(out[c >> 3] | 0x80 >> (c & 7));
+  const bool larger = width_ >= region_.width;  // each pixel takes one of the region's
+  for (std::size_t byte = 0; byte < row_bytes_; ++byte) {
+    unsigned bits = 0;
+    for (std::size_t x = byte * 8; x < byte * 8 + 8; ++x) {
+      // The columns past the image's edge look at the dark pixel past the region's.
+      const auto first = source_.begin() + column_from_[x];
+      const bool on = larger ? *first != 0
+                             : std::find(first, source_.begin() + column_to_[x], 1) !=
+                                   source_.begin() + column_to_[x];
+      bits = bits << 1 | static_cast<unsigned>(on);
     }
+    out[byte] = static_cast<std::uint8_t>(bits);
   }
 }
 

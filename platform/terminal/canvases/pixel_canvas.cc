@@ -1,7 +1,6 @@
 #include "platform/terminal/canvases/pixel_canvas.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "platform/terminal/canvases/frame_writer.h"
@@ -15,28 +14,6 @@ namespace {
 // A terminal that tells no pixel sizes at all: a common 8 × 16 font.
 constexpr CellPixels kUsualCell{8, 16};
 
-// Sixel's bands. An image of sixel is a whole number of sixel rows from the cursor's cell, so
-// each band's image but the last reaches up to five pixel rows into the next band, drawn as
-// the picture has them; the last band's top is a whole number of sixel rows down, so that it
-// ends at the image's foot. Each band's image covers what its last one did, and hides it.
-void sixel_bands(ImageGeometry& geometry) {
-  const int cell = geometry.image_cell.height;
-  const int rows = (geometry.height + cell - 1) / cell;
-  if (rows == 0) return;
-  // A band at least a sixel row high, so that the one above reaches no further than into it.
-  geometry.band_cells =
-      std::max((rows + kSixelImagesKept - 1) / kSixelImagesKept, (6 + cell - 1) / cell);
-  const int whole_rows = 6 / std::gcd(cell, 6);  // cell rows whose top lies on a sixel row's
-  for (geometry.bands = (rows + geometry.band_cells - 1) / geometry.band_cells;; --geometry.bands) {
-    geometry.last_band_row = (geometry.bands - 1) * geometry.band_cells / whole_rows * whole_rows;
-    // Moved up to the band before's top or past it, the last band is taken into that one.
-    if (geometry.bands == 1 ||
-        geometry.last_band_row > (geometry.bands - 2) * geometry.band_cells) {
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region, TerminalSize size,
@@ -47,11 +24,9 @@ ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region
   const int rows = std::max(1, size.rows - 1);
   const CellFit fit = fit_cells(region, size.columns, rows, cell);
   if (protocol == ImageProtocol::Sixel) {
-    ImageGeometry geometry{fit, cell, fit.columns * cell.width, fit.rows * cell.height / 6 * 6};
-    sixel_bands(geometry);
-    return geometry;
+    return {fit, cell, fit.columns * cell.width, fit.rows * cell.height / 6 * 6, fit.rows, 1};
   }
-  return {fit, cell, fit.columns * cell.width, fit.rows * cell.height, 1, fit.rows, fit.rows - 1};
+  return {fit, cell, fit.columns * cell.width, fit.rows * cell.height, 1, fit.rows};
 }
 
 PixelCanvas::PixelCanvas(ImageProtocol protocol, ScreenView screen, View view, Phosphor phosphor,
@@ -88,9 +63,9 @@ void PixelCanvas::start(TerminalSize size, std::string& out) {
 void PixelCanvas::append_band(std::string& out, int band) {
   const auto [top, height] = geometry_.band_pixels(band);
   append_move_to(out, geometry_.fit.origin.column,
-                 geometry_.fit.origin.row + geometry_.band_row(band));
+                 geometry_.fit.origin.row + band * geometry_.band_cells);
   if (protocol_ == ImageProtocol::Sixel) {
-    append_sixel_image(out, picture_.rows(top, (height + 5) / 6 * 6), lit_color(phosphor_));
+    append_sixel_image(out, picture_.rows(top, height), lit_color(phosphor_));
     return;
   }
   // Two image numbers a band in turn: the new image lies over the last one before that goes,
@@ -113,15 +88,13 @@ void PixelCanvas::draw(const ScreenChange& change) {
   if (change.whole) {
     start(terminal_size(), out);
     picture_.update_all(screen_);
-    shown_.clear();
+    shown_.resize(picture_.rows(0, geometry_.height).bits.size());
   } else if (change.rows.empty()) {
     return;
   } else {
     picture_.update(screen_, change.rows);
   }
   const std::span<const std::uint8_t> now = picture_.rows(0, geometry_.height).bits;
-  // A band goes out again when its own rows changed; what a sixel band's image reaches into
-  // the next is drawn as the picture has it, and the next band, drawn after, lies over it.
   for (int band = 0; band < geometry_.bands; ++band) {
     const auto [top, height] = geometry_.band_pixels(band);
     bool reworked = false;
@@ -131,13 +104,12 @@ void PixelCanvas::draw(const ScreenChange& change) {
         static_cast<std::ptrdiff_t>(static_cast<std::size_t>(top) * picture_.row_bytes());
     const auto to =
         from + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height) * picture_.row_bytes());
-    if (!shown_.empty() &&
-        std::equal(now.begin() + from, now.begin() + to, shown_.begin() + from)) {
+    if (!change.whole && std::equal(now.begin() + from, now.begin() + to, shown_.begin() + from)) {
       continue;
     }
     append_band(out, band);
+    std::copy(now.begin() + from, now.begin() + to, shown_.begin() + from);
   }
-  shown_.assign(now.begin(), now.end());
 }
 
 std::optional<int> PixelCanvas::row_below(TerminalSize size) const {

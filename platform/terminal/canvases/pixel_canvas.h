@@ -1,9 +1,9 @@
-// The picture as an image in the terminal's own graphics protocol, kitty's or sixel, in bands
-// of whole cell rows across the picture: at 4:3 as in the window, over as many cells as fit,
-// sized by the pixels of the terminal's cells; a band goes out again only when its pixels have
-// changed.
+// The picture as an image in the terminal's own graphics protocol, kitty's or sixel: at 4:3 as
+// in the window, over as many cells as fit, sized by the pixels of the terminal's cells; an
+// image goes out only when its pixels have changed.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,10 +21,13 @@ enum class ImageProtocol : std::uint8_t { Kitty, Sixel };
 
 // The cells the image takes, the pixels of each, and the image's size: the cells' own pixels,
 // so that the terminal scales nothing (kitty would smooth the edges); a sixel image's height
-// in whole rows of six. The image goes out in bands across it, each from a cell row's top and
-// band_cells high but the last, which runs to the image's foot: kitty's a cell high; sixel's
-// no more than the terminal keeps images (kSixelImagesKept), the last one from a cell row
-// whose top lies a whole number of sixel rows down the image.
+// in whole rows of six. The image goes out in bands of band_cells cell rows across it, the last
+// perhaps shorter. Kitty's are a cell high, and a
+// step of the firing sends only those it changed. Sixel's image is one band, the whole picture
+// each time: xterm keeps 16 images, lets none go when a newer one covers it, and past 16 it
+// recycles the one highest on the screen, so a band drawn alone would take another band's
+// picture with it the next time xterm redraws the window; only a newest image that covers
+// everything leaves nothing to be lost.
 struct ImageGeometry {
   CellFit fit;
   CellPixels image_cell;
@@ -32,15 +35,11 @@ struct ImageGeometry {
   int height = 0;
   int band_cells = 1;
   int bands = 0;
-  int last_band_row = 0;  // the cell row, counted in the image, the last band starts at
 
-  // The cell row a band starts at, counted in the image.
-  int band_row(int band) const { return band + 1 < bands ? band * band_cells : last_band_row; }
   // The pixel rows of a band: its top, and how many down to the next band's top.
   std::pair<int, int> band_pixels(int band) const {
-    const int top = band_row(band) * image_cell.height;
-    const int end = band + 1 < bands ? band_row(band + 1) * image_cell.height : height;
-    return {top, end - top};
+    const int top = band * band_cells * image_cell.height;
+    return {top, std::min(height, top + band_cells * image_cell.height) - top};
   }
 };
 ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region, TerminalSize size,

@@ -20,6 +20,8 @@ constexpr std::array<std::uint64_t, 256> kSpread = [] {
   return spread;
 }();
 
+constexpr std::uint64_t kEveryLane = 0x0101010101010101;
+
 void append_number(std::string& out, int n) {
   std::array<char, 12> digits{};
   const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), n);
@@ -37,14 +39,14 @@ int percent(std::uint8_t level) {
 class Runs {
  public:
   explicit Runs(std::string& out) : out_(out) {}
-  void add(char sixel) {
+  void add(char sixel, int count = 1) {
     if (sixel == sixel_) {
-      ++count_;
+      count_ += count;
       return;
     }
     flush();
     sixel_ = sixel;
-    count_ = 1;
+    count_ = count;
   }
   void next_row() {
     if (sixel_ != kSixelNone) flush();
@@ -100,6 +102,11 @@ void append_sixel_image(std::string& out, const BitRows& image, Rgb lit) {
     for (std::size_t byte = 0; byte * 8 < width; ++byte) {
       std::uint64_t sixels = 0;
       for (std::size_t k = 0; k < 6; ++k) sixels |= kSpread[rows[k * image.row_bytes + byte]] << k;
+      // Eight alike, as most of a picture of strokes on black is, at once.
+      if (byte * 8 + 8 <= width && sixels == (sixels & 0x3F) * kEveryLane) {
+        runs.add(static_cast<char>(kSixelNone + (sixels & 0x3F)), 8);
+        continue;
+      }
       for (std::size_t pixel = 0; pixel < 8 && byte * 8 + pixel < width; ++pixel) {
         runs.add(static_cast<char>(kSixelNone + (sixels >> (8 * pixel) & 0x3F)));
       }

@@ -14,7 +14,6 @@
 #include "platform/terminal/canvases/symbol_picture.h"
 #include "platform/terminal/canvases/symbols_canvas.h"
 #include "platform/terminal/session/terminal_host.h"
-#include "platform/terminal/terminal_codes.h"
 #include "tests/support/fake_terminal.h"
 #include "tests/support/lit_colour.h"
 #include "tests/support/png_reader.h"
@@ -77,47 +76,6 @@ TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
         fit_cells(region_of(c.view, 640, c.display_height), c.size.columns, c.size.rows, c.cell);
     EXPECT_EQ(fit, c.expected) << c.what << ": " << fit.columns << " x " << fit.rows << " at "
                                << fit.origin.column << ", " << fit.origin.row;
-  }
-}
-
-// Sixel's bands: each from a cell row's top, one under the other down to the image's foot,
-// each image a whole number of sixel rows reaching at most into the band below, the last one
-// ending at the foot; no more bands than xterm keeps images.
-TEST(ImageGeometry, SixelBandsGoDownTheImageFromCellTopsAndTheTerminalKeepsThemAll) {
-  struct Case {
-    TerminalSize size;
-    CellPixels cell;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {{80, 24},  {6, 13}}, {{120, 40}, {6, 13}}, {{300, 80}, {6, 13}}, {{120, 40}, {9, 18}},
-    {{300, 80}, {8, 16}}, {{200, 60}, {7, 15}}, {{71, 22},  {10, 20}}, {{50, 12}, {5, 11}},
-    {{30, 9},   {4, 3}},  {{3, 3},    {8, 16}}, {{500, 200}, {6, 13}},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    for (const View view : {View::Panel, View::Whole}) {
-      const ImageGeometry g =
-          image_geometry(ImageProtocol::Sixel, region_of(view, 640, 480), c.size, c.cell);
-      const std::string what = std::to_string(c.size.columns) + " x " +
-                               std::to_string(c.size.rows) + " cells of " +
-                               std::to_string(c.cell.width) + " x " + std::to_string(c.cell.height);
-      ASSERT_GT(g.height, 0) << what;
-      EXPECT_EQ(g.height % 6, 0) << what;
-      ASSERT_GE(g.bands, 1) << what;
-      EXPECT_LE(g.bands, kSixelImagesKept) << what;
-      int next = 0;  // the top the next band must have
-      for (int band = 0; band < g.bands; ++band) {
-        const auto [top, height] = g.band_pixels(band);
-        EXPECT_EQ(top, next) << what << ", band " << band;
-        EXPECT_EQ(top, g.band_row(band) * c.cell.height) << what << ", band " << band;
-        EXPECT_GT(height, 0) << what << ", band " << band;
-        EXPECT_LE(top + (height + 5) / 6 * 6, g.height) << what << ", band " << band;
-        next = top + height;
-      }
-      EXPECT_EQ(next, g.height) << what;
-      EXPECT_EQ(g.band_pixels(g.bands - 1).second % 6, 0) << what << ": the last band";
-    }
   }
 }
 
@@ -319,9 +277,10 @@ test::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& ge
   return whole;
 }
 
-// Sixel's bands put together where they were drawn, each over all the picture's columns from
-// a band's cell row, as tall as the band's rows rounded up to whole sixel rows, and in the
-// phosphor and black only; where is the top-left cell of each, in the order drawn.
+// Sixel's images put together where they were drawn, each a band over all the picture's
+// columns from the band's cell row, as tall as the band, without a pixel that lets an older
+// image show, and in the phosphor and black only; where is the top-left cell of each, in the
+// order drawn.
 test::DecodedImage sixel_picture(std::string_view bytes, const ImageGeometry& geometry,
                                  std::vector<std::pair<int, int>>* where = nullptr) {
   test::DecodedImage whole;
@@ -335,7 +294,7 @@ test::DecodedImage sixel_picture(std::string_view bytes, const ImageGeometry& ge
     if (where != nullptr) where->emplace_back(placed.column, placed.row);
     const int row = placed.row - geometry.fit.origin.row;
     int band = 0;
-    while (band < geometry.bands && geometry.band_row(band) != row) ++band;
+    while (band < geometry.bands && band * geometry.band_cells != row) ++band;
     const std::string at = " at row " + std::to_string(placed.row);
     if (band == geometry.bands || placed.column != geometry.fit.origin.column ||
         image.width != whole.width) {
@@ -343,7 +302,7 @@ test::DecodedImage sixel_picture(std::string_view bytes, const ImageGeometry& ge
       return whole;
     }
     const auto [top, height] = geometry.band_pixels(band);
-    if (image.height != (height + 5) / 6 * 6 || top + image.height > whole.height) {
+    if (image.height != height) {
       whole.problem = "an image of " + std::to_string(image.height) + " rows" + at;
       return whole;
     }
@@ -446,64 +405,38 @@ FiringStep first_and_step(ImageProtocol protocol, Picture& picture, TerminalSize
   return drawn;
 }
 
-TEST(PixelCanvas, OnlyTheBandsThatChangedGoOutAgain) {
-  struct Case {
-    const char* what;
-    ImageProtocol protocol;
-    TerminalSize size;
-    std::size_t most_bands;  // that the changed rows lie under
-    std::size_t step_in;     // a step costs less than this part of the first frame
-  };
-  // clang-format off
-  const Case cases[] = {
-    // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
-    {"kitty, cells of 9 x 18", ImageProtocol::Kitty, {120, 40, 1080, 720}, 3, 10},
-    // About 20 pixel rows, in bands of two cells of 18, or of three of 13 pixels.
-    {"sixel, cells of 9 x 18", ImageProtocol::Sixel, {120, 40, 1080, 720}, 2, 10},
-    {"sixel, cells of 6 x 13", ImageProtocol::Sixel, {120, 40, 720, 520},  2, 5},
-  };
-  // clang-format on
-  const PictureRegion region = region_of(View::Panel, 640, 480);
-  for (const Case& c : cases) {
-    Picture picture("status-warning.png");
-    const FiringStep drawn = first_and_step(c.protocol, picture, c.size);
-    const ImageGeometry geometry = image_geometry(c.protocol, region, c.size, {});
-    const bool kitty = c.protocol == ImageProtocol::Kitty;
-    std::vector<std::pair<int, int>> first_at, step_at;  // where sixel's images were drawn
-    std::size_t bands = 0;
-    if (kitty) {
-      bands = test::decode_kitty_all(drawn.step).size();
-    } else {
-      ASSERT_EQ(sixel_picture(drawn.first, geometry, &first_at).problem, "") << c.what;
-      ASSERT_EQ(sixel_picture(drawn.step, geometry, &step_at).problem, "") << c.what;
-      bands = step_at.size();
-    }
-    ASSERT_GT(bands, 0u) << c.what;
-    EXPECT_LE(bands, c.most_bands) << c.what;
-    EXPECT_LT(drawn.step.size() * c.step_in, drawn.first.size())
-        << c.what << ": a step costs too much of the picture";
-    if (!kitty) {
-      // Every band is one image, drawn where the first frame drew it: each hides its last one,
-      // and the terminal keeps them all.
-      EXPECT_LE(first_at.size(), static_cast<std::size_t>(kSixelImagesKept)) << c.what;
-      EXPECT_EQ(first_at.size(), static_cast<std::size_t>(geometry.bands)) << c.what;
-      for (const auto& at : step_at) {
-        EXPECT_NE(std::find(first_at.begin(), first_at.end(), at), first_at.end()) << c.what;
-      }
-    }
-    // Put together with the first frame, the bands are the changed picture.
-    const std::string both = drawn.first + drawn.step;
-    const test::DecodedImage image =
-        kitty ? kitty_picture(both, geometry) : sixel_picture(both, geometry);
-    ASSERT_EQ(image.problem, "") << c.what;
-    EXPECT_EQ(differing(undone(image, region, 0xFFB000), region_pixels(picture.view(), region)), 0)
-        << c.what;
-  }
-  // Compressed, kitty's step costs at most twice what sixel sends for it.
-  Picture for_kitty("status-warning.png"), for_sixel("status-warning.png");
+// A step sends kitty only the bands it changed, and sixel the whole picture again in one
+// image, which leaves xterm no older image to keep.
+TEST(PixelCanvas, AStepSendsKittyTheBandsThatChangedAndSixelTheWholePicture) {
   const TerminalSize size{120, 40, 1080, 720};
-  EXPECT_LE(first_and_step(ImageProtocol::Kitty, for_kitty, size).step.size(),
-            2 * first_and_step(ImageProtocol::Sixel, for_sixel, size).step.size());
+  const PictureRegion region = region_of(View::Panel, 640, 480);
+
+  Picture for_kitty("status-warning.png");
+  const FiringStep kitty = first_and_step(ImageProtocol::Kitty, for_kitty, size);
+  const std::vector<test::PlacedImage> bands = test::decode_kitty_all(kitty.step);
+  // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
+  ASSERT_FALSE(bands.empty());
+  EXPECT_LE(bands.size(), 3u);
+  EXPECT_LT(kitty.step.size() * 10, kitty.first.size())
+      << "a step costs more than a tenth of the picture";
+  // Put together with the first frame, the bands are the changed picture.
+  const ImageGeometry kitty_geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
+  const test::DecodedImage after = kitty_picture(kitty.first + kitty.step, kitty_geometry);
+  ASSERT_EQ(after.problem, "");
+  EXPECT_EQ(differing(undone(after, region, 0xFFB000), region_pixels(for_kitty.view(), region)), 0);
+
+  Picture for_sixel("status-warning.png");
+  const FiringStep sixel = first_and_step(ImageProtocol::Sixel, for_sixel, size);
+  const ImageGeometry sixel_geometry = image_geometry(ImageProtocol::Sixel, region, size, {});
+  std::vector<std::pair<int, int>> at;
+  const test::DecodedImage whole = sixel_picture(sixel.step, sixel_geometry, &at);
+  ASSERT_EQ(whole.problem, "");
+  EXPECT_EQ(at.size(), 1u);
+  EXPECT_EQ(std::count(whole.rgb.begin(), whole.rgb.end(), 0x123456u), 0) << "not the whole";
+  EXPECT_EQ(differing(undone(whole, region, 0xFFB000), region_pixels(for_sixel.view(), region)), 0);
+
+  // Compressed, kitty's step costs at most twice what sixel sends for it.
+  EXPECT_LE(kitty.step.size(), 2 * sixel.step.size());
 }
 
 TEST(PixelCanvas, EveryWayOutEndsAnImageCutShortAndWipesIt) {
