@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -126,6 +128,23 @@ std::vector<Bounds> sixel_bounds(const std::vector<Memory>& pictures, TerminalSi
   return bounds;
 }
 
+// A terminal of one size that counts the bytes of the frames written to it.
+class CountingTerminal final : public TerminalPort {
+ public:
+  explicit CountingTerminal(TerminalSize size) : size_(size) {}
+  TerminalSize size() const override { return size_; }
+  void write_frame(std::string_view bytes) override { written += bytes.size(); }
+  bool read_input(std::string& /*bytes*/) override { return true; }
+  void wait(std::optional<HostClock::duration> /*timeout*/) override {}
+  bool take_redraw() override { return false; }
+  void suspend() override {}
+
+  std::size_t written = 0;
+
+ private:
+  TerminalSize size_;
+};
+
 enum class Kind { Sixel, Kitty, Symbols };
 
 std::unique_ptr<TerminalCanvas> canvas_of(Kind kind, const ScreenView& view) {
@@ -151,25 +170,24 @@ void BM_FiringStep(benchmark::State& state, Kind kind, TerminalSize size) {
   const ScreenView view = view_of(memory);
   const std::unique_ptr<TerminalCanvas> canvas = canvas_of(kind, view);
   ShownPicture shown(view, canvas->watched());
-  std::string out;
-  canvas->aim(out, size);
+  CountingTerminal terminal(size);
+  canvas->aim(terminal);
   const std::vector<int> first = shown.take_changed();
   canvas->draw({first, true});
-  state.counters["first_bytes"] = static_cast<double>(out.size());
+  state.counters["first_bytes"] = static_cast<double>(terminal.written);
 
   std::size_t next = 1 % pictures.size();
-  std::size_t bytes = 0;
+  terminal.written = 0;
   std::size_t steps = 0;
   for (auto _ : state) {
     std::copy(pictures[next].begin(), pictures[next].end(), memory.begin());
     next = (next + 1) % pictures.size();
-    out.clear();
     const std::vector<int> rows = shown.take_changed();
     canvas->draw({rows});
-    bytes += out.size();
     ++steps;
   }
-  state.counters["bytes_a_step"] = static_cast<double>(bytes) / static_cast<double>(steps);
+  state.counters["bytes_a_step"] =
+      static_cast<double>(terminal.written) / static_cast<double>(steps);
   state.counters["pictures"] = static_cast<double>(pictures.size());
   if (kind == Kind::Sixel) {
     Bounds total;

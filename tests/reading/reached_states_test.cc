@@ -18,11 +18,11 @@
 namespace panel {
 namespace {
 
-ScreenReading run_scene(const test::Scene& scene) {
+ScreenReading run_scene(const testing::Scene& scene) {
   auto parsed = parse_key_script(scene.keys);
   EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed)) << scene.keys;
   const auto fb = std::make_unique<Framebuffer>();
-  test::RedrawEveryPicture redraw(*fb);
+  testing::RedrawEveryPicture redraw(*fb);
   HeadlessServices pc(std::get<KeyScript>(std::move(parsed)), 0, RunObservers({&redraw}));
   try {
     run_program(pc, *fb);
@@ -30,7 +30,7 @@ ScreenReading run_scene(const test::Scene& scene) {
   }
   EXPECT_GT(redraw.pictures, 0);
   EXPECT_EQ(redraw.failures, 0) << redraw.first_failure;
-  EXPECT_TRUE(test::redraws_the_same(*fb));
+  EXPECT_TRUE(testing::redraws_the_same(*fb));
   return read_screen(*fb);
 }
 
@@ -50,10 +50,10 @@ TEST(ReachedStates, EveryPictureOfTheGoldenScenesDrawsAgainTheSame) {
       R"({"screen": "status", "unit": "D", "rounds": 0, "time": "0.00", "rounds_cells": "000", "time_cells": " 0.00", "temp": 70, "range": 91, "warning": "inverted", "unreadable": []})",
   };
   // clang-format on
-  static_assert(std::size(test::kScenes) == std::size(kEnds));
-  for (std::size_t i = 0; i < std::size(test::kScenes); ++i) {
-    SCOPED_TRACE(test::kScenes[i].name);
-    EXPECT_EQ(reading_json(run_scene(test::kScenes[i])), kEnds[i]);
+  static_assert(std::size(testing::kScenes) == std::size(kEnds));
+  for (std::size_t i = 0; i < std::size(testing::kScenes); ++i) {
+    SCOPED_TRACE(testing::kScenes[i].name);
+    EXPECT_EQ(reading_json(run_scene(testing::kScenes[i])), kEnds[i]);
   }
 }
 

@@ -23,16 +23,16 @@ namespace {
 
 using Draw = std::function<void(Framebuffer&)>;
 
-void invert(Framebuffer& fb, test::BandRows b) {
+void invert(Framebuffer& fb, testing::BandRows b) {
   invert_band(fb, static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.top),
               static_cast<std::int16_t>(b.x2), static_cast<std::int16_t>(b.rows));
 }
 
 void letter(Framebuffer& fb, char key, bool setup, bool both = true) {
-  const test::ExpectedLetter& u = test::kUnitLetters[key - 'a'];
+  const testing::ExpectedLetter& u = testing::kUnitLetters[key - 'a'];
   const auto unit = static_cast<UnitLetter>(key - 'a');
-  const test::Origin left = setup ? u.setup_left : u.status_left;
-  const test::Origin right = setup ? u.setup_right : u.status_right;
+  const testing::Origin left = setup ? u.setup_left : u.status_left;
+  const testing::Origin right = setup ? u.setup_right : u.status_right;
   draw_unit_letter(fb, unit, static_cast<std::int16_t>(left.x), static_cast<std::int16_t>(left.y));
   if (both) {
     draw_unit_letter(fb, unit, static_cast<std::int16_t>(right.x),
@@ -59,10 +59,10 @@ struct Case {
 };
 
 void setup(Framebuffer& fb) {
-  test::build_setup_screen(fb);
+  testing::build_setup_screen(fb);
 }
 void status(Framebuffer& fb) {
-  test::build_status_screen(fb);
+  testing::build_status_screen(fb);
 }
 
 const char* const kSetupNoBands =
@@ -76,7 +76,7 @@ const Case kCases[] = {
     {"a new framebuffer", [](Framebuffer&) {}, R"({"screen": "blank", "unit": null})", true},
     {"the set-up screen before any key", setup, kSetupNoBands, true},
     {"unit C and the first heading",
-     [](Framebuffer& fb) { setup(fb); letter(fb, 'c', true); invert(fb, test::heading_band(1)); },
+     [](Framebuffer& fb) { setup(fb); letter(fb, 'c', true); invert(fb, testing::heading_band(1)); },
      R"({"screen": "setup", "unit": "C", "bands": [{"group": 1, "heading": true}], "unreadable": []})", true},
     {"the A, two rows higher than the others",
      [](Framebuffer& fb) { setup(fb); letter(fb, 'a', true); },
@@ -84,8 +84,8 @@ const Case kCases[] = {
     {"heading and option of one group, options of others",
      [](Framebuffer& fb) {
        setup(fb); letter(fb, 'd', true);
-       invert(fb, test::option_band(1, 3)); invert(fb, test::option_band(2, 1));
-       invert(fb, test::heading_band(2)); invert(fb, test::option_band(7, 3));
+       invert(fb, testing::option_band(1, 3)); invert(fb, testing::option_band(2, 1));
+       invert(fb, testing::heading_band(2)); invert(fb, testing::option_band(7, 3));
      },
      R"({"screen": "setup", "unit": "D", "bands": [{"group": 1, "option": 3}, {"group": 2, "heading": true}, )"
      R"({"group": 2, "option": 1}, {"group": 7, "option": 3}], "unreadable": []})", true},
@@ -93,10 +93,10 @@ const Case kCases[] = {
      [](Framebuffer& fb) { setup(fb); letter(fb, 'b', true, false); },
      R"({"screen": "setup", "unit": null, "bands": [], "unreadable": ["unit"]})", false},
     {"two neighbouring options at once, their shared row inverted twice",
-     [](Framebuffer& fb) { setup(fb); invert(fb, test::option_band(3, 2)); invert(fb, test::option_band(3, 3)); },
+     [](Framebuffer& fb) { setup(fb); invert(fb, testing::option_band(3, 2)); invert(fb, testing::option_band(3, 3)); },
      R"({"screen": "setup", "unit": null, "bands": [], "unreadable": ["options 3"]})", false},
     {"a heading band one row short",
-     [](Framebuffer& fb) { setup(fb); test::BandRows b = test::heading_band(5); b.rows -= 1; invert(fb, b); },
+     [](Framebuffer& fb) { setup(fb); testing::BandRows b = testing::heading_band(5); b.rows -= 1; invert(fb, b); },
      R"({"screen": "setup", "unit": null, "bands": [], "unreadable": ["heading 5"]})", false},
     {"a pixel of the frame gone",
      [](Framebuffer& fb) { setup(fb); draw_line(fb, 300, 254, 300, 254, RasterOp::Clear); },
@@ -161,7 +161,7 @@ TEST(ScreenReading, ReadsEachPartOrSaysItCannot) {
     EXPECT_EQ(reading_json(reading), c.json);
     EXPECT_EQ(fully_read(reading), c.readable);
     if (c.readable) {
-      EXPECT_TRUE(test::redraws_the_same(*fb));
+      EXPECT_TRUE(testing::redraws_the_same(*fb));
     }
   }
 }
@@ -170,7 +170,7 @@ TEST(ScreenReading, ByteBetweenTheBanksMakesTheScreenUnknown) {
   if constexpr (kVariant != DisplayVariant::Interleaved400)
     GTEST_SKIP() << "no gaps in a linear layout";
   const auto fb = std::make_unique<Framebuffer>();
-  test::build_setup_screen(*fb);
+  testing::build_setup_screen(*fb);
   fb->memory()[0x1F40] = 0x01;  // past bank 0's last row
   EXPECT_EQ(read_screen(*fb).screen, ScreenShown::Unknown);
 }
@@ -192,7 +192,7 @@ TEST(ScreenReader, FollowsChangesAsAWholeReadingWould) {
   }
   // One cell changed: the reader sees the new digit.
   *fb = Framebuffer{};
-  test::build_status_screen(*fb);
+  testing::build_status_screen(*fb);
   reader.look();
   show_cell_digit(*fb, DigitCell::RoundsUnits, 9);
   EXPECT_TRUE(reader.look());
@@ -208,7 +208,7 @@ TEST(ScreenWords, TheScreensOwnTexts) {
   EXPECT_EQ(words.title, "MP 701-E");
   EXPECT_EQ(words.subtitle, "REMOTE SENTRY WEAPON SYSTEM");
   for (std::size_t g = 0; g < words.groups.size(); ++g) {
-    const test::ExpectedGroup& want = test::kSetupGroups[g];
+    const testing::ExpectedGroup& want = testing::kSetupGroups[g];
     std::string heading;
     for (const std::string& line : words.groups[g].heading)
       heading += (heading.empty() ? "" : " ") + line;

@@ -14,7 +14,7 @@
 #include "platform/run_observer.h"
 #include "reading/screen_reader.h"
 
-namespace panel::test {
+namespace panel::testing {
 
 inline ::testing::AssertionResult redraws_the_same(const Framebuffer& fb) {
   const ScreenReading reading = read_screen(fb);
@@ -55,4 +55,4 @@ class RedrawEveryPicture final : public RunObserver {
   const Framebuffer& fb_;
 };
 
-}  // namespace panel::test
+}  // namespace panel::testing

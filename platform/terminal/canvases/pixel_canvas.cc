@@ -39,12 +39,6 @@ PixelCanvas::PixelCanvas(ImageProtocol protocol, ScreenView screen, View view, P
 
 PixelCanvas::~PixelCanvas() = default;
 
-WatchedBytes PixelCanvas::watched() const {
-  const auto left = static_cast<std::size_t>(region_.left / 8);
-  const auto right = static_cast<std::size_t>((region_.left + region_.width + 7) / 8);
-  return {left, right - left, region_.top + region_.height};
-}
-
 std::string_view PixelCanvas::farewell() const {
   return protocol_ == ImageProtocol::Kitty ? kKittyFarewell : kSixelFarewell;
 }
@@ -83,7 +77,7 @@ void PixelCanvas::append_band(std::string& out, int band) {
   }
 }
 
-void PixelCanvas::draw(const ScreenChange& change) {
+void PixelCanvas::draw_picture(const ScreenChange& change) {
   std::string& out = frame();
   if (change.whole) {
     start(terminal_size(), out);
@@ -110,13 +104,6 @@ void PixelCanvas::draw(const ScreenChange& change) {
     append_band(out, band);
     std::copy(now.begin() + from, now.begin() + to, shown_.begin() + from);
   }
-}
-
-std::optional<int> PixelCanvas::row_below(TerminalSize size) const {
-  if (geometry_.width == 0) return std::nullopt;
-  const int below = geometry_.fit.origin.row + geometry_.fit.rows;
-  if (below >= size.rows) return std::nullopt;
-  return below;
 }
 
 }  // namespace panel

@@ -12,7 +12,7 @@
 namespace panel {
 namespace {
 
-using test::panel_words;
+using testing::panel_words;
 
 ScreenReading setup(char unit) {
   ScreenReading r;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace panel::test {
+namespace panel::testing {
 
 // A sixel pixel that no sixel drew in an image whose background shows through (P2 = 1).
 inline constexpr std::uint32_t kTransparent = 0xFF000000;
@@ -46,4 +46,4 @@ DecodedImage decode_sixel(std::string_view bytes);
 // Every sixel image in bytes, with the cell each was drawn at, as decode_kitty_all.
 std::vector<PlacedImage> decode_sixel_all(std::string_view bytes);
 
-}  // namespace panel::test
+}  // namespace panel::testing

@@ -69,7 +69,7 @@ struct Bits {
 };
 
 // The pixels of image that are not what bits holds in amber and black.
-int wrong_pixels(const test::DecodedImage& image, const Bits& bits) {
+int wrong_pixels(const testing::DecodedImage& image, const Bits& bits) {
   if (image.width != bits.width || image.height != bits.height) return -1;
   int wrong = 0;
   for (int y = 0; y < bits.height; ++y) {
@@ -194,7 +194,7 @@ TEST(SixelImage, ATerminalPaintsThePictureFromIt) {
     }
     std::string out;
     append_sixel_image(out, bits.rows(), kAmber);
-    const test::DecodedImage image = test::decode_sixel(out);
+    const testing::DecodedImage image = testing::decode_sixel(out);
     ASSERT_EQ(image.problem, "") << width << " x " << height;
     EXPECT_EQ(image.colours, 2);
     EXPECT_EQ(wrong_pixels(image, bits), 0) << width << " x " << height;
@@ -212,7 +212,7 @@ TEST(KittyImage, APngOfTwoColoursThatKittyGetsInChunks) {
     }
     std::string out;
     append_kitty_image(out, bits.rows(), kAmber, {7, 30, 2});
-    const test::DecodedImage image = test::decode_kitty(out);
+    const testing::DecodedImage image = testing::decode_kitty(out);
     ASSERT_EQ(image.problem, "") << width << " x " << height;
     EXPECT_EQ(image.columns, 30);
     EXPECT_EQ(image.rows, 2);

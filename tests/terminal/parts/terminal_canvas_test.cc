@@ -49,6 +49,7 @@ struct Picture {
   }
 };
 
+using testing::AimedCanvas;
 using testing::FakeTerminal;
 
 TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
@@ -82,7 +83,7 @@ TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
 // What a terminal shows after the frames, for the cells of the picture.
 std::vector<char32_t> shown_cells(const std::vector<std::string>& frames, TerminalSize size,
                                   const CellFit& fit) {
-  test::TerminalModel model(size.columns, size.rows);
+  testing::TerminalModel model(size.columns, size.rows);
   for (const std::string& frame : frames) EXPECT_TRUE(model.replay(frame)) << model.fault();
   std::vector<char32_t> cells;
   for (int row = 0; row < fit.rows; ++row) {
@@ -191,32 +192,35 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
     return std::make_pair(fit, same.draw(screen));
   };
 
-  host.present();
+  host.picture().draw();
   auto [fit, cells] = expected({80, 24});
   EXPECT_EQ(shown_cells(terminal.frames, {80, 24}, fit), cells);
   EXPECT_NE(terminal.frames.front().find("\x1b[0;38;2;51;255;51;48;2;0;0;0m"), std::string::npos)
       << "lit symbols in green on black";
 
   // Unchanged memory: nothing to present, and a present anyway writes nothing.
-  EXPECT_FALSE(host.picture_changed());
-  host.present();
+  EXPECT_FALSE(host.picture().due());
+  host.picture().draw();
   EXPECT_EQ(terminal.frames.size(), 1u);
 
   // One block of pixels changes: the cells under it, and only a few, are written again.
   for (int y = 100; y < 140; ++y) {
     for (int x = 300; x < 340; ++x) picture.set(x, y, true);
   }
-  ASSERT_TRUE(host.picture_changed());
-  host.present();
+  ASSERT_TRUE(host.picture().due());
+  host.picture().draw();
   ASSERT_EQ(terminal.frames.size(), 2u);
   std::tie(fit, cells) = expected({80, 24});
   EXPECT_EQ(shown_cells(terminal.frames, {80, 24}, fit), cells);
   EXPECT_LT(terminal.frames.back().size(), 200u) << "more than the changed cells";
 
-  // A resize fits the picture to the new size, centred, on a cleared screen.
+  // A resize, which the host hears at its next look at the input, fits the picture to the new
+  // size, centred, on a cleared screen.
   terminal.resize({120, 40});
-  ASSERT_TRUE(host.picture_changed());
-  host.present();
+  TypeAhead keys;
+  host.poll_input(keys);
+  ASSERT_TRUE(host.picture().due());
+  host.picture().draw();
   std::tie(fit, cells) = expected({120, 40});
   EXPECT_EQ(fit.columns, 120);
   EXPECT_EQ(shown_cells({terminal.frames.back()}, {120, 40}, fit), cells);
@@ -224,14 +228,14 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
 
 // The picture's pixels read back from an image scaled from the region to width × height,
 // each at the centre of where it went; lit where the colour is the phosphor's.
-std::vector<bool> undone(const test::DecodedImage& image, const PictureRegion& region,
+std::vector<bool> undone(const testing::DecodedImage& image, const PictureRegion& region,
                          std::uint32_t lit) {
   std::vector<bool> pixels;
   for (int y = 0; y < region.height; ++y) {
     for (int x = 0; x < region.width; ++x) {
       const int ix = static_cast<int>((x + 0.5) * image.width / region.width);
       const int iy = static_cast<int>((y + 0.5) * image.height / region.height);
-      pixels.push_back(test::nearer_lit(image.at(ix, iy), lit));
+      pixels.push_back(testing::nearer_lit(image.at(ix, iy), lit));
     }
   }
   return pixels;
@@ -254,15 +258,15 @@ int differing(const std::vector<bool>& a, const std::vector<bool>& b) {
 
 // Kitty's bands put together where they were placed: each one cell row high over all the
 // picture's columns, at the picture's origin.
-test::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& geometry) {
-  test::DecodedImage whole;
+testing::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& geometry) {
+  testing::DecodedImage whole;
   whole.width = geometry.width;
   whole.height = geometry.height;
   whole.rgb.assign(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height),
                    0x123456);  // never sent
   const int band = geometry.height / geometry.fit.rows;
-  for (const test::PlacedImage& placed : test::decode_kitty_all(bytes)) {
-    const test::DecodedImage& image = placed.image;
+  for (const testing::PlacedImage& placed : testing::decode_kitty_all(bytes)) {
+    const testing::DecodedImage& image = placed.image;
     if (!image.problem.empty()) return image;
     const int top = (placed.row - geometry.fit.origin.row) * band;
     if (placed.column != geometry.fit.origin.column || image.columns != geometry.fit.columns ||
@@ -281,15 +285,15 @@ test::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& ge
 // columns from the band's cell row, as tall as the band, without a pixel that lets an older
 // image show, and in the phosphor and black only; where is the top-left cell of each, in the
 // order drawn.
-test::DecodedImage sixel_picture(std::string_view bytes, const ImageGeometry& geometry,
-                                 std::vector<std::pair<int, int>>* where = nullptr) {
-  test::DecodedImage whole;
+testing::DecodedImage sixel_picture(std::string_view bytes, const ImageGeometry& geometry,
+                                    std::vector<std::pair<int, int>>* where = nullptr) {
+  testing::DecodedImage whole;
   whole.width = geometry.width;
   whole.height = geometry.height;
   whole.rgb.assign(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height),
                    0x123456);  // never sent
-  for (const test::PlacedImage& placed : test::decode_sixel_all(bytes)) {
-    const test::DecodedImage& image = placed.image;
+  for (const testing::PlacedImage& placed : testing::decode_sixel_all(bytes)) {
+    const testing::DecodedImage& image = placed.image;
     if (!image.problem.empty()) return image;
     if (where != nullptr) where->emplace_back(placed.column, placed.row);
     const int row = placed.row - geometry.fit.origin.row;
@@ -311,7 +315,7 @@ test::DecodedImage sixel_picture(std::string_view bytes, const ImageGeometry& ge
       return whole;
     }
     for (std::size_t p = 0; p < image.rgb.size(); ++p) {
-      if (image.rgb[p] == test::kTransparent) {
+      if (image.rgb[p] == testing::kTransparent) {
         whole.problem = "a band that hides nothing under it" + at;
         return whole;
       }
@@ -344,15 +348,14 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     PixelCanvas canvas(c.protocol, screen, c.view, Phosphor::Amber);
     const PictureRegion region = region_of(c.view, 640, 480);
     const ImageGeometry geometry = image_geometry(c.protocol, region, c.size, {});
-    std::string out;
     std::vector<int> all_rows;
     for (int y = 0; y < 480; ++y) all_rows.push_back(y);
-    canvas.aim(out, c.size);
-    canvas.draw({all_rows, true});
+    AimedCanvas aimed(canvas, c.size);
+    const std::string out = aimed.draw({all_rows, true});
     // In bands, each placed over its cells.
-    const test::DecodedImage image = c.protocol == ImageProtocol::Kitty
-                                         ? kitty_picture(out, geometry)
-                                         : sixel_picture(out, geometry);
+    const testing::DecodedImage image = c.protocol == ImageProtocol::Kitty
+                                            ? kitty_picture(out, geometry)
+                                            : sixel_picture(out, geometry);
     ASSERT_EQ(image.problem, "") << c.what;
     EXPECT_EQ(image.width, geometry.width) << c.what;
     EXPECT_EQ(image.height, geometry.height) << c.what;
@@ -375,10 +378,7 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
         << c.what << ": pixels never sent";
 
     // Nothing changed: nothing sent.
-    std::string again;
-    canvas.aim(again, c.size);
-    canvas.draw({});
-    EXPECT_EQ(again, "") << c.what;
+    EXPECT_EQ(aimed.draw({}), "") << c.what;
   }
 }
 
@@ -391,17 +391,16 @@ struct FiringStep {
 FiringStep first_and_step(ImageProtocol protocol, Picture& picture, TerminalSize size) {
   const ScreenView screen = picture.view();
   PixelCanvas canvas(protocol, screen, View::Panel, Phosphor::Amber);
+  AimedCanvas aimed(canvas, size);
   FiringStep drawn;
   const std::vector<int> top{0};
-  canvas.aim(drawn.first, size);
-  canvas.draw({top, true});
+  drawn.first = aimed.draw({top, true});
   std::vector<int> changed;
   for (int y = 90; y < 100; ++y) {
     changed.push_back(y);
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
-  canvas.aim(drawn.step, size);
-  canvas.draw({changed});
+  drawn.step = aimed.draw({changed});
   return drawn;
 }
 
@@ -413,7 +412,7 @@ TEST(PixelCanvas, AStepSendsKittyTheBandsThatChangedAndSixelTheWholePicture) {
 
   Picture for_kitty("status-warning.png");
   const FiringStep kitty = first_and_step(ImageProtocol::Kitty, for_kitty, size);
-  const std::vector<test::PlacedImage> bands = test::decode_kitty_all(kitty.step);
+  const std::vector<testing::PlacedImage> bands = testing::decode_kitty_all(kitty.step);
   // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
   ASSERT_FALSE(bands.empty());
   EXPECT_LE(bands.size(), 3u);
@@ -421,7 +420,7 @@ TEST(PixelCanvas, AStepSendsKittyTheBandsThatChangedAndSixelTheWholePicture) {
       << "a step costs more than a tenth of the picture";
   // Put together with the first frame, the bands are the changed picture.
   const ImageGeometry kitty_geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
-  const test::DecodedImage after = kitty_picture(kitty.first + kitty.step, kitty_geometry);
+  const testing::DecodedImage after = kitty_picture(kitty.first + kitty.step, kitty_geometry);
   ASSERT_EQ(after.problem, "");
   EXPECT_EQ(differing(undone(after, region, 0xFFB000), region_pixels(for_kitty.view(), region)), 0);
 
@@ -429,7 +428,7 @@ TEST(PixelCanvas, AStepSendsKittyTheBandsThatChangedAndSixelTheWholePicture) {
   const FiringStep sixel = first_and_step(ImageProtocol::Sixel, for_sixel, size);
   const ImageGeometry sixel_geometry = image_geometry(ImageProtocol::Sixel, region, size, {});
   std::vector<std::pair<int, int>> at;
-  const test::DecodedImage whole = sixel_picture(sixel.step, sixel_geometry, &at);
+  const testing::DecodedImage whole = sixel_picture(sixel.step, sixel_geometry, &at);
   ASSERT_EQ(whole.problem, "");
   EXPECT_EQ(at.size(), 1u);
   EXPECT_EQ(std::count(whole.rgb.begin(), whole.rgb.end(), 0x123456u), 0) << "not the whole";

@@ -1,0 +1,23 @@
+#include "tools/check-docs/checks.h"
+
+namespace panel::check_docs {
+
+std::span<const Check> all_checks() {
+  // clang-format off
+  static constexpr Check kChecks[] = {
+    {"program-options",  check_program_options},
+    {"headless-runs",    check_headless_runs},
+    {"project-commands", check_project_commands},
+    {"readme-commands",  check_readme_commands},
+    {"settings-files",   check_settings_files},
+    {"options-in-text",  check_options_in_text},
+    {"help-examples",    check_help_examples},
+    {"environment",      check_environment_switches},
+    {"layer-table",      check_layer_table},
+    {"links",            check_links},
+  };
+  // clang-format on
+  return kChecks;
+}
+
+}  // namespace panel::check_docs
