@@ -86,7 +86,7 @@ TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& 
   if (graphics == Graphics::Auto) {
     graphics = choose_graphics(read.answers, session->size(), hints).graphics;
   }
-  if (graphics == Graphics::Symbols || graphics == Graphics::Sixel) {
+  if (graphics == Graphics::Symbols) {
     std::string failure;
     if (chafa_face(failure) == nullptr) return {nullptr, failure, true};
   }

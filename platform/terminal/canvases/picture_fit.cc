@@ -11,6 +11,12 @@ PictureRegion region_of(View view, int display_width, int display_height) {
   return {64, 0, 512, 256, display_width, display_height};
 }
 
+WatchedBytes watched_bytes(const PictureRegion& region) {
+  const auto left = static_cast<std::size_t>(region.left / 8);
+  const auto right = static_cast<std::size_t>((region.left + region.width + 7) / 8);
+  return {left, right - left, region.top + region.height};
+}
+
 CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels cell) {
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
@@ -27,6 +33,12 @@ CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels
   wide = std::max(wide, 1);
   high = std::max(high, 1);
   return {wide, high, {(columns - wide) / 2, (rows - high) / 2}};
+}
+
+std::optional<int> row_under(const CellFit& fit, TerminalSize size) {
+  const int below = fit.origin.row + fit.rows;
+  if (fit.rows == 0 || below >= size.rows) return std::nullopt;
+  return below;
 }
 
 CellPixels cell_pixels(TerminalSize size, CellPixels known) {
@@ -46,42 +58,6 @@ void region_rgba(const ScreenView& screen, const PictureRegion& region, Rgb lit,
   for (int y = region.top; y < region.top + region.height; ++y) {
     for (int x = region.left; x < region.left + region.width; ++x) {
       const bool on = screen.pixel(x, y);
-      rgba[at++] = on ? lit.r : 0;
-      rgba[at++] = on ? lit.g : 0;
-      rgba[at++] = on ? lit.b : 0;
-      rgba[at++] = 0xFF;
-    }
-  }
-}
-
-void region_rgba_lit_wins(const ScreenView& screen, const PictureRegion& region, Rgb lit, int width,
-                          int height, std::vector<std::uint8_t>& rgba) {
-  rgba.resize(std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  // The region pixels under each target pixel, [from[i], from[i + 1]): made larger, the one
-  // under its centre; made smaller, all that it covers.
-  const auto edges = [](int source, int target) {
-    std::vector<int> from(static_cast<std::size_t>(target) + 1);
-    const auto at = [&](long long i, long long twice_offset) {
-      return static_cast<int>((2 * i + twice_offset) * source / (2LL * target));
-    };
-    for (int i = 0; i <= target; ++i) {
-      from[static_cast<std::size_t>(i)] = target >= source ? at(i, 1) : at(i, 0);
-    }
-    return from;
-  };
-  const std::vector<int> xs = edges(region.width, width);
-  const std::vector<int> ys = edges(region.height, height);
-  std::size_t at = 0;
-  for (std::size_t ty = 0; ty < static_cast<std::size_t>(height); ++ty) {
-    const int y0 = ys[ty];
-    const int y1 = height >= region.height ? y0 + 1 : ys[ty + 1];
-    for (std::size_t tx = 0; tx < static_cast<std::size_t>(width); ++tx) {
-      const int x0 = xs[tx];
-      const int x1 = width >= region.width ? x0 + 1 : xs[tx + 1];
-      bool on = false;
-      for (int y = y0; y < y1 && !on; ++y) {
-        for (int x = x0; x < x1 && !on; ++x) on = screen.pixel(region.left + x, region.top + y);
-      }
       rgba[at++] = on ? lit.r : 0;
       rgba[at++] = on ? lit.g : 0;
       rgba[at++] = on ? lit.b : 0;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/display_choices.h"
 #include "platform/phosphor.h"
+#include "platform/screen_output.h"
 #include "platform/screen_view.h"
 #include "platform/terminal/canvases/frame_writer.h"
 #include "platform/terminal/session/terminal_port.h"
@@ -24,6 +26,9 @@ struct PictureRegion {
 };
 
 PictureRegion region_of(View view, int display_width, int display_height);
+
+// The bytes of display memory under region: those of its columns, in every row to its bottom.
+WatchedBytes watched_bytes(const PictureRegion& region);
 
 // The pixels of one terminal cell; a terminal that does not say is taken as 1 × 2.
 struct CellPixels {
@@ -46,16 +51,14 @@ struct CellFit {
 // has on the monitor, centred; at least one cell.
 CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels cell);
 
+// The terminal's row just under the cells of fit, where there is one; none before a fit.
+std::optional<int> row_under(const CellFit& fit, TerminalSize size);
+
 // The cell's pixels as the terminal tells them, else known, else 1 × 2.
 CellPixels cell_pixels(TerminalSize size, CellPixels known);
 
 // region's pixels as RGBA, lit in the phosphor's colour, dark black; row after row.
 void region_rgba(const ScreenView& screen, const PictureRegion& region, Rgb lit,
                  std::vector<std::uint8_t>& rgba);
-
-// The same at width × height: a pixel is lit when any pixel of region under it is, so that
-// strokes one pixel wide stay when the picture is made smaller.
-void region_rgba_lit_wins(const ScreenView& screen, const PictureRegion& region, Rgb lit, int width,
-                          int height, std::vector<std::uint8_t>& rgba);
 
 }  // namespace panel
