@@ -88,28 +88,26 @@ WindowOpening WindowHost::open(const ScreenView& view, const WindowSettings& set
   return {std::move(host), {}};
 }
 
-// --scale as given while the window fits the usable screen, else the largest that does; by
-// default the largest that leaves a margin for the window's frame and the desktop's panels.
 Size WindowHost::with_strip(Size frame) const {
   return has_strip() ? Size{frame.w, frame.h + kStripRows} : frame;
 }
 
+// --scale as given while the window fits the usable screen, else the largest that does, as by
+// default; where the screen's size is not known, as given.
 int WindowHost::window_scale() {
   const Size frame =
       with_strip(shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view));
-  SDL_Rect usable{0, 0, frame.w, frame.h};
-  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  if (settings_.scale == 0) {
-    return fitting_scale(frame, {usable.w * 9 / 10, usable.h * 9 / 10});
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(settings_.scale, 1);
+  const OpeningScale opening = opening_scale(frame, {usable.w, usable.h}, settings_.scale);
+  if (opening.reduced) {
+    std::fprintf(stderr,
+                 "%s: --scale %d makes a %d x %d window, which does not fit the screen's %d x "
+                 "%d; using --scale %d\n",
+                 settings_.program.c_str(), settings_.scale, frame.w * settings_.scale,
+                 frame.h * settings_.scale, usable.w, usable.h, opening.scale);
   }
-  const int fits = fitting_scale(frame, {usable.w, usable.h});
-  if (!known || settings_.scale <= fits) return settings_.scale;
-  std::fprintf(stderr,
-               "%s: --scale %d makes a %d x %d window, larger than the screen's %d x %d; "
-               "using --scale %d\n",
-               settings_.program.c_str(), settings_.scale, frame.w * settings_.scale,
-               frame.h * settings_.scale, usable.w, usable.h, fits);
-  return fits;
+  return opening.scale;
 }
 
 std::string WindowHost::create() {

@@ -30,9 +30,10 @@ WriteOutcome written(Writer writer, const ScreenView& view, const std::string& p
 }
 
 // The outputs of the end, each apart: one that fails keeps none of the others from being
-// written. With seen, the screenshot is the picture as the tube showed it.
+// written. With seen, the screenshot is the picture as the tube showed it; the description is
+// the reading as JSON.
 std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
-                                       Phosphor phosphor, const ScreenReading* reading,
+                                       Phosphor phosphor, const std::string* description,
                                        const SeenPicture* seen) {
   std::vector<WriteOutcome> outcomes;
   outcomes.reserve(3);
@@ -47,19 +48,26 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
     };
     outcomes.push_back(written(screenshot, view, *outputs.screenshot));
   }
-  if (outputs.describe && reading != nullptr) {
-    const auto description = [reading](const ScreenView&, const std::string& path) {
-      const std::string text = reading_json(*reading) + "\n";
+  if (outputs.describe && description != nullptr) {
+    const auto describe = [description](const ScreenView&, const std::string& path) {
+      const std::string text = *description + "\n";
       return write_output(
           path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     };
-    outcomes.push_back(written(description, view, *outputs.describe));
+    outcomes.push_back(written(describe, view, *outputs.describe));
   }
   std::vector<std::string> failures;
   for (WriteOutcome& outcome : outcomes) {
     if (!outcome.ok()) failures.push_back(std::move(outcome.error));
   }
   return failures;
+}
+
+// The reading as JSON, made only for a description: a whole reading costs more than the run it
+// describes.
+std::string description_of(const OpenReading& open) {
+  const std::unique_ptr<ReadingSource> reading = open();
+  return reading_json(reading->reading_now(), reading->words());
 }
 
 std::optional<std::string> write_movie(MovieRecorder& movie) {
@@ -210,22 +218,21 @@ void RunOutputs::write_at_end(bool terminal_held) {
     Outputs now = o.outputs;
     o.description_waits = terminal_held && now.describe && goes_to_the_terminal(*now.describe);
     if (o.description_waits) now.describe.reset();
-    // Read only for a description: a whole reading costs more than the run it describes.
-    std::optional<ScreenReading> reading;
-    if (now.describe) reading = o.run.reading()->reading_now();
-    o.failures = write_outputs(o.run.memory, now, o.run.phosphor, reading ? &*reading : nullptr,
-                               o.seen.get());
+    std::optional<std::string> description;
+    if (now.describe) description = description_of(o.run.reading);
+    o.failures = write_outputs(o.run.memory, now, o.run.phosphor,
+                               description ? &*description : nullptr, o.seen.get());
     if (movie_failed) o.failures.push_back(*movie_failed);
     if (o.recorder && !o.recorder->failure().empty()) o.failures.push_back(o.recorder->failure());
     if (o.events && !o.events->failure().empty()) o.failures.push_back(o.events->failure());
   }
   if (o.description_waits && !terminal_held) {
     o.description_waits = false;
-    Outputs description;
-    description.describe = o.outputs.describe;
-    const ScreenReading reading = o.run.reading()->reading_now();
+    Outputs later;
+    later.describe = o.outputs.describe;
+    const std::string description = description_of(o.run.reading);
     for (std::string& failure :
-         write_outputs(o.run.memory, description, o.run.phosphor, &reading, nullptr)) {
+         write_outputs(o.run.memory, later, o.run.phosphor, &description, nullptr)) {
       o.failures.push_back(std::move(failure));
     }
   }

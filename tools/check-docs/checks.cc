@@ -13,6 +13,9 @@ std::span<const Check> all_checks() {
     {"options-in-text",  check_options_in_text},
     {"help-examples",    check_help_examples},
     {"environment",      check_environment_switches},
+    {"settings-list",    check_settings_list},
+    {"exit-statuses",    check_exit_statuses},
+    {"man-pages",        check_man_pages},
     {"layer-table",      check_layer_table},
     {"links",            check_links},
   };

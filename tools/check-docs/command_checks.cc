@@ -199,6 +199,11 @@ void check_headless_runs(const Project& project, Findings& findings) {
                          << "' ended otherwise: " << child.account();
       } else if (status == 0) {
         check_outputs(command.place, folder.file(""), options, child.output(), findings);
+        if (command.prints && child.output() != *command.prints) {
+          findings.fault() << command.place << ": '" << command.text
+                           << "' prints otherwise than shown:\n"
+                           << child.output();
+        }
       }
     }
   }
@@ -306,7 +311,7 @@ void check_help_examples(const Project& project, Findings& findings) {
     if (lines[i] == "Examples:") examples = true;
     // A command stands two blanks in, what it does under it further in.
     if (!examples || !lines[i].starts_with("  ") || lines[i].starts_with("   ")) continue;
-    const Command command{{page, static_cast<int>(i + 1)}, lines[i].substr(2), ""};
+    const Command command{{page, static_cast<int>(i + 1)}, lines[i].substr(2), "", std::nullopt};
     const auto program = program_command(command_words(command.text));
     if (!program) {
       findings.fault() << command.place << ": '" << command.text << "' starts no program";

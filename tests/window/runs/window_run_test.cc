@@ -725,8 +725,8 @@ TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
     display.ask_to_close(window);
     EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
     EXPECT_EQ(program->messages(),
-              "panel480: --scale 3 makes a 1920 x 1536 window, larger than the screen's 1920 x "
-              "1200; using --scale 2\npanel480: presenting through the " +
+              "panel480: --scale 3 makes a 1920 x 1536 window, which does not fit the screen's "
+              "1920 x 1200; using --scale 2\npanel480: presenting through the " +
                   std::string(path) + "\n");
   }
 }
