@@ -67,6 +67,7 @@ class WindowHost final : public RealtimeHost {
   HostClock::duration refresh_;
 
   SDL_Window* window_ = nullptr;
+  Size windowed_{};  // the window's size out of full screen
   std::unique_ptr<Presenter> presenter_;
   HostClock::time_point last_pump_{};
   bool needs_render_ = true;
