@@ -493,6 +493,7 @@ void check_project_command(const Command& command, const Args& w,
   const std::string& first = w[0];
   if (first == "make") {
     for (std::size_t i = 1; i < w.size(); ++i) {
+      if (w[i].starts_with("-j")) continue;  // make's own; its test is the job count's below
       const std::size_t equals = w[i].find('=');
       if (equals == std::string::npos) {
         EXPECT_TRUE(file_has_line_start(makefile, w[i] + ":"))
@@ -539,6 +540,62 @@ TEST(DocCommands, TargetsToolsFilesAndLabelsAreThere) {
     const Args w = command_words(command.text);
     if (!w.empty()) check_project_command(command, w, labels);
   }
+}
+
+// What make would run (make -n, in a build folder of the test's own) as "tool --parallel N"
+// for each cmake --build and ctest; N is empty where --parallel names no number. make takes no
+// count from the make or the environment that runs the test.
+std::vector<std::string> parallel_counts(const Args& args) {
+  const testing::TempDir build;
+  Args argv{
+      "make", "-C", kSource.string(), "-n", "--no-print-directory", "BUILD=" + build.file("build")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const testing::Finished made = testing::run_to_end(argv, {"MAKEFLAGS", "MFLAGS", "JOBS"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  std::vector<std::string> counts;
+  for (const std::string& line : lines_of(made.out)) {
+    const Args w = words(line);
+    const bool builds = w.size() > 1 && w[0] == "cmake" && w[1] == "--build";
+    if (!builds && (w.empty() || w[0] != "ctest")) continue;
+    const auto at = std::find(w.begin(), w.end(), "--parallel");
+    const bool counted = at != w.end() && at + 1 != w.end() && !(at + 1)->starts_with("--");
+    counts.push_back(w[0] + " --parallel " + (counted ? *(at + 1) : ""));
+  }
+  return counts;
+}
+
+// make's -jN, or JOBS=N, is how many jobs every build and test run takes, in the pages'
+// commands and in a table of the forms; with neither, ninja chooses and ctest takes a test a
+// core, as on a large machine.
+TEST(DocCommands, AJobCountGivenToMakeReachesTheBuildAndTheTests) {
+  int shown = 0;
+  for (const Command& command : all_commands().list) {
+    const Args w = command_words(command.text);
+    if (w.empty() || w[0] != "make") continue;
+    const auto count = std::find_if(w.begin(), w.end(), [](const std::string& word) {
+      return word.starts_with("-j") && word.size() > 2;
+    });
+    if (count == w.end()) continue;
+    ++shown;
+    const std::vector<std::string> counts = parallel_counts(Args(w.begin() + 1, w.end()));
+    EXPECT_FALSE(counts.empty()) << command.place << ": make -n shows no build";
+    for (const std::string& seen : counts) {
+      EXPECT_TRUE(seen.ends_with(" --parallel " + count->substr(2)))
+          << command.place << ": " << seen;
+    }
+  }
+  EXPECT_GT(shown, 0) << "no page shows make with a job count";
+
+  struct Case {
+    Args args;
+    std::vector<std::string> counts;
+  };
+  const Case cases[] = {
+      {{"JOBS=3", "check"}, {"cmake --parallel 3", "ctest --parallel 3"}},
+      {{"-j8", "JOBS=1", "build"}, {"cmake --parallel 1"}},
+      {{"build", "check"}, {"cmake --parallel ", "cmake --parallel ", "ctest --parallel $(nproc)"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parallel_counts(c.args), c.counts) << joined(c.args);
 }
 
 TEST(DocCommands, TheReadmeGivesExactlyTheTwoCommands) {
