@@ -45,10 +45,12 @@ configure:
 build: configure
 	cmake --build $(BUILD) $(PARALLEL) --target $(PROGRAMS)
 
+# A run ended by Ctrl+C (130), SIGTERM (143) or a hang-up (129) is a run done, not a failed
+# build; a program that could not run still fails (tools/run-program.sh).
 run:
 	@tools/install-deps.sh run
 	@$(MAKE) --no-print-directory build
-	$(BUILD)/bin/panel480 $(ARGS)
+	tools/run-program.sh $(BUILD)/bin/panel480 $(ARGS)
 
 # Every test; a build that found no test (GoogleTest missing) fails rather than passing empty.
 test:

@@ -66,9 +66,9 @@ std::size_t first_nonzero(const TopRows& rows, std::size_t from) {
   return from;
 }
 
-using panel::test::ExpectedGroup;
-using panel::test::kOptionBandRows;
-using panel::test::kSetupGroups;
+using panel::testing::ExpectedGroup;
+using panel::testing::kOptionBandRows;
+using panel::testing::kSetupGroups;
 
 constexpr std::size_t kWeaponStatus = 1;
 constexpr std::size_t kArmed = 1;  // SAFE, then ARMED

@@ -3,16 +3,16 @@
 // page's canvas. Each is one implementation of this face, and a new kind (a text canvas, a
 // look) is one more.
 //
-// The host keeps, in a ShownPicture, what the output last showed of the bytes it watches, and
-// when they differ it takes the rows that changed and hands them to draw:
-//   ShownPicture shown(view, output.watched());
-//   if (shown.any_changed() || output.settling()) output.draw({shown.take_changed(), whole, now});
-// An output reads display memory through its ScreenView and never learns which display
-// variant it serves; what it draws on (a renderer, the terminal's bytes, the page) is its host's.
+// One loop drives every output (PictureLoop, platform/realtime/picture_loop.h): it keeps what
+// the output last showed of the bytes it watches, and when they differ, or the output is still
+// settling, it fits the output and hands it the rows that changed. An output reads display
+// memory through its ScreenView and never learns which display variant it serves; what it
+// draws on (a renderer, the terminal's bytes, the page) is its host's.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "platform/screen_view.h"
@@ -42,16 +42,25 @@ struct ScreenChange {
   std::chrono::steady_clock::time_point at{};
 };
 
+// What an output found of what it draws on, just before a draw.
+enum class OutputFit : std::uint8_t {
+  Same,    // as at the last draw
+  Anew,    // laid out afresh (a new size, new textures): it holds nothing of the picture yet
+  Unable,  // nothing can be drawn now; the rows wait for a later draw
+};
+
 class ScreenOutput {
  public:
   virtual ~ScreenOutput() = default;
 
   // The bytes of display memory the output shows; asked once, before the first draw.
   virtual WatchedBytes watched() const = 0;
+  // Follows the size of what it draws on; asked before each draw.
+  virtual OutputFit fit() { return OutputFit::Same; }
   // Brings the output up to the picture in display memory now.
   virtual void draw(const ScreenChange& change) = 0;
-  // True while the output goes on changing with display memory standing still, as a glow that
-  // fades: the host then draws again at its refresh, with no rows changed, until it settles.
+  // True while the output has more to show with display memory standing still, as a glow that
+  // fades: it is then drawn again at the next refresh, with no rows changed, until it settles.
   virtual bool settling() const { return false; }
 };
 

@@ -44,14 +44,17 @@ for arch in "${arches[@]}"; do
   emulator=$(cmake -P "$tmp/emulator.cmake" 2>&1)
   IFS=';' read -r -a emulate <<<"$emulator"
   [ -x "${emulate[0]}" ] || { echo "check-cross: no emulator for $arch" >&2; exit 1; }
-  cmake --build "$build" --parallel --target panel400 panel480 core_tests platform_tests \
-    launcher_tests
+  # The platform's shared pieces that the stand-ins run on, a room each in tests/platform/.
+  platform_rooms=(headless key_script realtime readout writing)
+  cmake --build "$build" --parallel --target panel400 panel480 core_tests \
+    "${platform_rooms[@]/%/_tests}" launcher_tests
 
   # The core's tests, and the stand-ins' and the launcher's parts that run in process (the key
   # script, the options, the outputs), where char is unsigned and armhf's long is 32 bits.
   echo "== $arch: the core's and the platform's tests under ${emulate[0]##*/}"
+  rooms=$(IFS='|'; echo "${platform_rooms[*]}")
   ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)" \
-    -L '^(core|platform|launcher)$' -LE '^process$'
+    -L "^(core|$rooms|launcher)\$" -LE '^process$'
 
   echo "== $arch: headless runs against this machine's"
   peak=0

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "display/display_variant.h"
-#include "platform/realtime/realtime_services.h"
+#include "platform/realtime/realtime_run.h"
 
 namespace panel {
 

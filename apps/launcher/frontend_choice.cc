@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/environment.h"
+
 namespace panel {
 
 FrontendChoice choose_frontend(const HostEnvironment& found) {
@@ -25,8 +27,8 @@ bool is_virtual_console(std::string_view tty_name) {
 
 HostEnvironment host_environment() {
   HostEnvironment found;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
+  for (const EnvironmentVariable& session : {kDisplayEnv, kWaylandDisplayEnv}) {
+    const char* value = std::getenv(session.name);
     if (value != nullptr && *value != '\0') found.graphical_session = true;
   }
   found.input_is_terminal = ::isatty(STDIN_FILENO) != 0;

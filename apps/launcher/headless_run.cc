@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "operation/program_sequence.h"
+#include "platform/headless/headless_services.h"
 
 namespace panel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "display/framebuffer.h"
-#include "platform/headless/headless_services.h"
+#include "platform/key_script/key_script.h"
 #include "platform/run_ended.h"
 #include "platform/run_observer.h"
 

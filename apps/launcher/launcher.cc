@@ -16,24 +16,15 @@
 #include "apps/launcher/frontend_run.h"
 #include "apps/launcher/headless_run.h"
 #include "apps/launcher/keys_file.h"
+#include "apps/launcher/live_reading.h"
 #include "apps/launcher/options.h"
-#include "apps/launcher/outputs.h"
-#include "apps/launcher/screen_events.h"
 #include "apps/launcher/settings_file.h"
 #include "apps/launcher/usage.h"
 #include "display/display_variant.h"
 #include "platform/exit_status.h"
-#include "platform/key_script/key_recorder.h"
-#include "platform/look/seen_picture.h"
-#include "platform/movie/movie_loader.h"
-#include "platform/movie/movie_recorder.h"
-#include "platform/phosphor.h"
-#include "platform/realtime/realtime_services.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/terminal/terminal_opening.h"
-#include "platform/writing/ending_signals_held.h"
-#include "platform/writing/output_file.h"
-#include "reading/screen_reader.h"
+#include "platform/writing/run_outputs.h"
 
 namespace panel {
 namespace {
@@ -68,24 +59,14 @@ std::string_view frontend_name(Frontend frontend) {
   return "a headless run";
 }
 
-int run(RunOptions options) {
-  if (auto overlap = outputs_overlap(options.outputs, options.recording.path)) {
-    return refuse(*overlap, false);
-  }
-  if (options.outputs.events && options.frontend == Frontend::Terminal &&
-      same_output(*options.outputs.events, "-")) {
-    return refuse("--events " + *options.outputs.events +
-                      " goes to standard output, where the terminal draws the panel; name a "
-                      "file or a FIFO",
-                  false);
-  }
+// The keys the run plays and the clock it starts at: the keys file read, or the demo's script.
+std::optional<std::string> resolve_keys(RunOptions& options) {
   if (options.keys_file) {
     auto read = read_keys_file(*options.keys_file);
-    if (const auto* error = std::get_if<std::string>(&read)) return refuse(*error, false);
+    if (const auto* error = std::get_if<std::string>(&read)) return *error;
     options.keys = std::move(std::get<KeyScript>(read));
     if (options.keys.clock_start && options.clock_start) {
-      return refuse(
-          "--clock-start and CLOCK= in " + *options.keys_file + " cannot be used together", false);
+      return "--clock-start and CLOCK= in " + *options.keys_file + " cannot be used together";
     }
   }
   // Headless runs start at 0; real clocks, like the BIOS, at the ticks since midnight.
@@ -93,116 +74,82 @@ int run(RunOptions options) {
   if (!options.clock_start) {
     options.clock_start = options.frontend == Frontend::Headless ? 0 : ticks_since_midnight();
   }
-
-  std::unique_ptr<KeyRecorder> recorder;
-  if (options.recording.path) {
-    const std::string about = std::string(kProgram) + " " + PANEL_VERSION + ", recorded in " +
-                              std::string(frontend_name(options.frontend));
-    auto made = KeyRecorder::create(*options.recording.path, options.recording.overwrite, about,
-                                    *options.clock_start);
-    if (const auto* error = std::get_if<std::string>(&made)) return refuse(*error, false);
-    recorder = std::move(std::get<std::unique_ptr<KeyRecorder>>(made));
-  }
   if (options.demo) {
     auto demo = parse_key_script(demo_script(kTicksPerCooledRow));
     if (const auto* error = std::get_if<KeyScriptError>(&demo)) {
-      return refuse("the demo's script: " + describe(*error), false);
+      return "the demo's script: " + describe(*error);
     }
     options.keys = std::move(std::get<KeyScript>(demo));
   }
+  return std::nullopt;
+}
+
+// The run on its frontend; nothing when it never started, which is said here.
+std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb, RunOutputs& outputs) {
+  const RunObservers& observers = outputs.observers();
+  if (options.frontend == Frontend::Headless) {
+    return run_headless(std::move(options.keys), *options.clock_start, fb, observers);
+  }
+  const AtRunEnd write_at_end = [&outputs] { outputs.write_at_end(); };
+  const AtRunEnd display_lost = [&outputs] {
+    outputs.write_at_end();
+    report(outputs.failures());
+  };
+  FrontendRun frontend = options.frontend == Frontend::Window
+                             ? run_in_window(options, fb, write_at_end, display_lost, observers)
+                             : run_in_terminal(options, fb, write_at_end, observers);
+  if (!frontend.ended && options.fallback == Frontend::Terminal) {
+    std::fprintf(stderr, "%s: no window (%s); running in the terminal instead\n", kProgram,
+                 frontend.cause.c_str());
+    frontend = run_in_terminal(options, fb, write_at_end, observers);
+  }
+  if (!frontend.ended) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
+  }
+  return frontend.ended;
+}
+
+int run(RunOptions options) {
+  if (auto refused = outputs_refused(options.outputs, options.recording,
+                                     options.frontend == Frontend::Terminal)) {
+    return refuse(*refused, false);
+  }
+  if (auto refused = resolve_keys(options)) return refuse(*refused, false);
 
   // The whole 64 KiB segment is backed; it lives on the heap, not on the stack.
   const auto fb = std::make_unique<Framebuffer>();
-  std::unique_ptr<MovieRecorder> movie;
-  if (options.outputs.movie) {
-    const MovieRequest request{*options.outputs.movie, options.outputs.movie_scale,
-                               lit_color(options.display.phosphor),
-                               options.outputs.movie_max_frames};
-    auto made = MovieRecorder::create(framebuffer_view(*fb), request, open_movie_encoder);
-    if (const auto* error = std::get_if<std::string>(&made)) {
-      if (recorder) recorder->discard();
-      return refuse(*error, false);
-    }
-    movie = std::move(std::get<std::unique_ptr<MovieRecorder>>(made));
-  }
-  std::optional<ScreenEvents> events;
-  if (options.outputs.events) {
-    auto opened = OutputStream::open(*options.outputs.events);
-    if (const auto* error = std::get_if<std::string>(&opened)) return refuse(*error, false);
-    // A reader that goes away is a failed write, reported at the end, not the end of the run.
-    std::signal(SIGPIPE, SIG_IGN);
-    events.emplace(*fb, std::move(std::get<OutputStream>(opened)));
-  }
-  std::optional<SeenPicture> seen;
-  if (options.outputs.screenshot && options.outputs.screenshot_look == Look::Crt) {
-    seen.emplace(framebuffer_view(*fb), options.display.phosphor, options.display.aspect,
-                 options.outputs.screenshot_framing.view);
-  }
-  std::vector<RunObserver*> watching;
-  if (recorder) watching.push_back(recorder.get());
-  if (movie) watching.push_back(movie.get());
-  if (events) watching.push_back(&*events);
-  if (seen) watching.push_back(&*seen);
-  const RunObservers observers(std::move(watching));
-  // From the end of the run until the outputs are in place and reported.
-  std::optional<EndingSignalsHeld> held;
-  std::vector<std::string> failures;
-  const AtRunEnd write_at_end = [&] {
-    if (held) return;  // once, should the display go away as the window closes
-    held.emplace();
-    // Read only for a description: a whole reading costs more than the run it describes.
-    std::optional<ScreenReading> reading;
-    if (options.outputs.describe) reading = read_screen(*fb);
-    failures = write_outputs(framebuffer_view(*fb), options.outputs, options.display.phosphor,
-                             reading ? &*reading : nullptr, seen ? &*seen : nullptr);
-    if (movie) {
-      if (auto failed = write_movie(*movie)) failures.push_back(*failed);
-    }
-    if (recorder && !recorder->failure().empty()) failures.push_back(recorder->failure());
-    if (events && !events->failure().empty()) failures.push_back(events->failure());
-  };
-  // The run on its frontend; nothing when it never started, which is said here.
-  const auto run_on_frontend = [&]() -> std::optional<RunEnded> {
-    if (options.frontend == Frontend::Headless) {
-      return run_headless(std::move(options.keys), *options.clock_start, *fb, observers);
-    }
-    const AtRunEnd display_lost = [&] {
-      write_at_end();
-      report(failures);
-    };
-    FrontendRun frontend = options.frontend == Frontend::Window
-                               ? run_in_window(options, *fb, write_at_end, display_lost, observers)
-                               : run_in_terminal(options, *fb, write_at_end, observers);
-    if (!frontend.ended && options.fallback == Frontend::Terminal) {
-      std::fprintf(stderr, "%s: no window (%s); running in the terminal instead\n", kProgram,
-                   frontend.cause.c_str());
-      frontend = run_in_terminal(options, *fb, write_at_end, observers);
-    }
-    if (!frontend.ended) {
-      std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
-    }
-    return frontend.ended;
-  };
+  auto opened = open_run_outputs(
+      options.outputs, options.recording,
+      {.memory = framebuffer_view(*fb),
+       .phosphor = options.display.phosphor,
+       .aspect = options.display.aspect,
+       .clock_start = *options.clock_start,
+       .recorded_by = std::string(kProgram) + " " + PANEL_VERSION + ", recorded in " +
+                      std::string(frontend_name(options.frontend)),
+       .reading = [&fb] { return std::make_unique<LiveReading>(*fb); }});
+  if (const auto* error = std::get_if<std::string>(&opened)) return refuse(*error, false);
+  RunOutputs& outputs = std::get<RunOutputs>(opened);
+
   std::optional<RunEnded> ended;
   bool ran_out = false;
   try {
-    ended = run_on_frontend();
+    ended = run_on_frontend(options, *fb, outputs);
     if (!ended) {
-      if (recorder) recorder->discard();
+      outputs.discard();
       return kExitNothingRan;
     }
   } catch (const std::bad_alloc&) {
     // The run had started: what it made so far is still written, and the rest said.
     ran_out = true;
   }
-  write_at_end();
-  if (ran_out) failures.emplace_back("out of memory; the run was cut short");
+  outputs.write_at_end();
   // The terminal is handed back by now, so that the messages stay on the screen.
-  if (movie && !movie->notice().empty()) report({movie->notice()});
-  report(failures);
-  held.reset();  // a signal that came meanwhile acts now
-  // The program's own code, or how the user ended it (0 for a closed window, 130 for Ctrl+C).
-  return failures.empty() && ended ? ended->exit_code : kExitOutputFailed;
+  report(outputs.notices());
+  report(outputs.failures());
+  if (ran_out) std::fprintf(stderr, "%s: out of memory; the run was cut short\n", kProgram);
+  // The program's own code, or how the user ended it (0 for a closed window, 130 for Ctrl+C);
+  // a signal that came meanwhile acts as the outputs are dropped.
+  return outputs.failures().empty() && ended ? ended->exit_code : kExitOutputFailed;
 }
 
 int launch_or_throw(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <type_traits>
 #include <vector>
 
 #include "platform/display_choices.h"
@@ -13,48 +14,93 @@
 namespace panel {
 namespace {
 
-template <typename Value, std::size_t N>
-Refusal read_named(const std::array<Named<Value>, N>& names, Value& into, std::string_view name,
-                   std::string_view value) {
-  const std::optional<Value> found = value_named(names, value);
-  if (!found) {
-    return std::string(name) + ": '" + std::string(value) + "' is not one of " + names_of(names);
+// The kinds of value a row reads, each given the field it sets as a path of members from the
+// run's options: &RunOptions::display, &DisplayOptions::phosphor.
+
+// The field at the end of the path.
+template <auto first, auto... rest>
+constexpr auto& field(auto& options) {
+  if constexpr (sizeof...(rest) == 0) {
+    return options.*first;
+  } else {
+    return field<rest...>(options.*first);
   }
-  into = *found;
+}
+
+// Its being given sets it.
+template <auto... path>
+Refusal flag(Given& given, std::string_view, std::string_view) {
+  field<path...>(given.options.run) = true;
   return std::nullopt;
 }
 
-Refusal read_whole_number(int& into, int largest, std::string_view name, std::string_view value) {
-  const Decimal number = parse_decimal(value, static_cast<std::uint32_t>(largest));
+// One of the names of a table of display_choices.h.
+template <const auto& names, auto... path>
+Refusal named(Given& given, std::string_view name, std::string_view value) {
+  const auto found = value_named(names, value);
+  if (!found) {
+    return std::string(name) + ": '" + std::string(value) + "' is not one of " + names_of(names);
+  }
+  field<path...>(given.options.run) = *found;
+  return std::nullopt;
+}
+
+// A whole number from 1 to largest.
+template <auto largest, auto... path>
+Refusal whole_number(Given& given, std::string_view name, std::string_view value) {
+  const Decimal number = parse_decimal(value, largest);
   if (number.status != Decimal::Ok || number.value == 0) {
     return std::string(name) + ": '" + std::string(value) + "' is not a whole number from 1 to " +
            std::to_string(largest);
   }
-  into = static_cast<int>(number.value);
+  auto& into = field<path...>(given.options.run);
+  into = static_cast<std::remove_reference_t<decltype(into)>>(number.value);
   return std::nullopt;
 }
 
-Refusal read_file_name(std::optional<std::string>& into, std::string_view name,
-                       std::string_view value) {
+// Any name but none.
+template <auto... path>
+Refusal file_name(Given& given, std::string_view name, std::string_view value) {
   if (value.empty()) return std::string(name) + " needs a file name";
-  into = std::string(value);
+  field<path...>(given.options.run) = std::string(value);
   return std::nullopt;
 }
 
-Refusal ask_help(Given& given, std::string_view, std::string_view) {
-  given.options.request = Request::Help;
+// A file whose format its name may promise, by its extension.
+struct FileFormat {
+  std::string_view extension;
+  std::string_view said;  // of the refusal: "the screenshot is a PNG"
+};
+inline constexpr FileFormat kPng{".png", "screenshot is a PNG"};
+inline constexpr FileFormat kGif{".gif", "movie is a GIF"};
+
+// A name that promises another format is a mistake the user would find only on opening the
+// file; a name without an extension (-, a device, a FIFO) promises nothing.
+template <const FileFormat& format, auto... path>
+Refusal file_of(Given& given, std::string_view name, std::string_view value) {
+  std::string given_extension = std::filesystem::path(value).extension().string();
+  std::transform(given_extension.begin(), given_extension.end(), given_extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!given_extension.empty() && given_extension != format.extension) {
+    return std::string(name) + ": '" + std::string(value) + "' names another format; the " +
+           std::string(format.said) + ", so its name ends in " + std::string(format.extension);
+  }
+  return file_name<path...>(given, name, value);
+}
+
+// Answered instead of a run.
+template <Request request>
+Refusal ask(Given& given, std::string_view, std::string_view) {
+  given.options.request = request;
   return std::nullopt;
 }
 
-Refusal ask_version(Given& given, std::string_view, std::string_view) {
-  given.options.request = Request::Version;
+// Its being given is all it says.
+Refusal noted(Given&, std::string_view, std::string_view) {
   return std::nullopt;
 }
 
-Refusal ask_graphics_info(Given& given, std::string_view, std::string_view) {
-  given.options.request = Request::GraphicsInfo;
-  return std::nullopt;
-}
+// The options that read their own way.
 
 Refusal read_frontend(Given& given, std::string_view, std::string_view value) {
   const std::optional<Frontend> found = value_named(kFrontendNames, value);
@@ -67,53 +113,12 @@ Refusal read_frontend(Given& given, std::string_view, std::string_view value) {
   return std::nullopt;
 }
 
-Refusal read_color(Given& given, std::string_view name, std::string_view value) {
-  return read_named(kPhosphorNames, given.options.run.display.phosphor, name, value);
-}
-
-Refusal read_view(Given& given, std::string_view name, std::string_view value) {
-  return read_named(kViewNames, given.options.run.display.view, name, value);
-}
-
-Refusal read_screenshot_view(Given& given, std::string_view name, std::string_view value) {
-  return read_named(kViewNames, given.options.run.outputs.screenshot_framing.view, name, value);
-}
-
-Refusal read_screenshot_aspect(Given& given, std::string_view name, std::string_view value) {
-  return read_named(kAspectNames, given.options.run.outputs.screenshot_framing.aspect, name, value);
-}
-
-Refusal read_scale(Given& given, std::string_view name, std::string_view value) {
-  return read_whole_number(given.options.run.display.scale, kLargestScale, name, value);
-}
-
-Refusal read_aspect(Given& given, std::string_view name, std::string_view value) {
-  return read_named(kAspectNames, given.options.run.display.aspect, name, value);
-}
-
-Refusal read_fullscreen(Given& given, std::string_view, std::string_view) {
-  given.options.run.display.fullscreen = true;
-  return std::nullopt;
-}
-
-Refusal read_present(Given& given, std::string_view name, std::string_view value) {
-  return read_named(kPresentNames, given.options.run.display.present, name, value);
-}
-
-Refusal read_look(Given& given, std::string_view name, std::string_view value) {
-  return read_named(kLookNames, given.options.run.display.look, name, value);
-}
-
 Refusal read_kiosk(Given& given, std::string_view, std::string_view) {
   RunOptions& run = given.options.run;
   run.display.kiosk = true;
   run.display.fullscreen = true;
   run.loop = true;  // a visitor who plays to the end leaves the screen as it was found
   return std::nullopt;
-}
-
-Refusal read_graphics(Given& given, std::string_view name, std::string_view value) {
-  return read_named(kGraphicsNames, given.options.run.terminal.graphics, name, value);
 }
 
 Refusal read_symbols(Given& given, std::string_view name, std::string_view value) {
@@ -131,20 +136,6 @@ Refusal read_keys(Given& given, std::string_view name, std::string_view value) {
   return std::nullopt;
 }
 
-Refusal read_keys_file(Given& given, std::string_view name, std::string_view value) {
-  return read_file_name(given.options.run.keys_file, name, value);
-}
-
-Refusal read_demo(Given& given, std::string_view, std::string_view) {
-  given.options.run.demo = true;
-  return std::nullopt;
-}
-
-Refusal read_loop(Given& given, std::string_view, std::string_view) {
-  given.options.run.loop = true;
-  return std::nullopt;
-}
-
 Refusal read_clock_start(Given& given, std::string_view name, std::string_view value) {
   const Decimal ticks = parse_decimal(value, 0xFFFF);
   if (ticks.status != Decimal::Ok) {
@@ -154,73 +145,9 @@ Refusal read_clock_start(Given& given, std::string_view name, std::string_view v
   return std::nullopt;
 }
 
-Refusal read_describe(Given& given, std::string_view name, std::string_view value) {
-  return read_file_name(given.options.run.outputs.describe, name, value);
-}
-
-Refusal read_events(Given& given, std::string_view name, std::string_view value) {
-  return read_file_name(given.options.run.outputs.events, name, value);
-}
-
-Refusal read_dump_memory(Given& given, std::string_view name, std::string_view value) {
-  return read_file_name(given.options.run.outputs.dump_memory, name, value);
-}
-
-// A name that promises another format is a mistake the user would find only on opening the
-// file; a name without an extension (-, a device, a FIFO) promises nothing.
-Refusal check_extension(std::string_view name, std::string_view value, std::string_view kind,
-                        std::string_view extension) {
-  std::string given = std::filesystem::path(value).extension().string();
-  std::transform(given.begin(), given.end(), given.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (given.empty() || given == extension) return std::nullopt;
-  return std::string(name) + ": '" + std::string(value) + "' names another format; the " +
-         std::string(kind) + ", so its name ends in " + std::string(extension);
-}
-
-Refusal read_screenshot(Given& given, std::string_view name, std::string_view value) {
-  if (Refusal refusal = check_extension(name, value, "screenshot is a PNG", ".png")) {
-    return refusal;
-  }
-  return read_file_name(given.options.run.outputs.screenshot, name, value);
-}
-
-Refusal read_screenshot_look(Given& given, std::string_view name, std::string_view value) {
-  return read_named(kLookNames, given.options.run.outputs.screenshot_look, name, value);
-}
-
-Refusal read_record(Given& given, std::string_view name, std::string_view value) {
-  return read_file_name(given.options.run.recording.path, name, value);
-}
-
-Refusal read_record_force(Given& given, std::string_view, std::string_view) {
-  given.options.run.recording.overwrite = true;
-  return std::nullopt;
-}
-
-Refusal read_movie(Given& given, std::string_view name, std::string_view value) {
-  if (Refusal refusal = check_extension(name, value, "movie is a GIF", ".gif")) return refusal;
-  return read_file_name(given.options.run.outputs.movie, name, value);
-}
-
-Refusal read_movie_max_frames(Given& given, std::string_view name, std::string_view value) {
-  const Decimal most = parse_decimal(value, kMostMovieFrames);
-  if (most.status != Decimal::Ok || most.value == 0) {
-    return std::string(name) + ": '" + std::string(value) + "' is not a whole number from 1 to " +
-           std::to_string(kMostMovieFrames);
-  }
-  given.options.run.outputs.movie_max_frames = most.value;
-  return std::nullopt;
-}
-
-// Its being given is all it says.
-Refusal read_nothing(Given&, std::string_view, std::string_view) {
-  return std::nullopt;
-}
-
-Refusal read_movie_scale(Given& given, std::string_view name, std::string_view value) {
-  return read_whole_number(given.options.run.outputs.movie_scale, kLargestMovieScale, name, value);
-}
+// The roots of the rows' paths.
+using Run = RunOptions;
+using Display = DisplayOptions;
 
 constexpr std::string_view kSingleRun =
     "--record and --movie keep a single run; they cannot be used with {this}";
@@ -231,34 +158,40 @@ constexpr std::array kOptionTable{
     .section = Section::Display,
     .help = "window, terminal or headless (see Frontends above; default: chosen from the "
             "session)"},
-  OptionRow{.name = "--color", .value = "C", .read = read_color, .remembered = true,
-    .section = Section::Display,
+  OptionRow{.name = "--color", .value = "C",
+    .read = named<kPhosphorNames, &Run::display, &Display::phosphor>,
+    .remembered = true, .section = Section::Display,
     .help = "the monitor's phosphor: white (default), green or amber; the screenshots and "
             "the movie show it too"},
-  OptionRow{.name = "--scale", .value = "N", .read = read_scale, .frontends = kOnWindow,
-    .remembered = true, .section = Section::Display,
+  OptionRow{.name = "--scale", .value = "N",
+    .read = whole_number<kLargestScale, &Run::display, &Display::scale>,
+    .frontends = kOnWindow, .remembered = true, .section = Section::Display,
     .help = "window size as a multiple of the picture, 1 to {largest scale} (default: the "
             "largest that fits the screen)"},
-  OptionRow{.name = "--aspect", .value = "A", .read = read_aspect, .frontends = kOnWindow,
-    .remembered = true, .section = Section::Display,
+  OptionRow{.name = "--aspect", .value = "A",
+    .read = named<kAspectNames, &Run::display, &Display::aspect>,
+    .frontends = kOnWindow, .remembered = true, .section = Section::Display,
     .help = "4:3 (default) frames the picture as a PC monitor did, so that panel400's pixels "
             "are tall; square shows square pixels"},
-  OptionRow{.name = "--fullscreen", .read = read_fullscreen, .frontends = kOnWindow,
-    .remembered = true, .section = Section::Display,
+  OptionRow{.name = "--fullscreen", .read = flag<&Run::display, &Display::fullscreen>,
+    .frontends = kOnWindow, .remembered = true, .section = Section::Display,
     .help = "start in full screen"},
-  OptionRow{.name = "--present", .value = "P", .read = read_present, .frontends = kOnWindow,
-    .remembered = true, .section = Section::Display,
+  OptionRow{.name = "--present", .value = "P",
+    .read = named<kPresentNames, &Run::display, &Display::present>,
+    .frontends = kOnWindow, .remembered = true, .section = Section::Display,
     .help = "how the window draws: surface (the CPU into the window, for a software GL), gpu "
             "(SDL's renderer), auto (default: surface where GL would only be a software "
             "rasteriser)"},
-  OptionRow{.name = "--look", .value = "L", .read = read_look, .frontends = kOnWindow,
-    .remembered = true, .section = Section::Display,
+  OptionRow{.name = "--look", .value = "L",
+    .read = named<kLookNames, &Run::display, &Display::look>,
+    .frontends = kOnWindow, .remembered = true, .section = Section::Display,
     .help = "flat (default) shows each pixel sharp in its square; crt as the monitor's tube "
             "did: a dark pixel fades with the --color's phosphor, lit strokes glow, and from "
             "three screen rows a picture row the rows show as scan lines"},
-  OptionRow{.name = "--view", .value = "V", .read = read_view, .frontends = kOnScreens,
-    .elsewhere = "needs a display or --movie", .unless = "--movie", .remembered = true,
-    .section = Section::Display,
+  OptionRow{.name = "--view", .value = "V",
+    .read = named<kViewNames, &Run::display, &Display::view>,
+    .frontends = kOnScreens, .elsewhere = "needs a display or --movie", .unless = "--movie",
+    .remembered = true, .section = Section::Display,
     .help = "panel (default) shows the drawing area alone, x 64 to 575 and rows 0 to 255, as "
             "big as fits; whole all of display memory, 640 x 400 or 640 x 480, as the monitor "
             "showed it (braille always shows the drawing area)"},
@@ -267,8 +200,9 @@ constexpr std::array kOptionTable{
     .help = "for a prop screen: full screen, no pointer, the panel alone, no window keys and "
             "no hints, the program started again at each exit; only Ctrl+Alt+Q or closing "
             "the window ends it"},
-  OptionRow{.name = "--graphics", .value = "G", .read = read_graphics, .frontends = kOnTerminal,
-    .remembered = true, .section = Section::Display,
+  OptionRow{.name = "--graphics", .value = "G",
+    .read = named<kGraphicsNames, &Run::terminal, &TerminalOptions::graphics>,
+    .frontends = kOnTerminal, .remembered = true, .section = Section::Display,
     .help = "the terminal's picture: auto (default: asks the terminal), braille (exact, "
             "256 x 64 characters), symbols (libchafa's, any size), kitty or sixel (an image "
             "scaled to the terminal's cells), text (the panel in characters, read back from "
@@ -278,21 +212,22 @@ constexpr std::array kOptionTable{
     .remembered = true, .section = Section::Display,
     .help = "the symbols allowed, in chafa's selectors (default block+braille+space, with "
             "+sextant where the terminal draws them), e.g. block+sextant-quad"},
-  OptionRow{.name = "--graphics-info", .read = ask_graphics_info, .section = Section::Query,
+  OptionRow{.name = "--graphics-info", .read = ask<Request::GraphicsInfo>,
+    .section = Section::Query,
     .help = "says which graphics auto takes in this terminal, and why"},
   OptionRow{.name = "--keys", .value = "SCRIPT", .read = read_keys,
     .excludes = {"--keys-file"}, .section = Section::Script,
     .help = "the keys to press, in order (see below); on the window and the terminal they "
             "play on the real clock, and the keyboard takes over when they have played out; "
             "'' presses none"},
-  OptionRow{.name = "--keys-file", .value = "FILE", .read = read_keys_file,
+  OptionRow{.name = "--keys-file", .value = "FILE", .read = file_name<&Run::keys_file>,
     .section = Section::Script,
     .help = "the same script read from FILE, at most {keys file MiB} MiB"},
-  OptionRow{.name = "--demo", .read = read_demo, .excludes = {"--keys", "--keys-file"},
+  OptionRow{.name = "--demo", .read = flag<&Run::demo>, .excludes = {"--keys", "--keys-file"},
     .exclusion = "{this} plays a script of its own; it cannot be used with {other}",
     .section = Section::Script,
     .help = "a built-in script: a whole run at a pace to watch, then the exit"},
-  OptionRow{.name = "--loop", .read = read_loop, .frontends = kOnScreens,
+  OptionRow{.name = "--loop", .read = flag<&Run::loop>, .frontends = kOnScreens,
     .elsewhere = "needs a screen: a headless run ends when its script does",
     .excludes = {"--record", "--movie"}, .exclusion = kSingleRun,
     .help = "when the program exits, start it again after a pause, in the same window or "
@@ -300,53 +235,64 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--clock-start", .value = "N", .read = read_clock_start,
     .help = "the tick count at the start, 0 to 65535 (default: 0 headless, else the ticks "
             "since midnight, as the PC counted them)"},
-  OptionRow{.name = "--dump-memory", .value = "FILE", .read = read_dump_memory,
+  OptionRow{.name = "--dump-memory", .value = "FILE",
+    .read = file_name<&Run::outputs, &Outputs::dump_memory>,
     .help = "at the end, the display memory from offset 0 as the display lays it out"},
-  OptionRow{.name = "--screenshot", .value = "FILE.png", .read = read_screenshot,
+  OptionRow{.name = "--screenshot", .value = "FILE.png",
+    .read = file_of<kPng, &Run::outputs, &Outputs::screenshot>,
     .help = "at the end, the picture as a PNG, lit pixels in the --color on black; a name "
             "with an extension ends in .png"},
-  OptionRow{.name = "--screenshot-look", .value = "L", .read = read_screenshot_look,
-    .needs = "--screenshot",
+  OptionRow{.name = "--screenshot-look", .value = "L",
+    .read = named<kLookNames, &Run::outputs, &Outputs::screenshot_look>, .needs = "--screenshot",
     .help = "flat (default) writes display memory as it is; crt the picture as the tube showed "
             "it at the end, trails of the last changes and all, framed at three times the "
             "picture, in the --color and the --aspect, of the --screenshot-view"},
-  OptionRow{.name = "--screenshot-view", .value = "V", .read = read_screenshot_view,
+  OptionRow{.name = "--screenshot-view", .value = "V",
+    .read = named<kViewNames, &Run::outputs, &Outputs::screenshot_framing, &ShotFraming::view>,
     .remembered = true,
     .help = "what --screenshot and F12 show: whole (default) all of display memory, panel the "
             "drawing area alone"},
-  OptionRow{.name = "--screenshot-aspect", .value = "A", .read = read_screenshot_aspect,
+  OptionRow{.name = "--screenshot-aspect", .value = "A",
+    .read = named<kAspectNames, &Run::outputs, &Outputs::screenshot_framing, &ShotFraming::aspect>,
     .remembered = true,
     .help = "square (default) writes a pixel for each bit of display memory; 4:3 the picture "
             "as the window frames it at one screen pixel a column, panel400's tall rows "
             "sharply scaled"},
-  OptionRow{.name = "--describe", .value = "FILE", .read = read_describe,
+  OptionRow{.name = "--describe", .value = "FILE",
+    .read = file_name<&Run::outputs, &Outputs::describe>,
     .help = "at the end, what the screen says, read back from display memory, as one JSON "
             "object: the screen, the unit, the inverted bands, the counters, the bars and the "
             "warning; a part that matches no figure is named unreadable"},
-  OptionRow{.name = "--events", .value = "FILE", .read = read_events,
+  OptionRow{.name = "--events", .value = "FILE", .read = file_name<&Run::outputs, &Outputs::events>,
     .help = "a JSON line each time what the screen says changes, with its tick: the screen, "
             "the unit, a band, firing started and stopped, the counters, the warning and each "
             "flash, the end; written and flushed as the run goes (- for standard output, but "
             "not in the terminal, which draws there)"},
-  OptionRow{.name = "--record", .value = "FILE", .read = read_record,
+  OptionRow{.name = "--record", .value = "FILE",
+    .read = file_name<&Run::recording, &Recording::path>,
     .help = "the run as a key script that replays it: the clock start, each key the program "
             "took and its tick, written as they are taken; a file already there is refused "
             "unless --record-force"},
-  OptionRow{.name = "--record-force", .read = read_record_force, .needs = "--record",
+  OptionRow{.name = "--record-force", .read = flag<&Run::recording, &Recording::overwrite>,
+    .needs = "--record",
     .help = "--record writes over a file already there"},
-  OptionRow{.name = "--movie", .value = "FILE.gif", .read = read_movie,
+  OptionRow{.name = "--movie", .value = "FILE.gif",
+    .read = file_of<kGif, &Run::outputs, &Outputs::movie>,
     .help = "an animated GIF of the run, a frame for each change of the picture, lit pixels "
             "in the --color, written as the run goes"},
-  OptionRow{.name = "--movie-scale", .value = "N", .read = read_movie_scale, .needs = "--movie",
+  OptionRow{.name = "--movie-scale", .value = "N",
+    .read = whole_number<kLargestMovieScale, &Run::outputs, &Outputs::movie_scale>,
+    .needs = "--movie",
     .help = "each pixel of the movie N x N, 1 (default) to {largest movie scale}"},
-  OptionRow{.name = "--movie-max-frames", .value = "N", .read = read_movie_max_frames,
+  OptionRow{.name = "--movie-max-frames", .value = "N",
+    .read = whole_number<kMostMovieFrames, &Run::outputs, &Outputs::movie_max_frames>,
     .needs = "--movie",
     .help = "the movie stops after N frames, with a notice, and the run goes on"},
-  OptionRow{.name = "--no-settings", .read = read_nothing,
+  OptionRow{.name = "--no-settings", .read = noted,
     .help = "leaves the settings file unread (see Settings below)"},
-  OptionRow{.name = "--help", .alias = "-h", .read = ask_help, .section = Section::About,
+  OptionRow{.name = "--help", .alias = "-h", .read = ask<Request::Help>, .section = Section::About,
     .help = "shows this help"},
-  OptionRow{.name = "--version", .read = ask_version, .section = Section::About,
+  OptionRow{.name = "--version", .read = ask<Request::Version>, .section = Section::About,
     .help = "the program's name and version"},
 };
 // clang-format on
@@ -379,10 +325,13 @@ struct Limit {
 };
 
 // clang-format off
-constexpr std::array<Limit, 3> kLimits{{
+constexpr std::array<Limit, 6> kLimits{{
   {"{largest scale}",       [] { return std::to_string(kLargestScale); }},
   {"{largest movie scale}", [] { return std::to_string(kLargestMovieScale); }},
   {"{keys file MiB}",       [] { return std::to_string(kMaxKeysFileBytes >> 20U); }},
+  {"{most script keys}",    [] { return std::to_string(kMaxScriptKeys); }},
+  {"{longest pause}",       [] { return std::to_string(kMaxPause); }},
+  {"{headless tick cost}",  [] { return std::string(kHeadlessTickCost); }},
 }};
 // clang-format on
 

@@ -26,7 +26,8 @@ struct Given {
 
 using Refusal = std::optional<std::string>;
 // Reads the value of the option called name (empty for a flag) into the options, or says
-// what is wrong with it.
+// what is wrong with it: one of the kinds of value (a flag, a named value, a whole number, a
+// file name), given the field it sets, or a reader of the option's own.
 using ReadValue = Refusal (*)(Given& given, std::string_view name, std::string_view value);
 
 // The frontends an option makes sense on, as bits.
@@ -64,7 +65,7 @@ struct OptionRow {
   bool remembered = false;      // may stand in the settings file
   Section section = Section::Run;
   // For --help, wrapped there. {largest scale} and the like stand for the limits of
-  // exit_status.h.
+  // exit_status.h (see with_limits).
   std::string_view help = {};
 };
 
@@ -80,7 +81,9 @@ const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name
 // any. Dashes are not counted.
 std::optional<std::string_view> nearest_option(std::string_view typed, bool remembered_only);
 
-// The help text with the limits it names filled in.
+// The help text with the limits of exit_status.h it names filled in: {largest scale},
+// {largest movie scale}, {keys file MiB}, {most script keys}, {longest pause},
+// {headless tick cost}.
 std::string with_limits(std::string_view help);
 
 }  // namespace panel

@@ -13,6 +13,7 @@
 #include "apps/launcher/frontend_choice.h"
 #include "platform/display_choices.h"
 #include "platform/key_script/key_script.h"
+#include "platform/writing/run_outputs.h"
 
 namespace panel {
 
@@ -35,26 +36,6 @@ struct DisplayOptions {
 struct TerminalOptions {
   Graphics graphics = Graphics::Auto;
   std::optional<std::string> symbols;  // --symbols, chafa's selectors, read by the terminal
-};
-
-// What is written when the run has ended.
-struct Outputs {
-  std::optional<std::string> dump_memory;
-  std::optional<std::string> screenshot;
-  std::optional<std::string> movie = std::nullopt;  // made as the run goes, written at its end
-  int movie_scale = 1;
-  std::uint64_t movie_max_frames = 0;  // the movie stops there and the run goes on; 0: no limit
-  std::optional<std::string> describe = std::nullopt;  // what the screen says, as JSON
-  std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
-  // The screenshot as display memory holds it (flat), or as the tube showed it.
-  Look screenshot_look = Look::Flat;
-  ShotFraming screenshot_framing = {};  // --screenshot's, and F12's in the window
-};
-
-// The run kept as a key script, written as it goes.
-struct Recording {
-  std::optional<std::string> path;
-  bool overwrite = false;  // --record-force
 };
 
 struct RunOptions {

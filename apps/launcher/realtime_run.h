@@ -2,14 +2,11 @@
 
 #include "apps/launcher/options.h"
 #include "display/framebuffer.h"
-#include "platform/realtime/realtime_host.h"
+#include "platform/realtime/realtime_run.h"
 #include "platform/run_ended.h"
 #include "platform/run_observer.h"
 
 namespace panel {
-
-// The blank screen between two runs of --loop, in the same window or terminal.
-inline constexpr HostClock::duration kPauseBetweenRuns = std::chrono::seconds(3);
 
 // The whole program on the real clock, shown and typed on through host, until it exits or the
 // user ends it there; with --loop, again and again after each exit until the user ends it. The

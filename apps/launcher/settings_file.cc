@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/environment.h"
+
 namespace panel {
 namespace {
 
@@ -77,7 +79,7 @@ std::optional<std::string> settings_path(const char* xdg_config_home, const char
 
 std::optional<SettingsFile> read_settings_file() {
   const std::optional<std::string> path =
-      settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+      settings_path(std::getenv(kConfigHomeEnv.name), std::getenv(kHomeEnv.name));
   if (!path) return std::nullopt;
   SettingsFile file{*path, {}, {}};
   // Not blocking: a FIFO at the path would hold the program before it starts.

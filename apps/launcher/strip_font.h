@@ -3,7 +3,7 @@
 // shows (digits, K, Q, X and signs).
 #pragma once
 
-#include "platform/frame/help_strip.h"
+#include "platform/window/window_loader.h"  // StripFont, in the window's settings
 
 namespace panel {
 

@@ -1,50 +1,17 @@
 #include "apps/launcher/usage.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
+#include "apps/launcher/help_text.h"
 #include "apps/launcher/option_table.h"
+#include "platform/environment.h"
 #include "platform/exit_status.h"
 
 namespace panel {
 namespace {
-
-constexpr std::string_view kAbout = R"(
-The MP 701-E control display. Name the unit with a, b, c or d; walk the set-up table with
-ENTER and SPACE until WEAPON STATUS is ARMED; then SPACE starts and stops firing. After the
-last round any two keys end the run.
-
-Frontends (without --frontend: the window on a graphical session or on a Linux virtual
-console, else the terminal; a window that cannot open there falls back to the terminal):
-  window     a window on the PC's clock: F1 shows the keys the program takes now in a
-             strip under the picture and in the title bar, F11 or Alt+Enter full screen,
-             F12 saves a PNG screenshot in the current folder and says so in the strip,
-             closing the window, Ctrl+Alt+Q or Ctrl+C ends the program;
-             Ctrl+Enter gives the PC's 10, Enter 13
-  terminal   the picture in the terminal: as braille characters in 256 x 64, fitted to any
-             size in symbols, or as an image where the terminal takes kitty graphics or
-             sixel; a row to spare below it shows the keys the program takes now
-  headless   no screen: keys come from a script, the clock moves only while the program
-             waits, and the run stops when the program exits or asks for a key the script
-             does not hold; what display memory then holds is written out
-
-)";
-
-constexpr std::string_view kExamples = R"(
-Examples:
-  panel480 --color green
-                        the window in green, or the terminal without a graphical session
-  panel480 --keys "a ENTER*16 SPACE"
-                        names unit A, takes the shortest walk through the table, arms and
-                        fires; the keyboard takes over after
-  panel400 --frontend headless --keys "a ENTER*16 SPACE +10" --screenshot shot.png
-                        fires exactly ten rounds and saves the picture as shot.png
-  panel480 --frontend headless --keys-file walk.keys --dump-memory memory.bin
-                        plays the script in walk.keys and writes the 38400 bytes of display
-                        memory
-  panel480 --demo --loop
-                        plays a whole run at a pace to watch, again and again
-)";
 
 // Wrapped at blanks to the width of the text, each line after the first under the first.
 std::string wrapped(std::string_view text, std::size_t indent, std::size_t width) {
@@ -134,75 +101,29 @@ std::string run_text(std::span<const OptionRow> rows) {
   return text + "\n";
 }
 
+// "  --name V    its help", wrapped under the help. Two blanks at least between the name and
+// its help, as help2man reads them apart; a name too long for that has its help below it.
+std::string item(std::string name, std::string_view help) {
+  if (name.size() + 2 > kHelpColumn) {
+    name += "\n" + std::string(kHelpColumn, ' ');
+  } else {
+    name.resize(kHelpColumn, ' ');
+  }
+  return name + wrapped(with_limits(help), kHelpColumn, kWidth) + "\n";
+}
+
 std::string options_text(std::span<const OptionRow> rows) {
-  std::string text = "Options:\n";
+  std::string text;
   for (const OptionRow& row : rows) {
-    std::string line = "  " + spelt(row);
-    if (!row.alias.empty()) line += ", " + std::string(row.alias);
-    // Two blanks at least between the option and its help, as help2man reads them apart.
-    if (line.size() + 2 > kHelpColumn) {
-      line += "\n" + std::string(kHelpColumn, ' ');
-    } else {
-      line.resize(kHelpColumn, ' ');
-    }
-    text += line + wrapped(with_limits(row.help), kHelpColumn, kWidth) + "\n";
+    std::string name = "  " + spelt(row);
+    if (!row.alias.empty()) name += ", " + std::string(row.alias);
+    text += item(std::move(name), row.help);
   }
   return text;
 }
 
-std::string settings_text(std::span<const OptionRow> rows) {
-  std::string kept;
-  for (const OptionRow& row : rows) {
-    if (!row.remembered) continue;
-    kept += (kept.empty() ? "" : ", ") + std::string(row.name.substr(2));
-  }
-  return "\n" +
-         wrapped(
-             "Settings: a run on a screen first reads $XDG_CONFIG_HOME/mp701e/settings "
-             "(~/.config/mp701e/settings without it) where there is one: an option a line, "
-             "its name without the dashes, as 'color = amber' or 'fullscreen'; a line that "
-             "starts with # is a comment. The command line overrides it; --no-settings "
-             "leaves it unread, and a headless run never reads it. It may hold " +
-                 kept + ".",
-             0, kWidth) +
-         "\n";
-}
-
-std::string script_text() {
-  const std::string keys = std::to_string(kMaxScriptKeys);
-  return "\n"
-         "Outputs: a regular file is replaced whole, keeping its mode; a link is followed; '-' is\n"
-         "standard output; a device, FIFO or socket is written in place. The two outputs must be\n"
-         "two files.\n"
-         "\n"
-         "Key script (tokens separated by blanks or newlines):\n"
-         "  ENTER SPACE ESC TAB   the keys 13, 32, 27 and 9\n"
-         "  c                     any other printable character: its code (a is 97, A is 65)\n"
-         "  #N                    the code N, 0 to 255 (#35 is #, #43 is +)\n"
-         "  KEY*K                 the key K times, K from 1 to " +
-         keys +
-         "\n"
-         "  KEY*K/P               the key K times, each P ticks after the key before it\n"
-         "  +N                    wait N ticks (0 to " +
-         std::to_string(kMaxPause) +
-         ", 18.2 a second) from the previous key\n"
-         "                        before the next one; after the last key, how long the script "
-         "goes "
-         "on\n"
-         "  CLOCK=N               the tick count at the start, 0 to 65535, as a recording states "
-         "it\n"
-         "                        (not together with --clock-start)\n"
-         "  ; ...                 a ; that starts a token comments out the rest of the line\n"
-         "                        (the key ; itself is #59)\n"
-         "A script holds at most " +
-         keys + " keys. Headless, a tick of pause costs " + std::string(kHeadlessTickCost) +
-         ":\n"
-         "a day of ticks (1573040) about a third of a second, the longest pause a quarter of an "
-         "hour.\n";
-}
-
 std::string exit_status_text() {
-  std::string text = "\nExit status:\n";
+  std::string text;
   constexpr std::size_t kMeaningColumn = 7;
   for (const ExitStatusMeaning& row : kExitStatuses) {
     std::string line = "  " + std::to_string(row.status);
@@ -212,6 +133,37 @@ std::string exit_status_text() {
   return text;
 }
 
+std::string environment_text() {
+  std::string text;
+  for (const EnvironmentVariable& row : kEnvironment)
+    text += item("  " + std::string(row.name), row.help);
+  return text;
+}
+
+std::string remembered_names(std::span<const OptionRow> rows) {
+  std::string kept;
+  for (const OptionRow& row : rows) {
+    if (!row.remembered) continue;
+    kept += (kept.empty() ? "" : ", ") + std::string(row.name.substr(2));
+  }
+  return kept;
+}
+
+// A line of the help's text with its slots filled, wrapped again where it grew past the
+// width: an item of a list under its text, any other line under its start.
+std::string filled_line(std::string_view line, std::string_view remembered) {
+  std::string text = with_limits(line);
+  constexpr std::string_view kRemembered = "{remembered options}";
+  if (const std::size_t at = text.find(kRemembered); at != std::string::npos) {
+    text.replace(at, kRemembered.size(), remembered);
+  }
+  if (text.size() <= kWidth) return text;
+  const std::size_t start = text.find_first_not_of(' ');
+  const std::size_t gap = text.find("  ", start);
+  const std::size_t indent = gap == std::string::npos ? start : text.find_first_not_of(' ', gap);
+  return text.substr(0, indent) + wrapped(std::string_view(text).substr(indent), indent, kWidth);
+}
+
 }  // namespace
 
 std::string usage_text(std::string_view program) {
@@ -219,17 +171,29 @@ std::string usage_text(std::string_view program) {
 }
 
 std::string usage_text(std::string_view program, std::span<const OptionRow> rows) {
-  std::string text;
+  std::string usage;
   for (const std::string& synopsis : synopses(rows)) {
-    text += (text.empty() ? "Usage: " : "  or:  ") + std::string(program) + " " + synopsis + "\n";
+    usage += (usage.empty() ? "Usage: " : "  or:  ") + std::string(program) + " " + synopsis + "\n";
   }
-  text += run_text(rows);
-  text += kAbout;
-  text += options_text(rows);
-  text += settings_text(rows);
-  text += script_text();
-  text += exit_status_text();
-  text += kExamples;
+  // The lines of the help's text that the tables fill whole.
+  const std::pair<std::string_view, std::string> kBlocks[] = {
+      {"{usage}", usage},
+      {"{run}", run_text(rows)},
+      {"{options}", options_text(rows)},
+      {"{exit statuses}", exit_status_text()},
+      {"{environment}", environment_text()},
+  };
+  const std::string remembered = remembered_names(rows);
+  std::string text;
+  std::string_view rest = help_text();
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(rest.size(), end + 1));
+    const auto* block = std::find_if(std::begin(kBlocks), std::end(kBlocks),
+                                     [line](const auto& b) { return b.first == line; });
+    text += block != std::end(kBlocks) ? block->second : filled_line(line, remembered) + "\n";
+  }
   return text;
 }
 

@@ -26,9 +26,7 @@
 #include "platform/look/persistence.h"
 #include "platform/look/scan_lines.h"
 #include "platform/phosphor.h"
-#include "platform/realtime/program_stage.h"
-#include "platform/realtime/realtime_services.h"
-#include "platform/realtime/tick_clock.h"
+#include "platform/program_stage.h"
 #include "platform/run_ended.h"
 #include "platform/web/page_opening.h"
 
@@ -153,17 +151,11 @@ EMSCRIPTEN_KEEPALIVE int panel_run(const char* keys) {
     start_tube(tube);
     put_tube(tube);
   }
-  const std::unique_ptr<RealtimeHost> host = open_page(framebuffer_view(*run.fb));
-  RealtimeServices pc(*host, std::move(std::get<KeyScript>(parsed)), ticks_since_midnight());
-  ReplayLog& log = run.log.emplace(pc, run.fb->memory());
-  RunEnded ended{};
-  try {
-    run_program(log, *run.fb);
-  } catch (const RunEnded& end) {
-    ended = end;
-  }
-  // The last clear, which the run ended before showing.
-  if (host->picture_changed()) host->present();
+  const RunEnded ended = run_on_page(
+      framebuffer_view(*run.fb), std::move(std::get<KeyScript>(parsed)), [&run](PcServices& pc) {
+        ReplayLog& log = run.log.emplace(pc, run.fb->memory());
+        run_program(log, *run.fb);
+      });
   return ended.exit_code;
 }
 

@@ -3,11 +3,13 @@
 // Time is given, never read, so that any clock can drive it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "platform/realtime/tick_clock.h"
 #include "platform/screen_view.h"
 
 namespace panel {
@@ -16,7 +18,7 @@ namespace panel {
 inline constexpr float kSettledLight = 1.0f / 4096;
 // The beam passes every pixel once a refresh, so a pixel found dark went dark at most one
 // refresh ago.
-inline constexpr double kRefreshSeconds = 1.0 / 60;
+inline constexpr double kRefreshSeconds = std::chrono::duration<double>(kRefresh).count();
 
 class Persistence {
  public:

@@ -7,11 +7,9 @@
 #include <bit>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <utility>
 #include <vector>
 
-#include "platform/movie/gif_lzw.h"
 #include "platform/pc_timer.h"
 
 namespace panel {
@@ -22,11 +20,11 @@ constexpr std::uint64_t kLongestDelay = 0xFFFF;
 
 // The colour table: dark, lit, and the index that leaves the pixel below as it is (GIF's
 // tables come in powers of two, so one entry stays unused).
-static_assert(GifLzw::kCodeSize == 2, "a table of four colours");
 constexpr GifPixelType kDark = 0;
 constexpr GifPixelType kLit = 1;
 constexpr GifPixelType kUnchanged = 2;
 constexpr int kColors = 4;
+constexpr int kCodeSize = 2;  // the bits of an index
 // The bits set in each byte (the machine's own count may be a call into the C library).
 constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
   std::array<std::uint8_t, 256> bits{};
@@ -38,10 +36,6 @@ constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
 // Fewer than one pixel in this many changed: the frame is see-through.
 constexpr std::size_t kFewChanged = 16;
 
-GifFileType* gif_of(void* gif) {
-  return static_cast<GifFileType*>(gif);
-}
-
 int to_sink(GifFileType* gif, const GifByteType* bytes, int n) {
   auto& sink = *static_cast<MovieSink*>(gif->UserData);
   if (!sink) return 0;
@@ -52,11 +46,53 @@ int to_sink(GifFileType* gif, const GifByteType* bytes, int n) {
   }
 }
 
+// A GIF of width × height in the colour table, its bytes to output; null, and why, if none.
+GifFileType* open_gif(void* user, OutputFunc output, int width, int height, Rgb lit,
+                      const char** what, int* code) {
+  GifFileType* gif = EGifOpen(user, output, code);
+  if (gif == nullptr) {
+    *what = "EGifOpen";
+    return nullptr;
+  }
+  EGifSetGifVersion(gif, true);
+  const std::array<GifColorType, kColors> colors{
+      {{0, 0, 0}, {lit.r, lit.g, lit.b}, {0, 0, 0}, {0, 0, 0}}};
+  ColorMapObject* map = GifMakeMapObject(kColors, colors.data());
+  if (map == nullptr) {
+    *what = "GifMakeMapObject";
+    *code = D_GIF_ERR_NOT_ENOUGH_MEM;
+    EGifCloseFile(gif, nullptr);
+    return nullptr;
+  }
+  const int put = EGifPutScreenDesc(gif, width, height, 2, 0, map);
+  GifFreeMapObject(map);
+  if (put == GIF_ERROR) {
+    *what = "EGifPutScreenDesc";
+    *code = gif->Error;
+    EGifCloseFile(gif, nullptr);
+    return nullptr;
+  }
+  return gif;
+}
+
 bool bit_at(const std::uint8_t* row, int x) {
   return (row[x >> 3] & (0x80 >> (x & 7))) != 0;
 }
 
 }  // namespace
+
+// The bytes of a way while it is weighed; others go nowhere.
+int GifMovie::to_way(GifFileType* gif, const GifByteType* bytes, int n) {
+  auto& weighing = *static_cast<Weighing*>(gif->UserData);
+  if (weighing.into == nullptr) return n;
+  try {
+    weighing.into->insert(weighing.into->end(), bytes, bytes + n);
+    return n;
+  } catch (const std::bad_alloc&) {
+    weighing.out_of_memory = true;  // thrown again once giflib has returned
+    return 0;
+  }
+}
 
 std::uint64_t hundredths_at(std::uint64_t tick) {
   constexpr std::uint64_t kPerTick = kTimerDivisor * 100;  // over kTimerHz
@@ -69,30 +105,18 @@ GifMovie::GifMovie(const MovieSettings& settings, MovieSink sink)
       scale_(settings.scale),
       row_bytes_(static_cast<std::size_t>(settings.width + 7) / 8),
       sink_(std::move(sink)),
+      line_(static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.scale)),
       shown_(row_bytes_ * static_cast<std::size_t>(settings.height)),
       before_(shown_.size()) {
+  const char* what = nullptr;
   int code = 0;
-  GifFileType* gif = EGifOpen(&sink_, to_sink, &code);
+  GifFileType* gif =
+      open_gif(&sink_, to_sink, width_ * scale_, height_ * scale_, settings.lit, &what, &code);
   if (gif == nullptr) {
-    fail("EGifOpen", code);
+    fail(what, code);
     return;
   }
   gif_ = gif;
-  EGifSetGifVersion(gif, true);
-  const Rgb lit = settings.lit;
-  const std::array<GifColorType, kColors> colors{
-      {{0, 0, 0}, {lit.r, lit.g, lit.b}, {0, 0, 0}, {0, 0, 0}}};
-  ColorMapObject* map = GifMakeMapObject(kColors, colors.data());
-  if (map == nullptr) {
-    fail("GifMakeMapObject", D_GIF_ERR_NOT_ENOUGH_MEM);
-    return;
-  }
-  const int put = EGifPutScreenDesc(gif, width_ * scale_, height_ * scale_, 2, 0, map);
-  GifFreeMapObject(map);
-  if (put == GIF_ERROR) {
-    fail("EGifPutScreenDesc", gif->Error);
-    return;
-  }
   // Played over and over, as a picture in a page is.
   static const GifByteType kNetscape[] = "NETSCAPE2.0";
   static const GifByteType kLoopForever[] = {1, 0, 0};
@@ -101,13 +125,17 @@ GifMovie::GifMovie(const MovieSettings& settings, MovieSink sink)
       EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_ERROR ||
       EGifPutExtensionTrailer(gif) == GIF_ERROR) {
     fail("the loop extension", gif->Error);
+    return;
   }
+  weigher_ = open_gif(&weighing_, to_way, width_, height_, settings.lit, &what, &code);
+  if (weigher_ == nullptr) fail(what, code);
 }
 
 GifMovie::~GifMovie() {
   // An unfinished movie is given up: its end goes nowhere.
   sink_ = nullptr;
-  if (gif_ != nullptr) EGifCloseFile(gif_of(gif_), nullptr);
+  if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+  if (weigher_ != nullptr) EGifCloseFile(weigher_, nullptr);
 }
 
 void GifMovie::fail(const char* what, int code) {
@@ -176,70 +204,69 @@ void GifMovie::put_frame(std::uint64_t end_tick) {
   }
 }
 
-// The frame's image data as GIF's blocks, at scale, in each of the ways asked for: pixels
-// left as they were may be see-through, or every pixel is drawn in its colour.
-std::array<std::vector<std::uint8_t>, 2> GifMovie::coded(const Box& box, int scale,
-                                                         bool see_through, bool whole) const {
-  std::array<std::vector<std::uint8_t>, 2> blocks;
-  std::array<std::optional<GifLzw>, 2> lzw;
-  for (std::size_t way = 0; way < 2; ++way) {
-    if (way == 0 ? !see_through : !whole) continue;
-    lzw[way].emplace([&blocks, way](std::span<const std::uint8_t> block) {
-      blocks[way].insert(blocks[way].end(), block.begin(), block.end());
-      return true;
-    });
-  }
-  // Each pixel as the indices it may take: its colour, or see-through as well.
+// The frame's rows at scale into gif, after its image descriptor: pixels left as they were
+// see-through, or every pixel in its colour.
+bool GifMovie::put_rows(GifFileType* gif, const Box& box, int scale, bool see_through) {
   const auto width = static_cast<std::size_t>(box.width) * static_cast<std::size_t>(scale);
-  std::vector<std::uint8_t> line(width * 2);
-  const std::span<std::uint8_t> kept(line.data(), width);
-  const std::span<std::uint8_t> drawn(line.data() + width, width);
   for (int y = box.top; y < box.top + box.height; ++y) {
     const std::uint8_t* now = shown_.data() + static_cast<std::size_t>(y) * row_bytes_;
     const std::uint8_t* was = before_.data() + static_cast<std::size_t>(y) * row_bytes_;
     std::size_t at = 0;
     for (int x = box.left; x < box.left + box.width; ++x) {
       const bool lit = bit_at(now, x);
-      const auto colour = static_cast<std::uint8_t>(1u << (lit ? kLit : kDark));
-      const auto either =
-          static_cast<std::uint8_t>(colour | (lit == bit_at(was, x) ? 1u << kUnchanged : 0u));
+      const GifPixelType index =
+          see_through && lit == bit_at(was, x) ? kUnchanged : (lit ? kLit : kDark);
       if (scale == 1) {  // most movies: no call to fill one byte
-        kept[at] = either;
-        drawn[at] = colour;
-        ++at;
+        line_[at++] = index;
         continue;
       }
-      for (int copy = 0; copy < scale; ++copy, ++at) {
-        kept[at] = either;
-        drawn[at] = colour;
-      }
+      std::fill_n(line_.begin() + static_cast<std::ptrdiff_t>(at), scale, index);
+      at += static_cast<std::size_t>(scale);
     }
     for (int copy = 0; copy < scale; ++copy) {
-      if (lzw[0]) lzw[0]->pixels(kept);
-      if (lzw[1]) lzw[1]->pixels(drawn);
+      if (EGifPutLine(gif, line_.data(), static_cast<int>(width)) == GIF_ERROR) {
+        return false;
+      }
     }
   }
-  for (auto& coder : lzw) {
-    if (coder) coder->end();
-  }
-  return blocks;
+  return true;
+}
+
+// The frame's image data coded one way at the picture's own size: its blocks and the empty
+// block that ends them (the code size before them goes out with the image descriptor).
+const std::vector<std::uint8_t>& GifMovie::coded(const Box& box, bool see_through) {
+  std::vector<std::uint8_t>& data = ways_[see_through ? 1 : 0];
+  data.clear();
+  weighing_.into = nullptr;  // not the image descriptor
+  const bool put = EGifPutImageDesc(weigher_, box.left, box.top, box.width, box.height, false,
+                                    nullptr) != GIF_ERROR;
+  weighing_.into = &data;
+  const bool written = put && put_rows(weigher_, box, 1, see_through);
+  weighing_.into = nullptr;
+  if (weighing_.out_of_memory) throw std::bad_alloc();
+  if (!written) fail("weighing a frame", weigher_->Error);
+  return data;
 }
 
 void GifMovie::put_image(const Box& box, std::uint16_t delay, bool see_through) {
-  GifFileType* gif = gif_of(gif_);
+  GifFileType* gif = gif_;
   if (gif == nullptr || !error_.empty()) return;
   // A frame in which many pixels change (a digit turning into another) is often smaller drawn
-  // whole within its box: then both are made at the picture's own size, and the smaller way is
-  // kept; one in which few change never is, and is made see-through alone.
-  const bool try_whole =
-      !see_through || changed_pixels(box) * kFewChanged >= static_cast<std::size_t>(box.width) *
-                                                               static_cast<std::size_t>(box.height);
-  auto ways = coded(box, 1, see_through, try_whole);
-  const bool whole = !see_through || (try_whole && ways[1].size() < ways[0].size());
-  if (scale_ > 1) ways = coded(box, scale_, !whole, whole);
-  const std::vector<std::uint8_t>& best = ways[whole ? 1 : 0];
+  // whole within its box: then both ways are coded at the picture's own size, and the smaller
+  // kept; one in which few change never is, and is made see-through without weighing.
+  const std::vector<std::uint8_t>* weighed = nullptr;
+  bool whole = !see_through;
+  if (see_through &&
+      changed_pixels(box) * kFewChanged >=
+          static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height)) {
+    const auto& drawn = coded(box, false);
+    const auto& kept = coded(box, true);
+    whole = drawn.size() < kept.size();
+    weighed = whole ? &drawn : &kept;
+  }
+  if (!error_.empty()) return;
   const GraphicsControlBlock control{DISPOSE_DO_NOT, false, static_cast<int>(delay),
-                                     see_through ? kUnchanged : NO_TRANSPARENT_COLOR};
+                                     whole ? NO_TRANSPARENT_COLOR : kUnchanged};
   std::array<GifByteType, 4> extension{};
   const std::size_t length = EGifGCBToExtension(&control, extension.data());
   if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension.data()) ==
@@ -249,15 +276,20 @@ void GifMovie::put_image(const Box& box, std::uint16_t delay, bool see_through) 
     fail("a frame", gif->Error);
     return;
   }
-  for (std::size_t at = 0; at < best.size(); at += std::size_t{best[at]} + 1) {
-    const int put = at == 0 ? EGifPutCode(gif, GifLzw::kCodeSize, best.data() + at)
-                            : EGifPutCodeNext(gif, best.data() + at);
-    if (put == GIF_ERROR) {
-      fail("a frame's rows", gif->Error);
-      return;
-    }
+  // At the picture's own size the way weighed is the frame's data as it is.
+  const bool put =
+      weighed != nullptr && scale_ == 1 ? put_coded(*weighed) : put_rows(gif, box, scale_, !whole);
+  if (!put) fail("a frame's rows", gif->Error);
+}
+
+// Image data giflib coded for another file: the same blocks go into this one.
+bool GifMovie::put_coded(const std::vector<std::uint8_t>& data) {
+  for (std::size_t at = 0; at < data.size() && data[at] != 0; at += std::size_t{data[at]} + 1) {
+    const int put = at == 0 ? EGifPutCode(gif_, kCodeSize, data.data() + at)
+                            : EGifPutCodeNext(gif_, data.data() + at);
+    if (put == GIF_ERROR) return false;
   }
-  if (EGifPutCodeNext(gif, nullptr) == GIF_ERROR) fail("a frame's rows", gif->Error);
+  return EGifPutCodeNext(gif_, nullptr) != GIF_ERROR;
 }
 
 void GifMovie::finish(std::uint64_t end_tick) {
@@ -265,7 +297,7 @@ void GifMovie::finish(std::uint64_t end_tick) {
   pending_ = false;
   if (gif_ != nullptr) {
     int code = 0;
-    if (EGifCloseFile(gif_of(gif_), &code) == GIF_ERROR) fail("EGifCloseFile", code);
+    if (EGifCloseFile(gif_, &code) == GIF_ERROR) fail("EGifCloseFile", code);
     gif_ = nullptr;
   }
 }

@@ -1,8 +1,9 @@
-// What a real-time stand-in (a window, a terminal) gives the run: a picture of display memory,
-// the keyboard, and a way to sleep that keeps both alive.
+// What a real-time stand-in (a window, a terminal, the page) gives the run: the loop that puts
+// display memory on its output, the keyboard, and a way to sleep that keeps both alive.
 #pragma once
 
-#include "platform/realtime/program_stage.h"
+#include "platform/program_stage.h"
+#include "platform/realtime/picture_loop.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/realtime/type_ahead.h"
 
@@ -12,12 +13,8 @@ class RealtimeHost {
  public:
   virtual ~RealtimeHost() = default;
 
-  // True when display memory differs from what was last presented.
-  virtual bool picture_changed() = 0;
-  // Puts what display memory holds now on the screen.
-  virtual void present() = 0;
-  // The shortest time between two presents: one refresh of the display.
-  virtual HostClock::duration refresh_interval() const = 0;
+  // Display memory on the host's output, drawn at most once a refresh of its display.
+  virtual PictureLoop& picture() = 0;
 
   // Takes the input that is waiting, without sleeping: codes the program can read go into keys.
   // Throws RunEnded when the user ends the program (a closed window, Ctrl+C).

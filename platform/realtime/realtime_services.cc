@@ -23,8 +23,8 @@ bool RealtimeServices::script_playing() const {
 bool RealtimeServices::script_due_at_once() {
   if (!script_.has_key() || elapsed_ < script_.due_tick()) return false;
   const HostClock::time_point now = host_.now();
-  const HostClock::duration refresh = host_.refresh_interval();
-  if (now >= last_look_ + refresh || (host_.picture_changed() && now >= last_present_ + refresh)) {
+  const PictureLoop& picture = host_.picture();
+  if (now >= last_look_ + picture.refresh() || picture.ready(now)) {
     last_look_ = now;
     return false;
   }
@@ -58,15 +58,7 @@ void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key)
   for (;;) {
     HostClock::time_point now = host_.now();
     HostClock::time_point wake = deadline;
-    if (host_.picture_changed()) {
-      const HostClock::time_point slot = last_present_ + host_.refresh_interval();
-      if (now >= slot) {
-        host_.present();
-        last_present_ = now = host_.now();
-      } else {
-        wake = std::min(wake, slot);  // the change goes up at the next refresh
-      }
-    }
+    if (host_.picture().show(now, wake)) now = host_.now();
     if (now >= deadline) return;
     if (for_key) {
       if (script_.has_key()) {

@@ -14,15 +14,13 @@
 
 #include "platform/key_script/script_cursor.h"
 #include "platform/pc_services.h"
-#include "platform/realtime/program_stage.h"
+#include "platform/program_stage.h"
 #include "platform/realtime/realtime_host.h"
+#include "platform/realtime/realtime_run.h"
 #include "platform/run_ended.h"
 #include "platform/run_observer.h"
 
 namespace panel {
-
-// The end-of-run pause before each Temp row: a counted loop on the PC, a fixed time here.
-inline constexpr HostClock::duration kDelayPause = std::chrono::milliseconds(50);
 
 class RealtimeServices final : public PcServices {
  public:
@@ -54,8 +52,8 @@ class RealtimeServices final : public PcServices {
   // A key the program may read now, if one is there.
   bool key_ready();
   std::uint8_t take_key();
-  // Sleeps in the host until deadline, presenting what changed on the way; with for_key, stops
-  // as soon as a key is ready.
+  // Sleeps in the host until deadline, showing what changed on the way; with for_key, stops as
+  // soon as a key is ready.
   void sleep_until(HostClock::time_point deadline, bool for_key);
   void pass_time_until(HostClock::time_point deadline);
   [[noreturn]] void end(const RunEnded& ended);
@@ -73,7 +71,6 @@ class RealtimeServices final : public PcServices {
   bool tick_moved_ = true;     // since the last look at the keyboard
   // An end that came while the program waited for the clock, acted on at its next key read.
   std::optional<RunEnded> held_end_;
-  HostClock::time_point last_present_{};
   HostClock::time_point last_look_{};  // the host's last poll while a script raced on
   StageGuess stage_;
 };

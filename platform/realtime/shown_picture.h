@@ -1,5 +1,6 @@
-// What the screen last showed of display memory, to find what has changed since: the whole
-// picture for the window, the drawing area for the terminal.
+// What the screen last showed of display memory, to find what has changed since: the picture
+// loop keeps one of what its output watches (the whole picture for the window, the drawing area
+// for the terminal's braille).
 #pragma once
 
 #include <cstddef>

@@ -11,6 +11,9 @@ namespace panel {
 
 using HostClock = std::chrono::steady_clock;
 
+// One refresh of a 60 Hz display: how often a real-time host that is told no other draws.
+inline constexpr HostClock::duration kRefresh = std::chrono::microseconds(16667);
+
 class TickClock {
  public:
   // The count reads start_count at origin and moves on one tick every 65536 / 1193182 s.

@@ -1,15 +1,21 @@
 // The page stand-in as the page's entry points see it: display memory drawn on the page's
-// canvas, keys from the page, waits asleep in the browser (see web_host.h).
+// canvas, keys from the page, waits asleep in the browser (see web_host.cc). Everything else of
+// the page stays inside platform/web/.
 #pragma once
 
-#include <memory>
+#include <functional>
 
-#include "platform/realtime/realtime_host.h"
+#include "platform/key_script/key_script.h"
+#include "platform/pc_services.h"
+#include "platform/run_ended.h"
 #include "platform/screen_view.h"
 
 namespace panel {
 
-// The page's host over screen, the whole of display memory; Module.panelPage must be set.
-std::unique_ptr<RealtimeHost> open_page(const ScreenView& screen);
+// The program on the page over screen, the whole of display memory, with keys played first on
+// the browser's clock, until it exits or the visitor ends it; the picture it left goes up
+// last. Module.panelPage must be set.
+RunEnded run_on_page(const ScreenView& screen, KeyScript keys,
+                     const std::function<void(PcServices&)>& program);
 
 }  // namespace panel

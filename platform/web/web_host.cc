@@ -1,11 +1,19 @@
-#include "platform/web/web_host.h"
-
+// The page stand-in: display memory drawn on the page's canvas, keys from the page's key
+// events, and every wait spent asleep in the browser's event loop (the run is suspended under
+// ASYNCIFY until the deadline or a key), so that the tab is idle between ticks. The page's entry
+// points reach it through page_opening.h.
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
-#include <memory>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "platform/realtime/realtime_host.h"
+#include "platform/realtime/realtime_run.h"
+#include "platform/screen_output.h"
 #include "platform/web/page_opening.h"
 
 // The page (apps/web/page/page.js) sets Module.panelPage before the run starts.
@@ -40,10 +48,47 @@ std::size_t bytes_per_row(const ScreenView& view) {
 // Longer than this is for ever: the browser's timers fire at once past 2^31 ms.
 constexpr double kLongestSleepMs = 1e9;
 
-}  // namespace
+// The page's canvas as a screen output: it is handed the rows that changed, from the first to
+// the last, one row after another, and draws them in the phosphor's colour itself.
+class PageCanvas final : public ScreenOutput {
+ public:
+  // shown lets the browser paint the rows the page was handed.
+  PageCanvas(const ScreenView& view, std::function<void()> shown)
+      : view_(view),
+        shown_(std::move(shown)),
+        rows_(bytes_per_row(view) * static_cast<std::size_t>(view.height)) {}
 
-PageCanvas::PageCanvas(const ScreenView& view)
-    : view_(view), rows_(bytes_per_row(view) * static_cast<std::size_t>(view.height)) {}
+  WatchedBytes watched() const override { return every_byte(view_); }
+  void draw(const ScreenChange& change) override;
+
+ private:
+  ScreenView view_;
+  std::function<void()> shown_;
+  std::vector<std::uint8_t> rows_;  // the picture linear, a row after another
+};
+
+class WebHost final : public RealtimeHost {
+ public:
+  explicit WebHost(const ScreenView& view)
+      : canvas_(view, [this] { give_the_browser_a_turn(); }),
+        picture_(view, canvas_, [this] { return now(); }) {}
+
+  // The page draws at most once a frame of the browser's.
+  PictureLoop& picture() override { return picture_; }
+  void poll_input(TypeAhead& keys) override;
+  void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
+  // The browser's monotonic clock (performance.now), which goes on in a tab out of view.
+  HostClock::time_point now() const override;
+  // The page's key line follows the stage, as the window's hint does.
+  void stage_changed(ProgramStage stage) override { page_stage_changed(static_cast<int>(stage)); }
+
+ private:
+  void give_the_browser_a_turn();
+
+  PageCanvas canvas_;
+  PictureLoop picture_;
+  HostClock::time_point last_turn_{};  // the last time the run let the browser paint and listen
+};
 
 // The page keeps what it drew: a whole draw needs no more rows than the changed ones.
 void PageCanvas::draw(const ScreenChange& change) {
@@ -54,12 +99,7 @@ void PageCanvas::draw(const ScreenChange& change) {
                 view_.memory.data() + view_.row_offsets[static_cast<std::size_t>(y)], bytes);
   }
   page_show_rows(rows_.data(), static_cast<int>(bytes), change.rows.front(), change.rows.back());
-}
-
-WebHost::WebHost(const ScreenView& view) : canvas_(view), shown_(view, canvas_.watched()) {}
-
-std::unique_ptr<RealtimeHost> open_page(const ScreenView& screen) {
-  return std::make_unique<WebHost>(screen);
+  shown_();
 }
 
 // The browser paints and hears the visitor only when the run gives it a turn: a run racing
@@ -69,26 +109,13 @@ void WebHost::give_the_browser_a_turn() {
   last_turn_ = now();
 }
 
-void WebHost::present() {
-  canvas_.draw({shown_.take_changed(), false, now()});
-  give_the_browser_a_turn();
-}
-
-void WebHost::stage_changed(ProgramStage stage) {
-  page_stage_changed(static_cast<int>(stage));
-}
-
-HostClock::duration WebHost::refresh_interval() const {
-  return std::chrono::duration_cast<HostClock::duration>(std::chrono::microseconds(16667));
-}
-
 HostClock::time_point WebHost::now() const {
   const std::chrono::duration<double, std::milli> since_load(emscripten_get_now());
   return HostClock::time_point(std::chrono::duration_cast<HostClock::duration>(since_load));
 }
 
 void WebHost::poll_input(TypeAhead& keys) {
-  if (now() >= last_turn_ + refresh_interval()) give_the_browser_a_turn();
+  if (now() >= last_turn_ + picture_.refresh()) give_the_browser_a_turn();
   // Keys wait in the page until taken here; as on the PC, a full buffer loses the key.
   for (int code = page_take_key(); code >= 0; code = page_take_key()) {
     if (!keys.push(static_cast<std::uint8_t>(code))) page_key_lost();
@@ -102,6 +129,19 @@ void WebHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
     page_sleep(ms > kLongestSleepMs ? -1.0 : ms);
   }
   poll_input(keys);
+}
+
+}  // namespace
+
+RunEnded run_on_page(const ScreenView& screen, KeyScript keys,
+                     const std::function<void(PcServices&)>& program) {
+  WebHost host(screen);
+  RealtimeRun run;
+  run.keys = std::move(keys);
+  const RunEnded ended = run_realtime(host, std::move(run), program);
+  // The last clear, which the run ended before showing.
+  if (host.picture().due()) host.picture().draw();
+  return ended;
 }
 
 }  // namespace panel

@@ -1,20 +1,17 @@
 #include "platform/window/frame_presenter.h"
 
 #include <chrono>
-#include <utility>
 
 #include "platform/frame/picture_rows.h"
 
 namespace panel {
 
-FramePresenter::FramePresenter(const ScreenView& view, Size frame, Phosphor phosphor, Look look,
-                               std::function<HostClock::time_point()> clock)
+FramePresenter::FramePresenter(const ScreenView& view, Size frame, Phosphor phosphor, Look look)
     : view_(view),
       frame_(frame),
       lit_(argb(lit_color(phosphor))),
       phosphor_(phosphor),
-      look_(look),
-      clock_(std::move(clock)) {}
+      look_(look) {}
 
 void FramePresenter::lay_out(Size output, bool tube_on_cpu) {
   output_ = output;
@@ -24,16 +21,15 @@ void FramePresenter::lay_out(Size output, bool tube_on_cpu) {
   if (look_ == Look::Crt && tube_on_cpu) crt_.emplace(view_, phosphor_, painter_->layout());
 }
 
-double FramePresenter::seconds_since_present() {
-  const HostClock::time_point at = clock_();
+double FramePresenter::seconds_since_present(HostClock::time_point at) {
   const double seconds =
       last_present_ ? std::chrono::duration<double>(at - *last_present_).count() : 0.0;
   last_present_ = at;
   return seconds;
 }
 
-const std::vector<FrameBand>& FramePresenter::crt_update(std::span<const int> changed) {
-  return crt_->update(changed, seconds_since_present());
+const std::vector<FrameBand>& FramePresenter::crt_update(const ScreenChange& change) {
+  return crt_->update(change.rows, seconds_since_present(change.at));
 }
 
 std::vector<Rect> FramePresenter::whole_row_runs(std::span<const int> rows, int width) {

@@ -1,10 +1,9 @@
 // What both ways of putting the picture in the window share: the picture scaled into the
 // frame in the window's output, the help strip beside it, and in the tube's look the tube's
-// picture, whose trail fades by the host's clock.
+// picture, whose trail fades by the clock of the draws.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -28,16 +27,16 @@ class FramePresenter : public Presenter {
   }
 
  protected:
-  FramePresenter(const ScreenView& view, Size frame, Phosphor phosphor, Look look,
-                 std::function<HostClock::time_point()> clock);
+  FramePresenter(const ScreenView& view, Size frame, Phosphor phosphor, Look look);
 
   // Places the picture and the strip in an output of this size; in the tube's look, with the
   // tube worked out on the CPU unless told it is drawn elsewhere.
   void lay_out(Size output, bool tube_on_cpu = true);
-  // The seconds since the last present, by which the tube's trail fades; 0 at the first.
-  double seconds_since_present();
+  // The seconds from the last present to the one at, by which the tube's trail fades; 0 at the
+  // first.
+  double seconds_since_present(HostClock::time_point at);
   // The tube's rows to show again, its trail faded by the time since the last present.
-  const std::vector<FrameBand>& crt_update(std::span<const int> changed);
+  const std::vector<FrameBand>& crt_update(const ScreenChange& change);
   // Runs of neighbouring rows, each a rectangle the width given.
   static std::vector<Rect> whole_row_runs(std::span<const int> rows, int width);
 
@@ -49,7 +48,6 @@ class FramePresenter : public Presenter {
   Size output_{};
   std::optional<FramePainter> painter_;
   std::optional<CrtPicture> crt_;
-  std::function<HostClock::time_point()> clock_;  // the host's, which a test may set
   std::optional<HostClock::time_point> last_present_;
   std::optional<StripBitmap> strip_;
   StripPlace strip_place_{};

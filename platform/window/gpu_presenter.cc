@@ -1,7 +1,6 @@
 #include "platform/window/gpu_presenter.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/frame/picture_rows.h"
 
@@ -13,11 +12,8 @@ constexpr int kRowsAtOnce = 64;
 }  // namespace
 
 GpuPresenter::GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame,
-                           Phosphor phosphor, Look look,
-                           std::function<HostClock::time_point()> clock, TubeBy tube_by)
-    : FramePresenter(view, frame, phosphor, look, std::move(clock)),
-      renderer_(renderer),
-      tube_by_(tube_by) {}
+                           Phosphor phosphor, Look look, TubeBy tube_by)
+    : FramePresenter(view, frame, phosphor, look), renderer_(renderer), tube_by_(tube_by) {}
 
 GpuPresenter::~GpuPresenter() {
   tube_.reset();
@@ -26,21 +22,20 @@ GpuPresenter::~GpuPresenter() {
   SDL_DestroyRenderer(renderer_);
 }
 
-bool GpuPresenter::fit(ShownPicture& shown) {
+OutputFit GpuPresenter::fit() {
   Size output;
-  if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return false;
-  if (output == output_ && (picture_ != nullptr || tube_)) return true;
+  if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return OutputFit::Unable;
+  if (output == output_ && (picture_ != nullptr || tube_)) return OutputFit::Same;
   const bool by_renderer = look_ == Look::Crt && tube_by_ == TubeBy::Renderer;
   lay_out(output, !by_renderer);
   tube_.reset();
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
-  shown.forget();  // new textures hold nothing yet
-  texture_new_ = true;
+  texture_new_ = true;  // new textures hold nothing yet
   strip_new_ = strip_.has_value();
   if (by_renderer) {
     tube_ = GpuTube::make(renderer_, view_, phosphor_, painter_->layout());
-    if (tube_) return true;
+    if (tube_) return OutputFit::Anew;
     // The renderer cannot draw the tube: the CPU works it out, from now on.
     tube_by_ = TubeBy::Cpu;
     lay_out(output);
@@ -50,9 +45,9 @@ bool GpuPresenter::fit(ShownPicture& shown) {
                            : Size{painter_->layout().dest.w, painter_->layout().dest.h};
   picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                texture.w, texture.h);
-  if (picture_ == nullptr) return false;
+  if (picture_ == nullptr) return OutputFit::Unable;
   SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  return true;
+  return OutputFit::Anew;
 }
 
 void GpuPresenter::upload_rects(
@@ -74,9 +69,10 @@ void GpuPresenter::upload_rects(
   }
 }
 
-void GpuPresenter::upload(std::span<const int> changed) {
+void GpuPresenter::upload(const ScreenChange& change) {
+  const std::span<const int> changed = change.rows;
   if (crt_) {
-    const std::vector<FrameBand>& bands = crt_update(changed);
+    const std::vector<FrameBand>& bands = crt_update(change);
     upload_rects(
         band_runs(texture_new_ ? crt_->all_rows() : bands),
         [this](const FrameBand& band, std::span<std::uint32_t> out) { crt_->paint(band, out); });
@@ -120,10 +116,10 @@ void GpuPresenter::upload_strip() {
 
 void GpuPresenter::draw(const ScreenChange& change) {
   if (tube_) {
-    tube_->update(change.rows, seconds_since_present(), change.whole || texture_new_);
+    tube_->update(change.rows, seconds_since_present(change.at), change.whole || texture_new_);
     texture_new_ = false;
   } else {
-    upload(change.rows);
+    upload(change);
   }
   upload_strip();
   // Every present is a whole frame: the renderer may hand back any of its buffers.

@@ -24,15 +24,14 @@ enum class TubeBy { Renderer, Cpu };
 
 class GpuPresenter final : public FramePresenter {
  public:
-  // Takes the renderer; the tube's trail fades by clock.
+  // Takes the renderer.
   GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame, Phosphor phosphor,
-               Look look, std::function<HostClock::time_point()> clock,
-               TubeBy tube_by = TubeBy::Renderer);
+               Look look, TubeBy tube_by = TubeBy::Renderer);
   ~GpuPresenter() override;
   GpuPresenter(const GpuPresenter&) = delete;
   GpuPresenter& operator=(const GpuPresenter&) = delete;
 
-  bool fit(ShownPicture& shown) override;
+  OutputFit fit() override;
   void draw(const ScreenChange& change) override;
   void lost() override {}
   std::string_view name() const override { return "gpu"; }
@@ -42,7 +41,7 @@ class GpuPresenter final : public FramePresenter {
   }
 
  private:
-  void upload(std::span<const int> changed);
+  void upload(const ScreenChange& change);
   void upload_strip();
   // Works out the rectangles of the texture given, a row at a time, and sends them up.
   void upload_rects(const std::vector<Rect>& rects,

@@ -5,17 +5,15 @@
 #include <string_view>
 
 #include "platform/frame/help_strip.h"
-#include "platform/realtime/shown_picture.h"
 #include "platform/screen_output.h"
 
 namespace panel {
 
 class Presenter : public ScreenOutput {
  public:
-  // Follows the window's drawable size (larger than the window's on a HiDPI screen); when it
-  // changed, shown is forgotten so that every row is drawn again. False when nothing can draw.
-  // Called before each draw.
-  virtual bool fit(ShownPicture& shown) = 0;
+  // Follows the window's drawable size (larger than the window's on a HiDPI screen): laid out
+  // anew when it changed, so that every row is drawn again.
+  OutputFit fit() override = 0;
   // The window changed in a way that may have lost what it held (its size, its device).
   virtual void lost() = 0;
   // The help strip under the picture, shown from the next draw on. Given before the first fit,

@@ -1,7 +1,6 @@
 #include "platform/window/surface_presenter.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/frame/picture_rows.h"
 
@@ -23,22 +22,20 @@ bool dark(const ScreenView& view, int y) {
 }  // namespace
 
 SurfacePresenter::SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame,
-                                   Phosphor phosphor, Look look,
-                                   std::function<HostClock::time_point()> clock)
-    : FramePresenter(view, frame, phosphor, look, std::move(clock)), window_(window) {}
+                                   Phosphor phosphor, Look look)
+    : FramePresenter(view, frame, phosphor, look), window_(window) {}
 
-bool SurfacePresenter::fit(ShownPicture& shown) {
+OutputFit SurfacePresenter::fit() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return false;
+  if (surface == nullptr) return OutputFit::Unable;
   const Size output{surface->w, surface->h};
-  if (surface == surface_ && output == output_) return true;
+  if (surface == surface_ && output == output_) return OutputFit::Same;
   surface_ = surface;
   lay_out(output);
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   repainted_ = true;
   strip_new_ = true;
-  shown.forget();
-  return true;
+  return OutputFit::Anew;
 }
 
 SDL_Rect SurfacePresenter::paint_strip() {
@@ -105,15 +102,15 @@ std::vector<Rect> SurfacePresenter::flat_rects(std::span<const int> changed) {
   return whole_row_runs(rows, painter_->layout().dest.w);
 }
 
-std::vector<Rect> SurfacePresenter::crt_rects(std::span<const int> changed) {
-  const std::vector<FrameBand>& bands = crt_update(changed);
+std::vector<Rect> SurfacePresenter::crt_rects(const ScreenChange& change) {
+  const std::vector<FrameBand>& bands = crt_update(change);
   return band_runs(repainted_ ? crt_->all_rows() : bands);
 }
 
 void SurfacePresenter::draw(const ScreenChange& change) {
   std::vector<Rect> rects;
   if (crt_) {
-    rects = crt_rects(change.rows);
+    rects = crt_rects(change);
     paint(rects,
           [this](const FrameBand& band, std::span<std::uint32_t> out) { crt_->paint(band, out); });
   } else {

@@ -17,11 +17,10 @@ namespace panel {
 
 class SurfacePresenter final : public FramePresenter {
  public:
-  // The tube's trail fades by clock.
   SurfacePresenter(SDL_Window* window, const ScreenView& view, Size frame, Phosphor phosphor,
-                   Look look, std::function<HostClock::time_point()> clock);
+                   Look look);
 
-  bool fit(ShownPicture& shown) override;
+  OutputFit fit() override;
   void draw(const ScreenChange& change) override;
   void lost() override { surface_ = nullptr; }
   std::string_view name() const override { return "surface"; }
@@ -31,7 +30,7 @@ class SurfacePresenter final : public FramePresenter {
   using RowPainter = std::function<void(const FrameBand&, std::span<std::uint32_t>)>;
   void paint(const std::vector<Rect>& rects, const RowPainter& paint_row);
   std::vector<Rect> flat_rects(std::span<const int> changed);
-  std::vector<Rect> crt_rects(std::span<const int> changed);
+  std::vector<Rect> crt_rects(const ScreenChange& change);
   // The strip into the surface, cut to it; the rectangle it covers, empty when none.
   SDL_Rect paint_strip();
 

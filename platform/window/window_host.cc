@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/environment.h"
 #include "platform/exit_status.h"
 #include "platform/frame/frame_geometry.h"
 #include "platform/frame/picture_rows.h"
@@ -22,7 +23,6 @@
 namespace panel {
 namespace {
 
-constexpr auto kDefaultRefresh = std::chrono::microseconds(16667);
 // How long the strip says where a screenshot went.
 constexpr auto kSignShown = std::chrono::seconds(4);
 // The longest sleep between two looks at the interrupt flag.
@@ -77,10 +77,7 @@ TubeBy tube_by_for(SDL_Renderer* renderer, Look look) {
 }  // namespace
 
 WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
-    : whole_(view),
-      view_(shown_part(view, settings.view)),
-      settings_(settings),
-      refresh_(kDefaultRefresh) {
+    : whole_(view), view_(shown_part(view, settings.view)), settings_(settings) {
   hint_.first_hint = !settings.kiosk;
 }
 
@@ -91,28 +88,26 @@ WindowOpening WindowHost::open(const ScreenView& view, const WindowSettings& set
   return {std::move(host), {}};
 }
 
-// --scale as given while the window fits the usable screen, else the largest that does; by
-// default the largest that leaves a margin for the window's frame and the desktop's panels.
 Size WindowHost::with_strip(Size frame) const {
   return has_strip() ? Size{frame.w, frame.h + kStripRows} : frame;
 }
 
+// --scale as given while the window fits the usable screen, else the largest that does, as by
+// default; where the screen's size is not known, as given.
 int WindowHost::window_scale() {
   const Size frame =
       with_strip(shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view));
-  SDL_Rect usable{0, 0, frame.w, frame.h};
-  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  if (settings_.scale == 0) {
-    return fitting_scale(frame, {usable.w * 9 / 10, usable.h * 9 / 10});
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(settings_.scale, 1);
+  const OpeningScale opening = opening_scale(frame, {usable.w, usable.h}, settings_.scale);
+  if (opening.reduced) {
+    std::fprintf(stderr,
+                 "%s: --scale %d makes a %d x %d window, which does not fit the screen's %d x "
+                 "%d; using --scale %d\n",
+                 settings_.program.c_str(), settings_.scale, frame.w * settings_.scale,
+                 frame.h * settings_.scale, usable.w, usable.h, opening.scale);
   }
-  const int fits = fitting_scale(frame, {usable.w, usable.h});
-  if (!known || settings_.scale <= fits) return settings_.scale;
-  std::fprintf(stderr,
-               "%s: --scale %d makes a %d x %d window, larger than the screen's %d x %d; "
-               "using --scale %d\n",
-               settings_.program.c_str(), settings_.scale, frame.w * settings_.scale,
-               frame.h * settings_.scale, usable.w, usable.h, fits);
-  return fits;
+  return opening.scale;
 }
 
 std::string WindowHost::create() {
@@ -120,8 +115,8 @@ std::string WindowHost::create() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Off a Wayland session its driver only complains on the way to failing; skip it unless the
   // user chose drivers.
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+  const char* wayland = std::getenv(kWaylandDisplayEnv.name);
+  if ((wayland == nullptr || *wayland == '\0') && std::getenv(kSdlVideoDriverEnv.name) == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
   // Before SDL, which keeps the handler it finds and puts it back before it closes the display.
@@ -168,19 +163,22 @@ std::string WindowHost::create() {
   set_icon();
   SDL_ShowWindow(window_);
   SDL_ShowCursor(settings_.fullscreen || settings_.kiosk ? SDL_DISABLE : SDL_ENABLE);
-  if (std::getenv("PANEL_SAY_PRESENT") != nullptr) {
+  if (std::getenv(kSayPresentEnv.name) != nullptr) {
     const std::string tube(presenter_->tube());
     std::fprintf(stderr, "%s: presenting through the %s%s\n", settings_.program.c_str(),
                  std::string(presenter_->name()).c_str(),
                  tube.empty() ? "" : (", the tube's look " + tube).c_str());
   }
 
+  HostClock::duration refresh = kRefresh;
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
       mode.refresh_rate > 0) {
-    refresh_ = std::chrono::duration_cast<HostClock::duration>(std::chrono::seconds(1)) /
-               mode.refresh_rate;
+    refresh = std::chrono::duration_cast<HostClock::duration>(std::chrono::seconds(1)) /
+              mode.refresh_rate;
   }
+  picture_.emplace(
+      view_, *presenter_, [this] { return now(); }, refresh);
   return {};
 }
 
@@ -204,9 +202,8 @@ std::string WindowHost::start_presenter() {
     }
     if (renderer != nullptr) {
       const TubeBy tube_by = tube_by_for(renderer, settings_.look);
-      presenter_ = std::make_unique<GpuPresenter>(
-          renderer, view_, frame, settings_.phosphor, settings_.look, [this] { return now(); },
-          tube_by);
+      presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, settings_.phosphor,
+                                                  settings_.look, tube_by);
     } else {
       surface = true;
     }
@@ -215,14 +212,13 @@ std::string WindowHost::start_presenter() {
     // Else SDL would put its own GL renderer under the surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     presenter_ = std::make_unique<SurfacePresenter>(window_, view_, frame, settings_.phosphor,
-                                                    settings_.look, [this] { return now(); });
+                                                    settings_.look);
   }
   if (has_strip()) {
     presenter_->show_strip(
         strip_bitmap(settings_.strip_font, strip_lines(hint_, sign_), view_.width));
   }
-  shown_.emplace(view_, presenter_->watched());
-  if (!presenter_->fit(*shown_)) return sdl_failure("the window cannot be drawn in");
+  if (presenter_->fit() == OutputFit::Unable) return sdl_failure("the window cannot be drawn in");
   return {};
 }
 
@@ -247,23 +243,12 @@ WindowHost::~WindowHost() {
   }
 }
 
-bool WindowHost::picture_changed() {
-  end_sign();
-  return needs_render_ || shown_->any_changed() || presenter_->settling();
-}
-
-void WindowHost::present() {
-  if (!presenter_->fit(*shown_)) return;
-  presenter_->draw({shown_->take_changed(), needs_render_, now()});
-  needs_render_ = false;
-}
-
 void WindowHost::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   place_unmanaged_x_window(window_, !full, windowed_.w, windowed_.h);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  needs_render_ = true;
+  picture_->show_whole();
 }
 
 // Named after the program and the time, in the current folder; never over an older one.
@@ -299,7 +284,7 @@ void WindowHost::show_strip() {
   if (!has_strip() || !presenter_) return;
   presenter_->show_strip(
       strip_bitmap(settings_.strip_font, strip_lines(hint_, sign_), view_.width));
-  needs_render_ = true;
+  if (picture_) picture_->show_whole();
 }
 
 // The first hint has done its work once the user types.
@@ -353,16 +338,15 @@ void WindowHost::handle(const SDL_Event& event, TypeAhead& keys) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw RunEnded{false, 0};
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presenter_->lost();
-      needs_render_ = true;  // shown, exposed, resized, moved to another screen
+      picture_->show_whole();  // shown, exposed, resized, moved to another screen
       return;
     case SDL_RENDER_TARGETS_RESET:
-      needs_render_ = true;
+      picture_->show_whole();
       return;
     case SDL_RENDER_DEVICE_RESET:
       // The textures' contents are gone; every row goes up again, and the strip.
-      shown_->forget();
+      picture_->forget();
       show_strip();
-      needs_render_ = true;
       return;
     case SDL_KEYDOWN: {
       KeyAction action = key_down_action(event.key.keysym.sym, event.key.keysym.mod);
@@ -394,6 +378,7 @@ void WindowHost::poll_input(TypeAhead& keys) {
 }
 
 void WindowHost::pump(TypeAhead& keys) {
+  end_sign();
   last_pump_ = now();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, keys);

@@ -13,7 +13,6 @@
 
 #include "platform/exit_status.h"
 #include "platform/realtime/realtime_host.h"
-#include "platform/realtime/shown_picture.h"
 #include "platform/screen_view.h"
 #include "platform/window/display_watch.h"
 #include "platform/window/key_map.h"
@@ -33,9 +32,7 @@ class WindowHost final : public RealtimeHost {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  bool picture_changed() override;
-  void present() override;
-  HostClock::duration refresh_interval() const override { return refresh_; }
+  PictureLoop& picture() override { return *picture_; }
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
   void stage_changed(ProgramStage stage) override;
@@ -63,14 +60,12 @@ class WindowHost final : public RealtimeHost {
   ScreenView whole_;  // all of display memory, for the screenshots
   ScreenView view_;   // the part the window shows
   WindowSettings settings_;
-  std::optional<ShownPicture> shown_;  // of what the presenter watches, once there is one
-  HostClock::duration refresh_;
 
   SDL_Window* window_ = nullptr;
   Size windowed_{};  // the window's size out of full screen
   std::unique_ptr<Presenter> presenter_;
+  std::optional<PictureLoop> picture_;  // of what the presenter shows, once there is one
   HostClock::time_point last_pump_{};
-  bool needs_render_ = true;
   bool video_started_ = false;
   // Each run-ending signal's action before the window took it; taken unless it was ignored.
   std::array<struct sigaction, kRunEndingSignals.size()> ending_before_{};

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/realtime/program_stage.h"
+#include "platform/program_stage.h"
 
 namespace panel {
 

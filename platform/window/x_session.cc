@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/environment.h"
+
 namespace panel {
 namespace {
 
@@ -74,7 +76,7 @@ XWakeupsForgiven::~XWakeupsForgiven() {
 }
 
 std::string describe_unreachable_display() {
-  const char* name = std::getenv("DISPLAY");
+  const char* name = std::getenv(kDisplayEnv.name);
   if (name == nullptr || *name == '\0') {
     return "DISPLAY is not set, and no console screen (kmsdrm) could be opened: " +
            std::string(SDL_GetError());

@@ -19,6 +19,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/environment.h"
 #include "platform/writing/ending_signals_held.h"
 
 namespace panel {
@@ -333,7 +334,7 @@ void StagedOutput::open_beside_target() {
 
 // For a target written in place: the system's folder for temporary files.
 void StagedOutput::open_scratch() {
-  const char* folder = std::getenv("TMPDIR");
+  const char* folder = std::getenv(kTemporaryFolderEnv.name);
   std::string scratch = folder != nullptr && *folder != '\0' ? folder : "/tmp";
   fd_ = unnamed_file_in(scratch);
   if (fd_ < 0 && scratch != "/tmp") fd_ = unnamed_file_in(scratch = "/tmp");

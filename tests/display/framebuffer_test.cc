@@ -12,7 +12,7 @@
 namespace panel {
 namespace {
 
-using test::fill_all;
+using testing::fill_all;
 
 constexpr bool kInterleaved = kVariant == DisplayVariant::Interleaved400;
 
@@ -106,15 +106,15 @@ TEST(ClearScreen, LeavesOnlyThePixelsBeyondClearEnd) {
     if (kInterleaved) return (y == 371 && x >= 528) || (y >= 375 && (y - 375) % 4 == 0);
     return (y == 350 && x >= 16) || y >= 351;
   };
-  std::vector<test::Pixel> wrong;
+  std::vector<testing::Pixel> wrong;
   for (int y = 0; y < kDisplay.height; ++y) {
     for (int x = 0; x < kDisplay.width; ++x) {
       if (fb.pixel(x, y) != stays_lit(x, y)) wrong.push_back({x, y});
     }
   }
-  EXPECT_EQ(wrong, std::vector<test::Pixel>{});
-  EXPECT_EQ(test::count_lit(fb), kInterleaved ? 4592 : 83184);
-  EXPECT_EQ(test::count_lit(fb, {0, 0, 639, 255}), 0);
+  EXPECT_EQ(wrong, std::vector<testing::Pixel>{});
+  EXPECT_EQ(testing::count_lit(fb), kInterleaved ? 4592 : 83184);
+  EXPECT_EQ(testing::count_lit(fb, {0, 0, 639, 255}), 0);
 
   // Word by word up to and including clear_end, and not one byte further.
   const std::uint32_t last_cleared_byte = kInterleaved ? 0x7D01 : 0x6D61;

@@ -12,9 +12,9 @@
 namespace panel {
 namespace {
 
-using test::changed_pixels;
-using test::Pixel;
-using test::Rect;
+using testing::changed_pixels;
+using testing::Pixel;
+using testing::Rect;
 
 constexpr RasterOp kAllOps[] = {RasterOp::Clear, RasterOp::Set, RasterOp::Invert};
 
@@ -33,7 +33,7 @@ const char* name(RasterOp op) {
 // Clear shows on an all-on screen, Set and Invert on an empty one.
 Framebuffer canvas_for(RasterOp op) {
   Framebuffer fb;
-  if (op == RasterOp::Clear) test::fill_all(fb);
+  if (op == RasterOp::Clear) testing::fill_all(fb);
   return fb;
 }
 
@@ -171,8 +171,8 @@ TEST(DrawLine, MatchesTheClosedFormForEveryPairInABox) {
         if (got != expected) {
           ++failures;
           ADD_FAILURE() << name(op) << " (" << x1 << "," << y1 << ")-(" << x2 << "," << y2
-                        << "): got " << testing::PrintToString(got) << ", expected "
-                        << testing::PrintToString(expected);
+                        << "): got " << ::testing::PrintToString(got) << ", expected "
+                        << ::testing::PrintToString(expected);
         }
         for (int y = kWatched.y1; y <= kWatched.y2; ++y) {
           const auto at = static_cast<std::size_t>(row_offset(y) + kWatched.x1 / 8);
@@ -191,13 +191,13 @@ TEST(InvertBand, FlipsExactlyItsRowsAndTwiceRestores) {
   const Framebuffer before = fb;
 
   invert_band(fb, 67, 85, 188, 15);
-  EXPECT_EQ(changed_pixels(before, fb), test::all_pixels({67, 85, 188, 99}));
+  EXPECT_EQ(changed_pixels(before, fb), testing::all_pixels({67, 85, 188, 99}));
 
   invert_band(fb, 67, 85, 188, 15);
   EXPECT_EQ(changed_pixels(before, fb), std::vector<Pixel>{});
 
   invert_band(fb, 300, 200, 310, 1);
-  EXPECT_EQ(changed_pixels(before, fb), test::all_pixels({300, 200, 310, 200}));
+  EXPECT_EQ(changed_pixels(before, fb), testing::all_pixels({300, 200, 310, 200}));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "tests/support/png_reader.h"
 #include "tests/support/redraw_check.h"
 
-namespace panel::e2e {
+namespace panel {
 namespace {
 
 struct Ran {
@@ -32,7 +32,7 @@ Ran run(const std::string& text) {
   EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed)) << text;
   Ran ran;
   // Every step of the demo, read back and drawn again, is the memory it left.
-  test::RedrawEveryPicture redraw(*ran.fb);
+  testing::RedrawEveryPicture redraw(*ran.fb);
   HeadlessServices pc(std::get<KeyScript>(std::move(parsed)), 0, RunObservers({&redraw}));
   try {
     run_program(pc, *ran.fb);
@@ -41,7 +41,7 @@ Ran run(const std::string& text) {
   }
   EXPECT_GT(redraw.pictures, 0);
   EXPECT_EQ(redraw.failures, 0) << redraw.first_failure;
-  EXPECT_TRUE(test::redraws_the_same(*ran.fb)) << "at the end";
+  EXPECT_TRUE(testing::redraws_the_same(*ran.fb)) << "at the end";
   return ran;
 }
 
@@ -118,4 +118,4 @@ TEST(DemoRun, ItEndsByTheProgramsExitOnABlankScreen) {
 }
 
 }  // namespace
-}  // namespace panel::e2e
+}  // namespace panel

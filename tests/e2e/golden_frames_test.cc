@@ -15,11 +15,17 @@
 #include "tests/support/png_writer.h"
 #include "tests/support/program_runner.h"
 
-namespace panel::e2e {
+namespace panel {
 namespace {
 
-using test::kScenes;
-using test::Scene;
+using testing::DumpPicture;
+using testing::kPanel400;
+using testing::kPanel480;
+using testing::kScenes;
+using testing::Program;
+using testing::run_headless;
+using testing::RunResult;
+using testing::Scene;
 
 constexpr int kWidth = 640;
 constexpr int kRows = 256;
@@ -110,4 +116,4 @@ TEST_P(GoldenFrame, BothProgramsMatchItPixelForPixel) {
 }
 
 }  // namespace
-}  // namespace panel::e2e
+}  // namespace panel

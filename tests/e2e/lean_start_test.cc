@@ -40,13 +40,13 @@ bool is_graphics(const std::string& file) {
 
 TEST(LeanStart, HeadlessRunsAndHelpLoadNoGraphicsLibrary) {
   struct Case {
-    const e2e::Program* program;
+    const testing::Program* program;
     std::vector<std::string> args;
   };
   const Case cases[] = {
-      {&e2e::kPanel400, {"--frontend", "headless", "--keys", "a ENTER*16 SPACE +20 x y"}},
-      {&e2e::kPanel480, {"--frontend", "headless", "--keys", "a ENTER*16 SPACE +20 x y"}},
-      {&e2e::kPanel480, {"--help"}},
+      {&testing::kPanel400, {"--frontend", "headless", "--keys", "a ENTER*16 SPACE +20 x y"}},
+      {&testing::kPanel480, {"--frontend", "headless", "--keys", "a ENTER*16 SPACE +20 x y"}},
+      {&testing::kPanel480, {"--help"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = c.args;
@@ -72,9 +72,10 @@ TEST(LeanStart, HeadlessRunsAndHelpLoadNoGraphicsLibrary) {
 // giflib and the movie's module come with a movie, and only then.
 TEST(LeanStart, AMovieOpensItsEncoderModule) {
   const testing::TempDir dir;
-  const testing::Finished run = testing::run_to_end(
-      {e2e::kPanel480.path, "--frontend", "headless", "--keys", "a", "--movie", dir.file("m.gif")},
-      {"LD_DEBUG=files"});
+  const testing::Finished run =
+      testing::run_to_end({testing::kPanel480.path, "--frontend", "headless", "--keys", "a",
+                           "--movie", dir.file("m.gif")},
+                          {"LD_DEBUG=files"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> files = files_opened(run.err);
   const auto opened = [&files](const char* name) {
@@ -92,7 +93,7 @@ TEST(LeanStart, AWindowWithoutItsModuleOrSdlIsAPlainMessage) {
   const testing::TempDir dir;
   namespace fs = std::filesystem;
   fs::create_directories(dir.file("bin"));
-  fs::copy_file(e2e::kPanel480.path, dir.file("bin/panel480"));
+  fs::copy_file(testing::kPanel480.path, dir.file("bin/panel480"));
   fs::permissions(dir.file("bin/panel480"), fs::perms::owner_all);
   const std::vector<std::string> argv{dir.file("bin/panel480"), "--frontend", "window"};
   const std::vector<std::string> env{"DISPLAY=:4093"};

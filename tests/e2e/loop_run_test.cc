@@ -16,20 +16,20 @@
 #include "platform/key_script/key_script.h"
 #include "tests/support/virtual_host.h"
 
-namespace panel::e2e {
+namespace panel {
 namespace {
 
 using std::chrono::microseconds;
 using S = ProgramStage;
 
-// Presents whenever asked, and notes when the screen it shows turns blank; closes the window
+// Draws at every refresh, and notes when the screen it shows turns blank; closes the window
 // once the third run has begun.
 class WatchingHost final : public testing::VirtualHost {
  public:
   explicit WatchingHost(const Framebuffer& fb) : fb_(fb) {}
 
-  bool picture_changed() override { return true; }
-  void present() override {
+  bool settling() const override { return true; }
+  void draw(const ScreenChange&) override {
     const bool blank = std::all_of(fb_.memory().begin(), fb_.memory().end(),
                                    [](std::uint8_t byte) { return byte == 0; });
     if (blank && !shown_blank_) went_blank.push_back(since_start());
@@ -87,7 +87,7 @@ TEST(LoopRun, TheDemoRunsWholeAgainInTheSameHostUntilTheUserEndsIt) {
   for (std::size_t run = 1; run < 3; ++run) {
     const microseconds pause = host.runs_started[run] - host.went_blank[run - 1];
     // The blank goes up at the first refresh after the exit, the pause runs from the exit.
-    EXPECT_GE(pause, three_seconds - host.refresh_interval()) << run;
+    EXPECT_GE(pause, three_seconds - host.picture().refresh()) << run;
     EXPECT_LE(pause, three_seconds) << run;
   }
   // Both runs took the same time: the script plays from its start each time.
@@ -96,4 +96,4 @@ TEST(LoopRun, TheDemoRunsWholeAgainInTheSameHostUntilTheUserEndsIt) {
 }
 
 }  // namespace
-}  // namespace panel::e2e
+}  // namespace panel

@@ -24,8 +24,12 @@
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 
-namespace panel::e2e {
+namespace panel {
 namespace {
+
+using testing::kPanel400;
+using testing::kPanel480;
+using testing::Program;
 
 const Program& program_of_this_variant() {
   return kVariant == DisplayVariant::Interleaved400 ? kPanel400 : kPanel480;
@@ -213,4 +217,4 @@ INSTANTIATE_TEST_SUITE_P(Runs, Movie, ::testing::Values(
 // clang-format on
 
 }  // namespace
-}  // namespace panel::e2e
+}  // namespace panel

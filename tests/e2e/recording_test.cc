@@ -19,10 +19,15 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
 
-namespace panel::e2e {
+namespace panel {
 namespace {
 
 using panel::testing::file_text;
+using testing::kPanel400;
+using testing::kPanel480;
+using testing::Program;
+using testing::run_headless;
+using testing::RunResult;
 
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -216,4 +221,4 @@ TEST(Recording, ARunKilledHalfWayLeavesARecordingOfItsStart) {
 }
 
 }  // namespace
-}  // namespace panel::e2e
+}  // namespace panel

@@ -16,8 +16,14 @@
 #include "platform/run_ended.h"
 #include "tests/support/program_runner.h"
 
-namespace panel::e2e {
+namespace panel {
 namespace {
+
+using testing::kPanel400;
+using testing::kPanel480;
+using testing::Program;
+using testing::run_headless;
+using testing::RunResult;
 
 const Program& program_of_this_variant() {
   return kVariant == DisplayVariant::Interleaved400 ? kPanel400 : kPanel480;
@@ -76,4 +82,4 @@ TEST(SameRunInProcess, DumpIsTheDisplayMemoryOfTheRun) {
 }
 
 }  // namespace
-}  // namespace panel::e2e
+}  // namespace panel

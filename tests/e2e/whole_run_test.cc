@@ -6,8 +6,15 @@
 
 #include "tests/support/program_runner.h"
 
-namespace panel::e2e {
+namespace panel {
 namespace {
+
+using testing::DumpPicture;
+using testing::kPanel400;
+using testing::kPanel480;
+using testing::Program;
+using testing::run_headless;
+using testing::RunResult;
 
 constexpr int kTopRows = 256;
 
@@ -74,4 +81,4 @@ TEST_P(WholeRun, ExitStatusIsZeroHoweverTheRunEnds) {
 }
 
 }  // namespace
-}  // namespace panel::e2e
+}  // namespace panel

@@ -10,10 +10,10 @@
 namespace panel {
 namespace {
 
-using test::changed_pixels;
-using test::lit_pixels;
-using test::Pixel;
-using test::Rect;
+using testing::changed_pixels;
+using testing::lit_pixels;
+using testing::Pixel;
+using testing::Rect;
 
 struct CellCase {
   DigitCell cell;
@@ -50,16 +50,16 @@ TEST(CounterDigit, FillsItsCell) {
   for (int d = 0; d <= 9; ++d) {
     // The 1 uses columns 4 to 15 only; every other digit spans the whole 20 x 28 box.
     const Rect expected = d == 1 ? Rect{104, 50, 115, 77} : Rect{100, 50, 119, 77};
-    EXPECT_EQ(test::bounds(fresh_digit(d, 100, 50)), expected) << "digit " << d;
+    EXPECT_EQ(testing::bounds(fresh_digit(d, 100, 50)), expected) << "digit " << d;
   }
 }
 
 TEST(ClearDigitCell, TurnsOffTheCellsPixelsAndNoOthers) {
   Framebuffer fb;
-  test::fill_all(fb);
+  testing::fill_all(fb);
   const Framebuffer all_on = fb;
   clear_digit_cell(fb, 279, 95);
-  EXPECT_EQ(changed_pixels(all_on, fb), test::all_pixels({279, 95, 298, 122}));
+  EXPECT_EQ(changed_pixels(all_on, fb), testing::all_pixels({279, 95, 298, 122}));
 }
 
 // Over a lit area the cell ends up holding the digit alone, and nothing around it changes.
@@ -67,10 +67,10 @@ TEST(DrawCounterDigit, ReplacesAnAllOnCellExactly) {
   constexpr Rect kCell{327, 185, 346, 212};
   for (int d = 0; d <= 9; ++d) {
     Framebuffer fb;
-    test::fill_all(fb);
+    testing::fill_all(fb);
     const Framebuffer all_on = fb;
     draw_counter_digit(fb, d, 327, 185);
-    EXPECT_TRUE(test::all_inside(changed_pixels(all_on, fb), kCell)) << "digit " << d;
+    EXPECT_TRUE(testing::all_inside(changed_pixels(all_on, fb), kCell)) << "digit " << d;
     EXPECT_EQ(lit_pixels(fb, kCell), fresh_digit(d, 327, 185)) << "digit " << d;
   }
 }
@@ -107,9 +107,9 @@ TEST(BlankCell, TimeTensClearsItsCellOnly) {
   constexpr Rect kCell{255, 185, 274, 212};
   const std::vector<Pixel> changed = changed_pixels(before, fb);
   EXPECT_FALSE(changed.empty());
-  EXPECT_TRUE(test::all_inside(changed, kCell));
-  EXPECT_EQ(test::count_lit(fb, kCell), 0);
-  EXPECT_EQ(test::count_lit(fb, {311, 209, 314, 212}), 16);  // the decimal point
+  EXPECT_TRUE(testing::all_inside(changed, kCell));
+  EXPECT_EQ(testing::count_lit(fb, kCell), 0);
+  EXPECT_EQ(testing::count_lit(fb, {311, 209, 314, 212}), 16);  // the decimal point
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 namespace panel {
 namespace {
 
-using test::lit_pixels;
-using test::Pixel;
-using test::Rect;
+using testing::lit_pixels;
+using testing::Pixel;
+using testing::Rect;
 
 std::vector<Pixel> ring_at(UnitRing ring, int x, int y) {
   Framebuffer fb;
@@ -38,7 +38,7 @@ TEST(UnitRing, PixelCountsAndExtentsAtTheirPlacements) {
   for (const Case& c : cases) {
     const std::vector<Pixel> ring = ring_at(c.ring, c.x, c.y);
     EXPECT_EQ(ring.size(), c.pixels) << "ring at " << c.x;
-    EXPECT_EQ(test::bounds(ring), c.extent) << "ring at " << c.x;
+    EXPECT_EQ(testing::bounds(ring), c.extent) << "ring at " << c.x;
   }
 }
 
@@ -84,7 +84,7 @@ TEST(UnitLetter, EachFillsItsTwentyByTwentyEightBox) {
   for (const UnitLetter letter : {UnitLetter::A, UnitLetter::B, UnitLetter::C, UnitLetter::D}) {
     Framebuffer fb;
     draw_unit_letter(fb, letter, 300, 100);
-    EXPECT_EQ(test::bounds(lit_pixels(fb)), (Rect{300, 100, 319, 127}))
+    EXPECT_EQ(testing::bounds(lit_pixels(fb)), (Rect{300, 100, 319, 127}))
         << "letter " << static_cast<int>(letter);
   }
 }
@@ -112,8 +112,8 @@ TEST(UnitLetter, SymmetriesAndTheOpeningOfTheC) {
 
   Framebuffer c;
   draw_unit_letter(c, UnitLetter::C, 0, 0);
-  EXPECT_EQ(test::count_lit(c, {4, 8, 19, 19}), 0);
-  EXPECT_EQ(test::count_lit(c, {0, 8, 3, 19}), 4 * 12);
+  EXPECT_EQ(testing::count_lit(c, {4, 8, 19, 19}), 0);
+  EXPECT_EQ(testing::count_lit(c, {0, 8, 3, 19}), 4 * 12);
 }
 
 struct Placement {
@@ -123,7 +123,7 @@ struct Placement {
   std::vector<Pixel> touching;  // letter pixels next to a ring pixel, relative to the letter
 };
 
-Pixel pixel_of(test::Origin o) {
+Pixel pixel_of(testing::Origin o) {
   return {o.x, o.y};
 }
 
@@ -133,18 +133,18 @@ std::vector<Placement> placements() {
   // In the small ring the A's apex meets the top run, the B's and D's left corners the ring.
   const std::vector<Pixel> small_ring_touching[] = {{{9, 0}, {10, 0}}, corners, {}, corners};
   std::vector<Placement> out;
-  for (const test::ExpectedLetter& at : test::kUnitLetters) {
+  for (const testing::ExpectedLetter& at : testing::kUnitLetters) {
     const auto letter = static_cast<UnitLetter>(at.key - 'a');
     const std::vector<Pixel>& touching = small_ring_touching[at.key - 'a'];
     using enum UnitRing;
     out.push_back(
-        {letter, SmallRing, pixel_of(test::kSmallRings[0]), pixel_of(at.setup_left), touching});
+        {letter, SmallRing, pixel_of(testing::kSmallRings[0]), pixel_of(at.setup_left), touching});
     out.push_back(
-        {letter, SmallRing, pixel_of(test::kSmallRings[1]), pixel_of(at.setup_right), touching});
+        {letter, SmallRing, pixel_of(testing::kSmallRings[1]), pixel_of(at.setup_right), touching});
     out.push_back(
-        {letter, LargeRing, pixel_of(test::kLargeRings[0]), pixel_of(at.status_left), {}});
+        {letter, LargeRing, pixel_of(testing::kLargeRings[0]), pixel_of(at.status_left), {}});
     out.push_back(
-        {letter, LargeRing, pixel_of(test::kLargeRings[1]), pixel_of(at.status_right), {}});
+        {letter, LargeRing, pixel_of(testing::kLargeRings[1]), pixel_of(at.status_right), {}});
   }
   return out;
 }
@@ -184,8 +184,8 @@ TEST(UnitLetter, SitsInsideItsRingAtEveryPlacement) {
     std::vector<Pixel> expected_touching = p.touching;
     std::ranges::sort(expected_touching,
                       [](Pixel a, Pixel b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    const auto where = testing::Message() << "letter " << static_cast<int>(p.letter) << " at ("
-                                          << p.letter_origin.x << "," << p.letter_origin.y << ")";
+    const auto where = ::testing::Message() << "letter " << static_cast<int>(p.letter) << " at ("
+                                            << p.letter_origin.x << "," << p.letter_origin.y << ")";
     EXPECT_EQ(shared, std::vector<Pixel>{}) << where;
     EXPECT_EQ(outside, std::vector<Pixel>{}) << where;
     EXPECT_EQ(touching, expected_touching) << where;

@@ -12,10 +12,10 @@
 namespace panel {
 namespace {
 
-using test::changed_pixels;
-using test::lit_pixels;
-using test::Pixel;
-using test::Rect;
+using testing::changed_pixels;
+using testing::lit_pixels;
+using testing::Pixel;
+using testing::Rect;
 
 struct SetCharacters {
   GlyphSet set;
@@ -76,7 +76,8 @@ TEST(StrokeFont, EachGlyphReachesExactlyItsWidthAndRows) {
     Framebuffer fb;
     draw_glyph(fb, g, kX, kY);
     const Extent e = expected_extent(g.set, g.ch);
-    EXPECT_EQ(test::bounds(lit_pixels(fb)), (Rect{kX, kY + e.top, kX + e.width - 1, kY + e.bottom}))
+    EXPECT_EQ(testing::bounds(lit_pixels(fb)),
+              (Rect{kX, kY + e.top, kX + e.width - 1, kY + e.bottom}))
         << "glyph '" << g.ch << "' of set " << static_cast<int>(g.set);
   }
 }
@@ -101,7 +102,7 @@ TEST(StrokeFont, GlyphsOnlyTurnPixelsOn) {
     EXPECT_EQ(changed_pixels(once, fb), std::vector<Pixel>{}) << g.ch;
 
     Framebuffer lit;
-    test::fill_all(lit);
+    testing::fill_all(lit);
     const Framebuffer all_on = lit;
     draw_glyph(lit, g, 300, 120);
     EXPECT_EQ(changed_pixels(all_on, lit), std::vector<Pixel>{}) << g.ch;
@@ -160,9 +161,9 @@ TEST(TextRun, MixedSetsShareTheBaseline) {
   for (const std::int16_t x : kXs) {
     const std::vector<Pixel> glyph = lit_pixels(fb, {x, 80, x + 9, 110});
     ASSERT_FALSE(glyph.empty()) << "glyph at " << x;
-    EXPECT_EQ(test::bounds(glyph).y2, 100) << "glyph at " << x;
+    EXPECT_EQ(testing::bounds(glyph).y2, 100) << "glyph at " << x;
   }
-  EXPECT_EQ(test::bounds(lit_pixels(fb, {101, 80, 110, 110})).y1, 87);  // the capital R
+  EXPECT_EQ(testing::bounds(lit_pixels(fb, {101, 80, 110, 110})).y1, 87);  // the capital R
 }
 
 }  // namespace

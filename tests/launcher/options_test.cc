@@ -84,11 +84,17 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   }
 }
 
-TEST(Options, ReadsTheRecordingAndTheMovie) {
+TEST(Options, ReadsTheOutputs) {
+  // clang-format off
   const Args args{
-      "--frontend", "headless", "--keys",        "a", "--record", "r.keys", "--record-force",
-      "--movie",    "m.gif",    "--movie-scale", "3", "--color",  "amber",  "--movie-max-frames",
-      "1000"};
+    "--frontend", "headless", "--keys", "a",
+    "--record", "r.keys", "--record-force",
+    "--movie", "m.gif", "--movie-scale", "3", "--movie-max-frames", "1000", "--color", "amber",
+    "--view", "whole",
+    "--describe", "d.json", "--events", "e.jsonl",
+    "--screenshot", "s.png", "--screenshot-look", "crt", "--screenshot-view", "panel",
+    "--screenshot-aspect", "4:3"};
+  // clang-format on
   const auto parsed = parse_options(args, kNoSession);
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
       << std::get<OptionError>(parsed).message;
@@ -99,6 +105,12 @@ TEST(Options, ReadsTheRecordingAndTheMovie) {
   EXPECT_EQ(run.outputs.movie_scale, 3);
   EXPECT_EQ(run.outputs.movie_max_frames, 1000u);
   EXPECT_EQ(run.display.phosphor, Phosphor::Amber);  // the movie's colour, headless too
+  EXPECT_EQ(run.outputs.describe, "d.json");
+  EXPECT_EQ(run.outputs.events, "e.jsonl");
+  EXPECT_EQ(run.outputs.screenshot, "s.png");
+  EXPECT_EQ(run.outputs.screenshot_look, Look::Crt);
+  EXPECT_EQ(run.outputs.screenshot_framing, (ShotFraming{View::Panel, Aspect::Monitor}));
+  EXPECT_EQ(run.display.view, View::Whole);  // the movie's, apart from the screenshot's
 }
 
 struct BadCommand {

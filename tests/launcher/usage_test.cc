@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "apps/launcher/option_table.h"
-#include "platform/exit_status.h"
 
 namespace panel {
 namespace {
@@ -83,9 +82,8 @@ TEST(Usage, KeepsTheShapeTheManPagesAreMadeFrom) {
 TEST(Usage, FillsInTheLimits) {
   const std::string text = usage_text("panel480");
   EXPECT_EQ(count_of(text, "{"), 0U);
-  EXPECT_NE(text.find("1 to " + std::to_string(kLargestScale) + " (default:"), std::string::npos);
-  EXPECT_NE(text.find("at most " + std::to_string(kMaxKeysFileBytes >> 20U) + " MiB"),
-            std::string::npos);
+  EXPECT_NE(text.find("1 to 16 (default:"), std::string::npos);
+  EXPECT_NE(text.find("at most 64 MiB"), std::string::npos);
 }
 
 }  // namespace

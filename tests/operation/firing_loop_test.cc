@@ -21,14 +21,14 @@
 namespace panel {
 namespace {
 
-using test::changed_pixels;
-using test::count_lit;
-using test::kHeatColumn;
-using test::kRangeColumn;
-using test::kWarningArea;
-using test::lit_pixels;
-using test::Pixel;
-using test::Rect;
+using testing::changed_pixels;
+using testing::count_lit;
+using testing::kHeatColumn;
+using testing::kRangeColumn;
+using testing::kWarningArea;
+using testing::lit_pixels;
+using testing::Pixel;
+using testing::Rect;
 
 constexpr std::uint8_t kSpace = 32;
 
@@ -72,13 +72,13 @@ struct Key {
 
 // Builds the status screen the way the program sequence does, then runs the loop with the
 // keys until it returns or the script ends the run.
-class FiringLoop : public testing::Test {
+class FiringLoop : public ::testing::Test {
  protected:
   FiringLoop() { reset(); }
 
   void reset() {
     fb_ = Framebuffer{};
-    test::build_status_screen(fb_);
+    testing::build_status_screen(fb_);
   }
 
   // The loop's final state, or nothing if the run ended first: a poll after the last key
@@ -87,7 +87,7 @@ class FiringLoop : public testing::Test {
     KeyScript script;
     for (const Key& k : keys) script.keys.push_back({k.code, k.pause_before});
     script.trailing_pause = trailing;
-    test::RedrawEveryPicture redraw(fb_);
+    testing::RedrawEveryPicture redraw(fb_);
     HeadlessServices pc(script, 0, RunObservers({&redraw}));
     std::optional<FiringState> end;
     try {
@@ -98,7 +98,7 @@ class FiringLoop : public testing::Test {
     elapsed_ = pc.elapsed_ticks();
     if (marked_) return end;
     EXPECT_EQ(redraw.failures, 0) << redraw.first_failure;
-    EXPECT_TRUE(test::redraws_the_same(fb_)) << "where the loop left it";
+    EXPECT_TRUE(testing::redraws_the_same(fb_)) << "where the loop left it";
     return end;
   }
 
@@ -132,7 +132,7 @@ std::vector<Pixel> fresh_warning(bool inverted) {
 
 // Rows from top to 227 of a bar column lit, the rows above dark.
 std::vector<Pixel> bar_from(Rect column, int top) {
-  return test::all_pixels({column.x1, top, column.x2, column.y2});
+  return testing::all_pixels({column.x1, top, column.x2, column.y2});
 }
 
 TEST_F(FiringLoop, NothingChangesUntilTheFirstSpace) {
@@ -329,7 +329,7 @@ class WatchedClock final : public PcServices {
 // waits four ticks, then cools one row.
 TEST_F(FiringLoop, IdleCycleFlashesThenCoolsBelowFiftyRounds) {
   KeyScript script{{{kSpace, 0}, {kSpace, 452}}, 16};
-  test::RedrawEveryPicture redraw(fb_);
+  testing::RedrawEveryPicture redraw(fb_);
   HeadlessServices headless(script, 0, RunObservers({&redraw}));
   struct Seen {
     std::uint64_t tick;
@@ -386,10 +386,10 @@ TEST_F(FiringLoop, RangeBarWithTopAt84ErasesCompletely) {
   EXPECT_EQ(changed_pixels(screen, fb_), std::vector<Pixel>{});
 
   Framebuffer all_on;
-  test::fill_all(all_on);
+  testing::fill_all(all_on);
   const Framebuffer before = all_on;
   erase_range_bar(all_on);
-  EXPECT_EQ(changed_pixels(before, all_on), test::all_pixels({532, 84, 547, 227}));
+  EXPECT_EQ(changed_pixels(before, all_on), testing::all_pixels({532, 84, 547, 227}));
 }
 
 // A stop on the step that reaches 50 rounds still puts the warning up, so the flashes that

@@ -19,13 +19,13 @@
 namespace panel {
 namespace {
 
-using test::changed_pixels;
-using test::kHeatColumn;
-using test::kRangeColumn;
-using test::kWarningArea;
-using test::lit_pixels;
-using test::Pixel;
-using test::Rect;
+using testing::changed_pixels;
+using testing::kHeatColumn;
+using testing::kRangeColumn;
+using testing::kWarningArea;
+using testing::lit_pixels;
+using testing::Pixel;
+using testing::Rect;
 
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kSpace = 32;
@@ -44,8 +44,8 @@ struct Outcome {
 // memory left lit, the rows below 255 that the clear does not reach keep it from being either
 // screen.
 Outcome run(Framebuffer& fb, std::vector<ScriptedKey> keys, std::uint32_t trailing = 0) {
-  const bool from_dark = test::count_lit(fb) == 0;
-  test::RedrawEveryPicture redraw(fb);
+  const bool from_dark = testing::count_lit(fb) == 0;
+  testing::RedrawEveryPicture redraw(fb);
   HeadlessServices pc(KeyScript{std::move(keys), trailing}, 0,
                       from_dark ? RunObservers({&redraw}) : RunObservers());
   Outcome out{};
@@ -74,17 +74,17 @@ std::vector<ScriptedKey> through_the_walk(std::uint8_t unit_key) {
 // A screen left on from before the program ran, so the first clear shows.
 Framebuffer all_on() {
   Framebuffer fb;
-  test::fill_all(fb);
+  testing::fill_all(fb);
   return fb;
 }
 
 constexpr Rect kBelowTheDrawing{0, 256, 639, kDisplay.height - 1};
 
-UnitLetter letter_of(const test::ExpectedLetter& u) {
+UnitLetter letter_of(const testing::ExpectedLetter& u) {
   return static_cast<UnitLetter>(u.key - 'a');
 }
 
-void letter_at(Framebuffer& fb, UnitLetter letter, test::Origin at) {
+void letter_at(Framebuffer& fb, UnitLetter letter, testing::Origin at) {
   draw_unit_letter(fb, letter, static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y));
 }
 
@@ -97,14 +97,14 @@ TEST(ProgramSequence, KeysOtherThanAToDDrawNothing) {
   EXPECT_EQ(out.video_mode, kInterleaved ? 0x40 : 0x12);
 
   Framebuffer expected;
-  test::build_setup_screen(expected);
+  testing::build_setup_screen(expected);
   EXPECT_EQ(changed_pixels(expected, fb, kDrawn), std::vector<Pixel>{});
 }
 
 // The letter goes into both rings at once and the walk starts with SYSTEM MODE's heading.
 TEST(ProgramSequence, UnitKeyDrawsItsLetterIntoBothSetupRings) {
-  const test::BandRows first_heading = test::heading_band(1);
-  for (const test::ExpectedLetter& u : test::kUnitLetters) {
+  const testing::BandRows first_heading = testing::heading_band(1);
+  for (const testing::ExpectedLetter& u : testing::kUnitLetters) {
     Framebuffer fb = all_on();
     // Keys it ignores first, the letter's capital among them.
     const Outcome out = run(fb, keys_of({'x', kEnter, static_cast<std::uint8_t>(u.key - 32), 0,
@@ -112,7 +112,7 @@ TEST(ProgramSequence, UnitKeyDrawsItsLetterIntoBothSetupRings) {
     EXPECT_EQ(out.keys_taken, 5u);
 
     Framebuffer expected;
-    test::build_setup_screen(expected);
+    testing::build_setup_screen(expected);
     letter_at(expected, letter_of(u), u.setup_left);
     letter_at(expected, letter_of(u), u.setup_right);
     invert_band(expected, static_cast<std::int16_t>(first_heading.x1),
@@ -124,14 +124,14 @@ TEST(ProgramSequence, UnitKeyDrawsItsLetterIntoBothSetupRings) {
 }
 
 TEST(ProgramSequence, StatusScreenCarriesTheLetter) {
-  for (const test::ExpectedLetter& u : test::kUnitLetters) {
+  for (const testing::ExpectedLetter& u : testing::kUnitLetters) {
     Framebuffer fb = all_on();
     // Ends at the first firing poll.
     const Outcome out = run(fb, through_the_walk(static_cast<std::uint8_t>(u.key)));
     EXPECT_EQ(out.keys_taken, 17u);
 
     Framebuffer expected;
-    test::build_status_screen(expected);
+    testing::build_status_screen(expected);
     letter_at(expected, letter_of(u), u.status_left);
     letter_at(expected, letter_of(u), u.status_right);
     EXPECT_EQ(changed_pixels(expected, fb, kDrawn), std::vector<Pixel>{}) << u.key;
@@ -169,8 +169,8 @@ TEST(ProgramSequence, WindingDownAfterTheFiring) {
     draw_critical_text(warning);
     flash_critical(warning);
     EXPECT_EQ(lit_pixels(fb, kWarningArea), lit_pixels(warning, kWarningArea)) << c.what;
-    EXPECT_EQ(lit_pixels(fb, kHeatColumn), test::all_pixels({446, 158, 461, 227})) << c.what;
-    EXPECT_EQ(lit_pixels(fb, kRangeColumn), test::all_pixels({532, c.range_top, 547, 227}))
+    EXPECT_EQ(lit_pixels(fb, kHeatColumn), testing::all_pixels({446, 158, 461, 227})) << c.what;
+    EXPECT_EQ(lit_pixels(fb, kRangeColumn), testing::all_pixels({532, c.range_top, 547, 227}))
         << c.what;
   }
 }
@@ -180,7 +180,7 @@ TEST(ProgramSequence, TwoClosingKeysThenABlankScreenAndExitCodeZero) {
   keys.push_back({kSpace, 0});
   Framebuffer wound_down;
   run(wound_down, keys, 100000);  // ends waiting for the first closing key
-  EXPECT_EQ(test::count_lit(wound_down, kBelowTheDrawing), 0) << "drawn below row 255";
+  EXPECT_EQ(testing::count_lit(wound_down, kBelowTheDrawing), 0) << "drawn below row 255";
 
   // Not due until long after the last round, so no firing poll takes them.
   keys.push_back({'q', 100000});
@@ -189,7 +189,7 @@ TEST(ProgramSequence, TwoClosingKeysThenABlankScreenAndExitCodeZero) {
   const Outcome waiting = run(after_one, keys);
   EXPECT_FALSE(waiting.end.by_program);
   EXPECT_EQ(waiting.keys_taken, keys.size());
-  EXPECT_GT(test::count_lit(after_one), 0);
+  EXPECT_GT(testing::count_lit(after_one), 0);
   EXPECT_EQ(changed_pixels(wound_down, after_one), std::vector<Pixel>{});
 
   keys.push_back({kEnter, 0});
@@ -199,7 +199,7 @@ TEST(ProgramSequence, TwoClosingKeysThenABlankScreenAndExitCodeZero) {
   EXPECT_TRUE(out.end.by_program);
   EXPECT_EQ(out.end.exit_code, 0);
   EXPECT_EQ(out.keys_taken, keys.size() - 1);
-  EXPECT_EQ(test::count_lit(fb), 0);
+  EXPECT_EQ(testing::count_lit(fb), 0);
 }
 
 }  // namespace

@@ -22,22 +22,22 @@
 namespace panel {
 namespace {
 
-using test::changed_pixels;
-using test::Pixel;
+using testing::changed_pixels;
+using testing::Pixel;
 
 constexpr std::uint8_t E = 13;  // ENTER
 constexpr std::uint8_t S = 32;  // SPACE
 
-Band band_of(test::BandRows b) {
+Band band_of(testing::BandRows b) {
   return {static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.top),
           static_cast<std::int16_t>(b.x2), static_cast<std::int16_t>(b.rows)};
 }
 Band heading(int group) {
-  return band_of(test::heading_band(group));
+  return band_of(testing::heading_band(group));
 }
 // Options counted from 1, as on the screen.
 Band option(int group, int k) {
-  return band_of(test::option_band(group, k));
+  return band_of(testing::option_band(group, k));
 }
 const Band kSafe = option(2, 1);
 const Band kArmed = option(2, 2);
@@ -147,15 +147,15 @@ KeyScript script_of(const std::vector<std::uint8_t>& codes) {
 // The set-up screen with the given bands inverted.
 Framebuffer setup_with(const std::vector<Band>& bands) {
   Framebuffer fb;
-  test::build_setup_screen(fb);
+  testing::build_setup_screen(fb);
   for (const Band& b : bands) invert_band(fb, b.x1, b.top, b.x2, b.rows);
   return fb;
 }
 
 // Runs the walk on a fresh set-up screen; true if it ended by itself before the keys ran out.
 bool walk(Framebuffer& fb, const std::vector<std::uint8_t>& codes) {
-  test::build_setup_screen(fb);
-  test::RedrawEveryPicture redraw(fb);
+  testing::build_setup_screen(fb);
+  testing::RedrawEveryPicture redraw(fb);
   HeadlessServices pc(script_of(codes), 0, RunObservers({&redraw}));
   bool ended = true;
   try {
@@ -165,7 +165,7 @@ bool walk(Framebuffer& fb, const std::vector<std::uint8_t>& codes) {
     ended = false;
   }
   EXPECT_EQ(redraw.failures, 0) << redraw.first_failure;
-  EXPECT_TRUE(test::redraws_the_same(fb)) << "where the walk left it";
+  EXPECT_TRUE(testing::redraws_the_same(fb)) << "where the walk left it";
   return ended;
 }
 

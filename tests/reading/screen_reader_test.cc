@@ -23,16 +23,16 @@ namespace {
 
 using Draw = std::function<void(Framebuffer&)>;
 
-void invert(Framebuffer& fb, test::BandRows b) {
+void invert(Framebuffer& fb, testing::BandRows b) {
   invert_band(fb, static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.top),
               static_cast<std::int16_t>(b.x2), static_cast<std::int16_t>(b.rows));
 }
 
 void letter(Framebuffer& fb, char key, bool setup, bool both = true) {
-  const test::ExpectedLetter& u = test::kUnitLetters[key - 'a'];
+  const testing::ExpectedLetter& u = testing::kUnitLetters[key - 'a'];
   const auto unit = static_cast<UnitLetter>(key - 'a');
-  const test::Origin left = setup ? u.setup_left : u.status_left;
-  const test::Origin right = setup ? u.setup_right : u.status_right;
+  const testing::Origin left = setup ? u.setup_left : u.status_left;
+  const testing::Origin right = setup ? u.setup_right : u.status_right;
   draw_unit_letter(fb, unit, static_cast<std::int16_t>(left.x), static_cast<std::int16_t>(left.y));
   if (both) {
     draw_unit_letter(fb, unit, static_cast<std::int16_t>(right.x),
@@ -59,10 +59,10 @@ struct Case {
 };
 
 void setup(Framebuffer& fb) {
-  test::build_setup_screen(fb);
+  testing::build_setup_screen(fb);
 }
 void status(Framebuffer& fb) {
-  test::build_status_screen(fb);
+  testing::build_status_screen(fb);
 }
 
 const char* const kSetupNoBands =
@@ -73,37 +73,40 @@ const char* const kStatusStart =
 
 // clang-format off
 const Case kCases[] = {
-    {"a new framebuffer", [](Framebuffer&) {}, R"({"screen": "blank", "unit": null})", true},
+    {"a new framebuffer", [](Framebuffer&) {}, R"({"screen": "blank", "unit": null, "unreadable": []})", true},
     {"the set-up screen before any key", setup, kSetupNoBands, true},
     {"unit C and the first heading",
-     [](Framebuffer& fb) { setup(fb); letter(fb, 'c', true); invert(fb, test::heading_band(1)); },
-     R"({"screen": "setup", "unit": "C", "bands": [{"group": 1, "heading": true}], "unreadable": []})", true},
+     [](Framebuffer& fb) { setup(fb); letter(fb, 'c', true); invert(fb, testing::heading_band(1)); },
+     R"({"screen": "setup", "unit": "C", "bands": [{"group": 1, "heading": "SYSTEM MODE"}], "unreadable": []})", true},
     {"the A, two rows higher than the others",
      [](Framebuffer& fb) { setup(fb); letter(fb, 'a', true); },
      R"({"screen": "setup", "unit": "A", "bands": [], "unreadable": []})", true},
     {"heading and option of one group, options of others",
      [](Framebuffer& fb) {
        setup(fb); letter(fb, 'd', true);
-       invert(fb, test::option_band(1, 3)); invert(fb, test::option_band(2, 1));
-       invert(fb, test::heading_band(2)); invert(fb, test::option_band(7, 3));
+       invert(fb, testing::option_band(1, 3)); invert(fb, testing::option_band(2, 1));
+       invert(fb, testing::heading_band(2)); invert(fb, testing::option_band(7, 3));
      },
-     R"({"screen": "setup", "unit": "D", "bands": [{"group": 1, "option": 3}, {"group": 2, "heading": true}, )"
-     R"({"group": 2, "option": 1}, {"group": 7, "option": 3}], "unreadable": []})", true},
+     R"({"screen": "setup", "unit": "D", "bands": [)"
+     R"({"group": 1, "option": 3, "heading": "SYSTEM MODE", "choice": "SEMI-AUTO"}, )"
+     R"({"group": 2, "heading": "WEAPON STATUS"}, )"
+     R"({"group": 2, "option": 1, "heading": "WEAPON STATUS", "choice": "SAFE"}, )"
+     R"({"group": 7, "option": 3, "heading": "TARGET SELECT", "choice": "UV"}], "unreadable": []})", true},
     {"a letter in one ring only",
      [](Framebuffer& fb) { setup(fb); letter(fb, 'b', true, false); },
      R"({"screen": "setup", "unit": null, "bands": [], "unreadable": ["unit"]})", false},
     {"two neighbouring options at once, their shared row inverted twice",
-     [](Framebuffer& fb) { setup(fb); invert(fb, test::option_band(3, 2)); invert(fb, test::option_band(3, 3)); },
+     [](Framebuffer& fb) { setup(fb); invert(fb, testing::option_band(3, 2)); invert(fb, testing::option_band(3, 3)); },
      R"({"screen": "setup", "unit": null, "bands": [], "unreadable": ["options 3"]})", false},
     {"a heading band one row short",
-     [](Framebuffer& fb) { setup(fb); test::BandRows b = test::heading_band(5); b.rows -= 1; invert(fb, b); },
+     [](Framebuffer& fb) { setup(fb); testing::BandRows b = testing::heading_band(5); b.rows -= 1; invert(fb, b); },
      R"({"screen": "setup", "unit": null, "bands": [], "unreadable": ["heading 5"]})", false},
     {"a pixel of the frame gone",
      [](Framebuffer& fb) { setup(fb); draw_line(fb, 300, 254, 300, 254, RasterOp::Clear); },
-     R"({"screen": "unknown"})", false},
+     R"({"screen": "unknown", "unit": null, "unreadable": ["screen"]})", false},
     {"a set-up screen half drawn",
      [](Framebuffer& fb) { draw_screen_frame(fb); draw_setup_layout(fb); },
-     R"({"screen": "unknown"})", false},
+     R"({"screen": "unknown", "unit": null, "unreadable": ["screen"]})", false},
     {"the status screen as built", status, kStatusStart, true},
     {"unit B on the status screen",
      [](Framebuffer& fb) { status(fb); letter(fb, 'b', false); },
@@ -148,20 +151,21 @@ const Case kCases[] = {
      R"("time_cells": "33.33", "temp": 69, "range": null, "warning": "none", "unreadable": ["range"]})", false},
     {"a pixel below the drawing area",
      [](Framebuffer& fb) { status(fb); set_pixel(fb, 320, 300); },
-     R"({"screen": "unknown"})", false},
+     R"({"screen": "unknown", "unit": null, "unreadable": ["screen"]})", false},
 };
 // clang-format on
 
 TEST(ScreenReading, ReadsEachPartOrSaysItCannot) {
+  const ScreenWords words = screen_words();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     const auto fb = std::make_unique<Framebuffer>();
     c.draw(*fb);
     const ScreenReading reading = read_screen(*fb);
-    EXPECT_EQ(reading_json(reading), c.json);
+    EXPECT_EQ(reading_json(reading, words), c.json);
     EXPECT_EQ(fully_read(reading), c.readable);
     if (c.readable) {
-      EXPECT_TRUE(test::redraws_the_same(*fb));
+      EXPECT_TRUE(testing::redraws_the_same(*fb));
     }
   }
 }
@@ -170,7 +174,7 @@ TEST(ScreenReading, ByteBetweenTheBanksMakesTheScreenUnknown) {
   if constexpr (kVariant != DisplayVariant::Interleaved400)
     GTEST_SKIP() << "no gaps in a linear layout";
   const auto fb = std::make_unique<Framebuffer>();
-  test::build_setup_screen(*fb);
+  testing::build_setup_screen(*fb);
   fb->memory()[0x1F40] = 0x01;  // past bank 0's last row
   EXPECT_EQ(read_screen(*fb).screen, ScreenShown::Unknown);
 }
@@ -192,7 +196,7 @@ TEST(ScreenReader, FollowsChangesAsAWholeReadingWould) {
   }
   // One cell changed: the reader sees the new digit.
   *fb = Framebuffer{};
-  test::build_status_screen(*fb);
+  testing::build_status_screen(*fb);
   reader.look();
   show_cell_digit(*fb, DigitCell::RoundsUnits, 9);
   EXPECT_TRUE(reader.look());
@@ -208,7 +212,7 @@ TEST(ScreenWords, TheScreensOwnTexts) {
   EXPECT_EQ(words.title, "MP 701-E");
   EXPECT_EQ(words.subtitle, "REMOTE SENTRY WEAPON SYSTEM");
   for (std::size_t g = 0; g < words.groups.size(); ++g) {
-    const test::ExpectedGroup& want = test::kSetupGroups[g];
+    const testing::ExpectedGroup& want = testing::kSetupGroups[g];
     std::string heading;
     for (const std::string& line : words.groups[g].heading)
       heading += (heading.empty() ? "" : " ") + line;

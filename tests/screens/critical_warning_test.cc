@@ -11,12 +11,12 @@
 namespace panel {
 namespace {
 
-using test::changed_pixels;
-using test::count_lit;
-using test::kWarningArea;
-using test::lit_pixels;
-using test::Pixel;
-using test::Rect;
+using testing::changed_pixels;
+using testing::count_lit;
+using testing::kWarningArea;
+using testing::lit_pixels;
+using testing::Pixel;
+using testing::Rect;
 
 constexpr bool kInterleaved = kVariant == DisplayVariant::Interleaved400;
 
@@ -30,16 +30,16 @@ TEST(CriticalWarning, FrameAndWordPixelCounts) {
   Framebuffer word;
   draw_critical_text(word);
   EXPECT_EQ(count_lit(word), 449);
-  EXPECT_EQ(test::bounds(lit_pixels(word)), (Rect{100, 141, 193, 154}));
+  EXPECT_EQ(testing::bounds(lit_pixels(word)), (Rect{100, 141, 193, 154}));
 
   draw_critical_frame(word);
   EXPECT_EQ(count_lit(word), 2753);
 }
 
-class FlashOnStatusScreen : public testing::Test {
+class FlashOnStatusScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::build_status_screen(fb_);
+    testing::build_status_screen(fb_);
     draw_critical_frame(fb_);
     draw_critical_text(fb_);
   }
@@ -49,7 +49,7 @@ class FlashOnStatusScreen : public testing::Test {
 TEST_F(FlashOnStatusScreen, FlipsExactlyTheRectangleAndTwiceRestores) {
   const Framebuffer normal = fb_;
   flash_critical(fb_);
-  EXPECT_EQ(changed_pixels(normal, fb_), test::all_pixels(kWarningArea));
+  EXPECT_EQ(changed_pixels(normal, fb_), testing::all_pixels(kWarningArea));
   EXPECT_EQ(count_lit(fb_, kWarningArea), 4863);
   flash_critical(fb_);
   EXPECT_EQ(changed_pixels(normal, fb_), std::vector<Pixel>{});

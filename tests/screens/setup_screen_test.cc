@@ -13,10 +13,10 @@
 namespace panel {
 namespace {
 
-using test::changed_pixels;
-using test::count_lit;
-using test::Pixel;
-using test::Rect;
+using testing::changed_pixels;
+using testing::count_lit;
+using testing::Pixel;
+using testing::Rect;
 
 constexpr Rect kDrawingArea{64, 0, 575, 255};
 
@@ -40,7 +40,7 @@ TEST(SetupScreen, PixelCountsOfTheThreeOperations) {
     EXPECT_EQ(changed_pixels(once, fb), std::vector<Pixel>{}) << c.name << " drawn twice";
   }
   Framebuffer fb;
-  test::build_setup_screen(fb);
+  testing::build_setup_screen(fb);
   EXPECT_EQ(count_lit(fb), 21766);
   EXPECT_EQ(count_lit(fb, kDrawingArea), 21766);
 }
@@ -50,18 +50,18 @@ struct BandCase {
   Rect cell;  // the interior the band must stay in
 };
 
-Rect rect_of(test::BandRows b) {
+Rect rect_of(testing::BandRows b) {
   return {b.x1, b.top, b.x2, b.top + b.rows - 1};
 }
 
 std::vector<BandCase> all_bands() {
   std::vector<BandCase> out;
   for (int g = 1; g <= 7; ++g) {
-    const test::ExpectedGroup& c = test::setup_group(g);
-    out.push_back(
-        {rect_of(test::heading_band(g)), {c.x1, c.heading_cell_top, c.x2, c.heading_cell_bottom}});
+    const testing::ExpectedGroup& c = testing::setup_group(g);
+    out.push_back({rect_of(testing::heading_band(g)),
+                   {c.x1, c.heading_cell_top, c.x2, c.heading_cell_bottom}});
     for (int k = 1; k <= static_cast<int>(c.options.size()); ++k) {
-      out.push_back({rect_of(test::option_band(g, k)),
+      out.push_back({rect_of(testing::option_band(g, k)),
                      {c.x1, c.options_cell_top, c.x2, c.options_cell_bottom}});
     }
   }
@@ -78,7 +78,7 @@ TEST(SetupBands, InvertInsideTheirCellsAndTwiceRestores) {
   draw_screen_frame(lines);
   draw_setup_layout(lines);
   Framebuffer screen;
-  test::build_setup_screen(screen);
+  testing::build_setup_screen(screen);
 
   for (const BandCase& b : all_bands()) {
     EXPECT_TRUE(b.cell.contains({b.band.x1, b.band.y1}) && b.cell.contains({b.band.x2, b.band.y2}))
@@ -87,7 +87,7 @@ TEST(SetupBands, InvertInsideTheirCellsAndTwiceRestores) {
 
     Framebuffer fb = screen;
     invert(fb, b.band);
-    EXPECT_EQ(changed_pixels(screen, fb), test::all_pixels(b.band)) << b.band;
+    EXPECT_EQ(changed_pixels(screen, fb), testing::all_pixels(b.band)) << b.band;
     invert(fb, b.band);
     EXPECT_EQ(changed_pixels(screen, fb), std::vector<Pixel>{}) << b.band;
   }
@@ -100,15 +100,15 @@ TEST(SetupBands, CoverTheirLabels) {
   Framebuffer labels;
   draw_setup_labels(labels);
   for (int g = 1; g <= 7; ++g) {
-    const test::ExpectedGroup& c = test::setup_group(g);
+    const testing::ExpectedGroup& c = testing::setup_group(g);
     const Rect heading_cell{c.x1, c.heading_cell_top, c.x2, c.heading_cell_bottom};
-    const Rect heading = rect_of(test::heading_band(g));
+    const Rect heading = rect_of(testing::heading_band(g));
     EXPECT_GT(count_lit(labels, heading), 0) << c.name;
     EXPECT_EQ(count_lit(labels, heading), count_lit(labels, heading_cell)) << c.name;
 
     int in_own_rows = 0;
     for (int k = 1; k <= static_cast<int>(c.options.size()); ++k) {
-      const Rect band = rect_of(test::option_band(g, k));
+      const Rect band = rect_of(testing::option_band(g, k));
       const int own = count_lit(labels, {band.x1, band.y1 + 1, band.x2, band.y2 - 1});
       EXPECT_GT(own, 0) << c.options[static_cast<std::size_t>(k - 1)].text;
       in_own_rows += own;
@@ -123,8 +123,8 @@ TEST(SetupBands, CoverTheirLabels) {
 TEST(SetupBands, UpperHeadingBandLeavesRow75Dark) {
   for (int g = 1; g <= 4; ++g) {
     Framebuffer fb;
-    test::build_setup_screen(fb);
-    const test::BandRows band = test::heading_band(g);
+    testing::build_setup_screen(fb);
+    const testing::BandRows band = testing::heading_band(g);
     invert(fb, rect_of(band));
     EXPECT_EQ(count_lit(fb, {band.x1, 74, band.x2, 74}), band.x2 - band.x1 + 1) << "group " << g;
     EXPECT_EQ(count_lit(fb, {band.x1, 75, band.x2, 75}), 0) << "group " << g;

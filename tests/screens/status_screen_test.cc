@@ -14,11 +14,11 @@
 namespace panel {
 namespace {
 
-using test::count_lit;
-using test::kWarningArea;
-using test::lit_pixels;
-using test::Pixel;
-using test::Rect;
+using testing::count_lit;
+using testing::kWarningArea;
+using testing::lit_pixels;
+using testing::Pixel;
+using testing::Rect;
 
 TEST(StatusScreen, PixelCounts) {
   Framebuffer layout;
@@ -26,17 +26,17 @@ TEST(StatusScreen, PixelCounts) {
   EXPECT_EQ(count_lit(layout), 7990);
 
   Framebuffer fb;
-  test::build_status_screen(fb);
+  testing::build_status_screen(fb);
   EXPECT_EQ(count_lit(fb), 15796);
   EXPECT_EQ(count_lit(fb, {64, 0, 575, 255}), 15796);
 }
 
 TEST(StatusScreen, WarningAreaStaysEmptyWithEveryLetter) {
-  for (const test::ExpectedLetter& at : test::kUnitLetters) {
+  for (const testing::ExpectedLetter& at : testing::kUnitLetters) {
     Framebuffer fb;
-    test::build_status_screen(fb);
+    testing::build_status_screen(fb);
     const auto letter = static_cast<UnitLetter>(at.key - 'a');
-    for (const test::Origin o : {at.status_left, at.status_right}) {
+    for (const testing::Origin o : {at.status_left, at.status_right}) {
       draw_unit_letter(fb, letter, static_cast<std::int16_t>(o.x), static_cast<std::int16_t>(o.y));
     }
     EXPECT_EQ(count_lit(fb, kWarningArea), 0) << "letter " << at.key;
@@ -84,7 +84,7 @@ TEST(StatusScreen, GaugeTicksBaseLinesAndSpines) {
 TEST(StatusScreen, InitialHeatBarFillsRows159To227) {
   Framebuffer fb;
   draw_initial_heat(fb);
-  EXPECT_EQ(lit_pixels(fb), test::all_pixels({446, 159, 461, 227}));
+  EXPECT_EQ(lit_pixels(fb), testing::all_pixels({446, 159, 461, 227}));
 }
 
 // 500 and 33.33, each digit as a fresh cell shows it, well inside its box.
@@ -98,7 +98,7 @@ TEST(StatusScreen, InitialCountersInsideTheirBoxes) {
                         {DigitCell::TimeUnits, 3},      {DigitCell::TimeTenths, 3},
                         {DigitCell::TimeHundredths, 3}};
   Framebuffer fb;
-  test::build_status_screen(fb);
+  testing::build_status_screen(fb);
   for (const Case& c : cases) {
     const Point at = cell_origin(c.cell);
     const Rect cell{at.x, at.y, at.x + 19, at.y + 27};
@@ -109,10 +109,10 @@ TEST(StatusScreen, InitialCountersInsideTheirBoxes) {
 
   Framebuffer rounds;
   draw_initial_rounds(rounds);
-  EXPECT_TRUE(test::all_inside(lit_pixels(rounds), {263, 86, 369, 136}));  // a pixel clear
+  EXPECT_TRUE(testing::all_inside(lit_pixels(rounds), {263, 86, 369, 136}));  // a pixel clear
   Framebuffer time;
   draw_initial_time(time);
-  EXPECT_TRUE(test::all_inside(lit_pixels(time), {243, 176, 389, 226}));
+  EXPECT_TRUE(testing::all_inside(lit_pixels(time), {243, 176, 389, 226}));
   EXPECT_EQ(count_lit(fb, {311, 209, 314, 212}), 16);  // the decimal point
   EXPECT_EQ(count_lit(fb, {299, 185, 326, 212}), 16);  // and nothing else between the cells
 }

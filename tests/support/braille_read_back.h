@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace panel::test {
+namespace panel::testing {
 
 // Empty for any other character, which no frame of the picture writes.
 inline std::optional<std::uint8_t> dots_of(char32_t character) {
@@ -16,4 +16,4 @@ inline std::optional<std::uint8_t> dots_of(char32_t character) {
   return std::nullopt;
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

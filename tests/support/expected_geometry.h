@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace panel::test {
+namespace panel::testing {
 
 struct Origin {
   int x, y;
@@ -84,4 +84,4 @@ inline constexpr ExpectedLetter kUnitLetters[] = {
 };
 // clang-format on
 
-}  // namespace panel::test
+}  // namespace panel::testing

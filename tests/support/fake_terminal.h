@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/realtime/tick_clock.h"
+#include "platform/screen_output.h"
+#include "platform/terminal/canvases/terminal_canvas.h"
 #include "platform/terminal/session/terminal_port.h"
 
 namespace panel::testing {
@@ -57,7 +59,6 @@ class FakeTerminal final : public TerminalPort {
     clock.now = std::max(clock.now, *wake);
   }
   bool take_redraw() override { return std::exchange(redraw_, false); }
-  bool redraw_wanted() const override { return redraw_; }
   void suspend() override {}
   void set_farewell(std::string_view bytes) override { farewell = bytes; }
 
@@ -75,6 +76,24 @@ class FakeTerminal final : public TerminalPort {
   std::vector<Sent> sent_;
   std::size_t next_ = 0;
   bool redraw_ = false;
+};
+
+// A canvas on its own, aimed at a terminal of the test's size: what each draw writes.
+class AimedCanvas {
+ public:
+  AimedCanvas(TerminalCanvas& canvas, TerminalSize size) : terminal_(size), canvas_(canvas) {
+    canvas_.aim(terminal_);
+  }
+  // The frame the draw wrote, "" when it wrote none.
+  std::string draw(const ScreenChange& change) {
+    const std::size_t before = terminal_.frames.size();
+    canvas_.draw(change);
+    return terminal_.frames.size() > before ? terminal_.frames.back() : std::string();
+  }
+
+ private:
+  FakeTerminal terminal_;
+  TerminalCanvas& canvas_;
 };
 
 }  // namespace panel::testing

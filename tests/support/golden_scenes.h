@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-namespace panel::test {
+namespace panel::testing {
 
 struct Scene {
   const char* name;
@@ -28,4 +28,4 @@ inline constexpr Scene kScenes[] = {
 };
 // clang-format on
 
-}  // namespace panel::test
+}  // namespace panel::testing

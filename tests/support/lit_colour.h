@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace panel::test {
+namespace panel::testing {
 
 inline bool nearer_lit(std::uint32_t colour, std::uint32_t lit) {
   int to_lit = 0, to_dark = 0;
@@ -17,4 +17,4 @@ inline bool nearer_lit(std::uint32_t colour, std::uint32_t lit) {
   return to_lit < to_dark;
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

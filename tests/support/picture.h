@@ -10,7 +10,7 @@
 
 #include "display/framebuffer.h"
 
-namespace panel::test {
+namespace panel::testing {
 
 struct Pixel {
   int x, y;
@@ -103,4 +103,4 @@ inline void fill_all(Framebuffer& fb) {
   std::ranges::fill(fb.memory(), std::uint8_t{0xFF});
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

@@ -11,7 +11,7 @@
 
 #include "tests/support/child_process.h"
 
-namespace panel::e2e {
+namespace panel::testing {
 
 const Program kPanel400{"panel400", PANEL400_PATH, 400, 32768, true};
 const Program kPanel480{"panel480", PANEL480_PATH, 480, 38400, false};
@@ -41,4 +41,4 @@ RunResult run_headless(const Program& program, const std::string& script,
   return result;
 }
 
-}  // namespace panel::e2e
+}  // namespace panel::testing

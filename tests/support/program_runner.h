@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace panel::e2e {
+namespace panel::testing {
 
 struct Program {
   const char* name;
@@ -65,4 +65,4 @@ struct RunResult {
 RunResult run_headless(const Program& program, const std::string& script,
                        const std::vector<std::string>& more_options = {});
 
-}  // namespace panel::e2e
+}  // namespace panel::testing

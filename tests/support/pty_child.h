@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace panel::test {
+namespace panel::testing {
 
 struct PtyChild {
   pid_t pid = -1;   // negative when it could not be started
@@ -38,4 +38,4 @@ inline PtyChild start_on_pty(const std::vector<std::string>& args, unsigned shor
   return child;
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

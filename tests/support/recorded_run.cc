@@ -18,7 +18,7 @@ std::string named(std::string_view key, const KeyNames& names) {
   return std::string(key);
 }
 
-void type_and_replay(Typist& typist, const e2e::Program& program, const std::string& recording,
+void type_and_replay(Typist& typist, const testing::Program& program, const std::string& recording,
                      const std::string& dump) {
   using std::chrono::milliseconds;
   std::vector<std::string> typed{"b",     "ENTER", "ENTER", "SPACE", "ENTER", "ENTER", "SPACE",
@@ -56,7 +56,7 @@ void type_and_replay(Typist& typist, const e2e::Program& program, const std::str
   EXPECT_GT(taken_keys[keys - 3].pause_before, 5u) << recorded;
   EXPECT_GT(taken_keys[keys - 1].pause_before, 3u) << recorded;
 
-  const e2e::RunResult replay = e2e::run_headless(program, recorded);
+  const testing::RunResult replay = testing::run_headless(program, recorded);
   EXPECT_EQ(differing_bytes(file_text(dump), replay.picture.memory()), 0u) << recorded;
 }
 

@@ -34,7 +34,7 @@ class Typist {
 // the recording shows the one before taken (the type-ahead holds 15); then the run is ended.
 // The recording holds the keys typed, the bursts fired, and its headless replay leaves the
 // memory of the dump, byte for byte.
-void type_and_replay(Typist& typist, const e2e::Program& program, const std::string& recording,
+void type_and_replay(Typist& typist, const testing::Program& program, const std::string& recording,
                      const std::string& dump);
 
 }  // namespace panel::testing

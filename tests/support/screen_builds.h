@@ -7,7 +7,7 @@
 #include "screens/setup_screen.h"
 #include "screens/status_screen.h"
 
-namespace panel::test {
+namespace panel::testing {
 
 inline void build_setup_screen(Framebuffer& fb) {
   draw_screen_frame(fb);
@@ -24,4 +24,4 @@ inline void build_status_screen(Framebuffer& fb) {
   draw_initial_heat(fb);
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

@@ -4,7 +4,7 @@
 
 #include "platform/readout/screen_reading.h"
 
-namespace panel::test {
+namespace panel::testing {
 
 inline ScreenWords panel_words() {
   ScreenWords w;
@@ -25,4 +25,4 @@ inline ScreenWords panel_words() {
   return w;
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

@@ -12,7 +12,7 @@
 #include "platform/terminal/canvases/braille_cells.h"
 #include "tests/support/child_process.h"
 
-namespace panel::test {
+namespace panel::testing {
 
 ToolRun run_tool(const std::vector<std::string>& argv) {
   // tmux needs a UTF-8 locale to keep braille characters whole; the pane's program gets none.
@@ -152,4 +152,4 @@ char process_state(int pid) {
                                                                             : text[close_paren + 2];
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace panel::test {
+namespace panel::testing {
 
 struct ToolRun {
   int status = -1;
@@ -56,4 +56,4 @@ int child_process(int parent, const std::string& name);
 // The state letter of /proc/pid/stat: R, S, T...; '?' when the process is gone.
 char process_state(int pid);
 
-}  // namespace panel::test
+}  // namespace panel::testing

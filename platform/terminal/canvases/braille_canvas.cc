@@ -16,7 +16,7 @@ WatchedBytes BrailleCanvas::watched() const {
   return {kAreaLeft / 8, kCellColumns * kCellWidth / 8, kCellRows * kCellHeight};
 }
 
-void BrailleCanvas::draw(const ScreenChange& change) {
+void BrailleCanvas::draw_picture(const ScreenChange& change) {
   std::string& out = frame();
   const TerminalSize size = terminal_size();
   int done = -1;  // the last cell row worked out

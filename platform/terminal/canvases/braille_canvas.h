@@ -15,10 +15,11 @@ class BrailleCanvas final : public TerminalCanvas {
   BrailleCanvas(ScreenView screen, Phosphor phosphor);
 
   WatchedBytes watched() const override;
-  void draw(const ScreenChange& change) override;
   std::optional<int> row_below(TerminalSize size) const override;
 
  private:
+  void draw_picture(const ScreenChange& change) override;
+
   ScreenView screen_;
   Phosphor phosphor_;
   CellGrid cells_{};  // what the terminal should show

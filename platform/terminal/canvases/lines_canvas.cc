@@ -19,7 +19,7 @@ void LinesCanvas::say(const std::vector<Sentence>& sentences) {
   }
 }
 
-void LinesCanvas::draw(const ScreenChange& change) {
+void LinesCanvas::draw_picture(const ScreenChange& change) {
   const ScreenReading& now = source_.reading_now();
   if (!said_ || change.whole) {
     // The first look, or back from Ctrl+Z or a resize: the screen as a whole.

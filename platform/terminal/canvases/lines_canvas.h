@@ -22,7 +22,6 @@ class LinesCanvas final : public TerminalCanvas {
   explicit LinesCanvas(ReadingSource& source) : source_(source) {}
 
   WatchedBytes watched() const override;
-  void draw(const ScreenChange& change) override;
   // No line is kept for the keys: they are said as sentences.
 
   // Whether a progress sentence is due at now, the last one said at last.
@@ -31,6 +30,8 @@ class LinesCanvas final : public TerminalCanvas {
   }
 
  private:
+  void draw_picture(const ScreenChange& change) override;
+
   void say(const std::vector<Sentence>& sentences);
 
   ReadingSource& source_;

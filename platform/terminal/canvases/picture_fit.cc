@@ -11,6 +11,12 @@ PictureRegion region_of(View view, int display_width, int display_height) {
   return {64, 0, 512, 256, display_width, display_height};
 }
 
+WatchedBytes watched_bytes(const PictureRegion& region) {
+  const auto left = static_cast<std::size_t>(region.left / 8);
+  const auto right = static_cast<std::size_t>((region.left + region.width + 7) / 8);
+  return {left, right - left, region.top + region.height};
+}
+
 CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels cell) {
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
@@ -27,6 +33,12 @@ CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels
   wide = std::max(wide, 1);
   high = std::max(high, 1);
   return {wide, high, {(columns - wide) / 2, (rows - high) / 2}};
+}
+
+std::optional<int> row_under(const CellFit& fit, TerminalSize size) {
+  const int below = fit.origin.row + fit.rows;
+  if (fit.rows == 0 || below >= size.rows) return std::nullopt;
+  return below;
 }
 
 CellPixels cell_pixels(TerminalSize size, CellPixels known) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/display_choices.h"
 #include "platform/phosphor.h"
+#include "platform/screen_output.h"
 #include "platform/screen_view.h"
 #include "platform/terminal/canvases/frame_writer.h"
 #include "platform/terminal/session/terminal_port.h"
@@ -24,6 +26,9 @@ struct PictureRegion {
 };
 
 PictureRegion region_of(View view, int display_width, int display_height);
+
+// The bytes of display memory under region: those of its columns, in every row to its bottom.
+WatchedBytes watched_bytes(const PictureRegion& region);
 
 // The pixels of one terminal cell; a terminal that does not say is taken as 1 × 2.
 struct CellPixels {
@@ -45,6 +50,9 @@ struct CellFit {
 // The largest block of whole cells within columns × rows that shows region in the shape it
 // has on the monitor, centred; at least one cell.
 CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels cell);
+
+// The terminal's row just under the cells of fit, where there is one; none before a fit.
+std::optional<int> row_under(const CellFit& fit, TerminalSize size);
 
 // The cell's pixels as the terminal tells them, else known, else 1 × 2.
 CellPixels cell_pixels(TerminalSize size, CellPixels known);

@@ -39,12 +39,6 @@ PixelCanvas::PixelCanvas(ImageProtocol protocol, ScreenView screen, View view, P
 
 PixelCanvas::~PixelCanvas() = default;
 
-WatchedBytes PixelCanvas::watched() const {
-  const auto left = static_cast<std::size_t>(region_.left / 8);
-  const auto right = static_cast<std::size_t>((region_.left + region_.width + 7) / 8);
-  return {left, right - left, region_.top + region_.height};
-}
-
 std::string_view PixelCanvas::farewell() const {
   return protocol_ == ImageProtocol::Kitty ? kKittyFarewell : kSixelFarewell;
 }
@@ -103,7 +97,7 @@ void PixelCanvas::append_band(std::string& out, std::size_t band) {
   }
 }
 
-void PixelCanvas::draw(const ScreenChange& change) {
+void PixelCanvas::draw_picture(const ScreenChange& change) {
   std::string& out = frame();
   const TerminalSize size = terminal_size();
   if (change.whole) {
@@ -126,13 +120,6 @@ void PixelCanvas::draw(const ScreenChange& change) {
     append_band(out, band);
   }
   shown_ = rgba_;
-}
-
-std::optional<int> PixelCanvas::row_below(TerminalSize size) const {
-  if (width_ == 0) return std::nullopt;
-  const int below = fit_.origin.row + fit_.rows;
-  if (below >= size.rows) return std::nullopt;
-  return below;
 }
 
 }  // namespace panel

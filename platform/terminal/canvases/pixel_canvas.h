@@ -26,12 +26,13 @@ class PixelCanvas final : public TerminalCanvas {
               CellPixels cell = {});
   ~PixelCanvas() override;
 
-  WatchedBytes watched() const override;
-  void draw(const ScreenChange& change) override;
+  WatchedBytes watched() const override { return watched_bytes(region_); }
   std::string_view farewell() const override;
-  std::optional<int> row_below(TerminalSize size) const override;
+  std::optional<int> row_below(TerminalSize size) const override { return row_under(fit_, size); }
 
  private:
+  void draw_picture(const ScreenChange& change) override;
+
   // Fits the image to a terminal of size, on a cleared screen.
   void start(TerminalSize size, std::string& out);
   void append_band(std::string& out, std::size_t band);

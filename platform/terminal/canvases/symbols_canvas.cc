@@ -17,13 +17,7 @@ SymbolsCanvas::SymbolsCanvas(ScreenView screen, View view, Phosphor phosphor, st
 
 SymbolsCanvas::~SymbolsCanvas() = default;
 
-WatchedBytes SymbolsCanvas::watched() const {
-  const auto left = static_cast<std::size_t>(region_.left / 8);
-  const auto right = static_cast<std::size_t>((region_.left + region_.width + 7) / 8);
-  return {left, right - left, region_.top + region_.height};
-}
-
-void SymbolsCanvas::draw(const ScreenChange& change) {
+void SymbolsCanvas::draw_picture(const ScreenChange& change) {
   std::string& out = frame();
   const TerminalSize size = terminal_size();
   if (change.whole) {
@@ -44,13 +38,6 @@ void SymbolsCanvas::draw(const ScreenChange& change) {
   const std::vector<char32_t>& next = picture_->draw(screen_);
   append_symbol_changes(out, shown_, next, fit_.columns, fit_.origin);
   shown_ = next;
-}
-
-std::optional<int> SymbolsCanvas::row_below(TerminalSize size) const {
-  if (!picture_) return std::nullopt;
-  const int below = fit_.origin.row + fit_.rows;
-  if (below >= size.rows) return std::nullopt;
-  return below;
 }
 
 }  // namespace panel

@@ -23,11 +23,12 @@ class SymbolsCanvas final : public TerminalCanvas {
                 CellPixels cell = {});
   ~SymbolsCanvas() override;
 
-  WatchedBytes watched() const override;
-  void draw(const ScreenChange& change) override;
-  std::optional<int> row_below(TerminalSize size) const override;
+  WatchedBytes watched() const override { return watched_bytes(region_); }
+  std::optional<int> row_below(TerminalSize size) const override { return row_under(fit_, size); }
 
  private:
+  void draw_picture(const ScreenChange& change) override;
+
   ScreenView screen_;
   PictureRegion region_;
   Phosphor phosphor_;

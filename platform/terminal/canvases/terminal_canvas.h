@@ -1,6 +1,7 @@
 // One kind of terminal output: braille cells, libchafa's symbols, or an image in the
 // terminal's own graphics protocol. A screen output whose picture is bytes for the terminal:
-// the host aims it at the frame it writes and the terminal's size, then asks it to draw.
+// each draw writes one frame, the canvas's picture and under it the line of the keys of the
+// moment.
 #pragma once
 
 #include <optional>
@@ -14,13 +15,17 @@ namespace panel {
 
 class TerminalCanvas : public ScreenOutput {
  public:
-  // The draws that follow append to out what turns the terminal's screen into the picture in
-  // display memory; size is the terminal's. A whole draw finds a screen that holds nothing of
-  // ours (the first frame, a resize, back from Ctrl+Z).
-  void aim(std::string& out, TerminalSize size) {
-    out_ = &out;
-    size_ = size;
-  }
+  // The draws that follow write to terminal, which is handed the canvas's farewell first.
+  void aim(TerminalPort& terminal);
+  // The line under the picture from the next draw on.
+  void show_line(std::string_view line);
+
+  // One frame: what turns the terminal's screen into the picture in display memory, then the
+  // line when it is new or the screen was drawn whole. A whole draw finds a screen that holds
+  // nothing of ours (the first frame, a resize, back from Ctrl+Z), of the terminal's size now.
+  void draw(const ScreenChange& change) final;
+  // While the line has not been written; a canvas that settles by itself adds its own.
+  bool settling() const override { return line_new_; }
 
   // The terminal's row just below the picture as the last draw left it, free for a line of
   // text; nothing when the picture leaves no row under it.
@@ -30,12 +35,18 @@ class TerminalCanvas : public ScreenOutput {
   virtual std::string_view farewell() const { return {}; }
 
  protected:
-  std::string& frame() const { return *out_; }
+  // Appends to frame() what turns the terminal's screen into the picture.
+  virtual void draw_picture(const ScreenChange& change) = 0;
+
+  std::string& frame() { return frame_; }
   TerminalSize terminal_size() const { return size_; }
 
  private:
-  std::string* out_ = nullptr;
+  TerminalPort* terminal_ = nullptr;
+  std::string frame_;
   TerminalSize size_{};
+  std::string line_;
+  bool line_new_ = false;
 };
 
 }  // namespace panel

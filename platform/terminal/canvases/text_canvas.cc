@@ -37,7 +37,7 @@ WatchedBytes TextCanvas::watched() const {
   return {kDrawingFirstByte, kDrawingBytes, kDrawingRows};
 }
 
-void TextCanvas::draw(const ScreenChange& change) {
+void TextCanvas::draw_picture(const ScreenChange& change) {
   const TerminalSize size = terminal_size();
   const int rows = size.rows > 1 ? size.rows - 1 : size.rows;
   TextGrid next = lay_out_panel(source_.reading_now(), source_.words(), size.columns, rows);

@@ -17,11 +17,12 @@ class TextCanvas final : public TerminalCanvas {
 
   // The drawing area, where every part the reading reads lies.
   WatchedBytes watched() const override;
-  void draw(const ScreenChange& change) override;
   // The last row, for the keys.
   std::optional<int> row_below(TerminalSize size) const override;
 
  private:
+  void draw_picture(const ScreenChange& change) override;
+
   ReadingSource& source_;
   Phosphor phosphor_;
   std::optional<TextGrid> shown_;

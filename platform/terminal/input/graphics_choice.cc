@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/environment.h"
 #include "platform/terminal/canvases/braille_cells.h"
 
 namespace panel {
@@ -10,8 +11,8 @@ namespace {
 // The smallest terminal whose symbols picture lets the set-up table be read.
 constexpr TerminalSize kLegibleSymbols{200, 56, 0, 0};
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
+std::string environment(const EnvironmentVariable& variable) {
+  const char* value = std::getenv(variable.name);
   return value != nullptr ? value : "";
 }
 
@@ -40,10 +41,10 @@ GraphicsChoice in_cells(TerminalSize size, const std::string& why) {
 
 TerminalHints hints_from_environment() {
   TerminalHints hints;
-  hints.term = environment("TERM");
-  hints.term_program = environment("TERM_PROGRAM");
-  hints.kitty_window = !environment("KITTY_WINDOW_ID").empty();
-  hints.multiplexer = !environment("TMUX").empty() || !environment("STY").empty();
+  hints.term = environment(kTermEnv);
+  hints.term_program = environment(kTermProgramEnv);
+  hints.kitty_window = !environment(kKittyWindowEnv).empty();
+  hints.multiplexer = !environment(kTmuxEnv).empty() || !environment(kScreenSessionEnv).empty();
   hints.multiplexer = hints.multiplexer || quirks_of(hints).multiplexer;
   return hints;
 }

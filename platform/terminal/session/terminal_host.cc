@@ -6,65 +6,30 @@
 #include "platform/exit_status.h"
 #include "platform/run_ended.h"
 #include "platform/terminal/canvases/braille_canvas.h"
-#include "platform/terminal/canvases/frame_writer.h"
 
 namespace panel {
-namespace {
-
-constexpr int kFramesPerSecond = 60;
-
-}  // namespace
 
 TerminalHost::TerminalHost(TerminalPort& terminal, const ScreenView& screen, Phosphor phosphor)
     : TerminalHost(terminal, screen, std::make_unique<BrailleCanvas>(screen, phosphor)) {}
 
-TerminalHost::TerminalHost(TerminalPort& terminal, ScreenView screen,
+TerminalHost::TerminalHost(TerminalPort& terminal, const ScreenView& screen,
                            std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input,
                            std::optional<AnswerReader> late_answers)
     : terminal_(terminal),
-      screen_(std::move(screen)),
       canvas_(std::move(canvas)),
-      drawn_(screen_, canvas_->watched()),
+      picture_(screen, *canvas_, [this] { return now(); }),
       early_input_(early_input),
       late_answers_(std::move(late_answers)) {
-  terminal_.set_farewell(canvas_->farewell());
-}
-
-bool TerminalHost::picture_changed() {
-  return !presented_ || hint_changed_ || terminal_.redraw_wanted() || drawn_.any_changed() ||
-         canvas_->settling();
+  canvas_->aim(terminal_);
+  canvas_->show_line(stage_keys(ProgramStage::NamingUnit));
 }
 
 void TerminalHost::stage_changed(ProgramStage stage) {
-  if (stage == stage_) return;
-  stage_ = stage;
-  hint_changed_ = true;
-}
-
-void TerminalHost::present() {
-  const bool whole = terminal_.take_redraw() || !presented_;
-  if (whole) size_ = terminal_.size();
-  const std::vector<int> changed = drawn_.take_changed();
-  presented_ = true;
-
-  frame_.clear();
-  canvas_->aim(frame_, size_);
-  canvas_->draw({changed, whole, now()});
-  if (whole || hint_changed_) {
-    if (const std::optional<int> below = canvas_->row_below(size_)) {
-      append_text_line(frame_, stage_keys(stage_), size_.columns, *below);
-    }
-  }
-  hint_changed_ = false;
-  if (!frame_.empty()) terminal_.write_frame(frame_);
-}
-
-HostClock::duration TerminalHost::refresh_interval() const {
-  return std::chrono::duration_cast<HostClock::duration>(std::chrono::nanoseconds(1'000'000'000) /
-                                                         kFramesPerSecond);
+  canvas_->show_line(stage_keys(stage));
 }
 
 void TerminalHost::read_keys(TypeAhead& keys) {
+  if (terminal_.take_redraw()) picture_.show_whole();  // resized, or back from Ctrl+Z
   input_.swap(early_input_);
   early_input_.clear();
   const bool connected = terminal_.read_input(input_);

@@ -11,7 +11,6 @@
 
 #include "platform/phosphor.h"
 #include "platform/realtime/realtime_host.h"
-#include "platform/realtime/shown_picture.h"
 #include "platform/screen_view.h"
 #include "platform/terminal/canvases/terminal_canvas.h"
 #include "platform/terminal/input/key_decoder.h"
@@ -29,13 +28,11 @@ class TerminalHost : public RealtimeHost {
   TerminalHost(TerminalPort& terminal, const ScreenView& screen, Phosphor phosphor);
   // early_input: bytes the keyboard sent before the run, such as while the terminal was asked
   // what it can show; late_answers: where its answers may still come, what tells them from keys.
-  TerminalHost(TerminalPort& terminal, ScreenView screen, std::unique_ptr<TerminalCanvas> canvas,
-               std::string_view early_input = {},
+  TerminalHost(TerminalPort& terminal, const ScreenView& screen,
+               std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input = {},
                std::optional<AnswerReader> late_answers = std::nullopt);
 
-  bool picture_changed() override;
-  void present() override;
-  HostClock::duration refresh_interval() const override;
+  PictureLoop& picture() override { return picture_; }
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
   // The keys of the stage go on the line below the picture, where the terminal has one.
@@ -45,19 +42,13 @@ class TerminalHost : public RealtimeHost {
   void read_keys(TypeAhead& keys);
 
   TerminalPort& terminal_;
-  ScreenView screen_;
   std::unique_ptr<TerminalCanvas> canvas_;
+  PictureLoop picture_;
   KeyDecoder decoder_;
   HostClock::time_point escape_deadline_{};
 
-  bool presented_ = false;
-  ProgramStage stage_ = ProgramStage::NamingUnit;
-  bool hint_changed_ = true;
-  ShownPicture drawn_;  // what the canvas shows, as the last frame took it
-  TerminalSize size_{};
   std::string early_input_;
   std::optional<AnswerReader> late_answers_;
-  std::string frame_;
   std::string input_;
   std::string answered_;
   std::vector<TerminalKey> decoded_;

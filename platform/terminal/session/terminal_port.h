@@ -34,7 +34,6 @@ class TerminalPort {
   virtual void wait(std::optional<HostClock::duration> timeout) = 0;
   // Whether the terminal was resized or handed back since the last call: all is drawn anew.
   virtual bool take_redraw() = 0;
-  virtual bool redraw_wanted() const = 0;
   // Ctrl+Z: the terminal as it was found while the program is stopped, taken again after.
   virtual void suspend() = 0;
   // Bytes written before the terminal is handed back, on every way out: what ends and wipes

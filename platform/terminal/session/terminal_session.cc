@@ -315,10 +315,6 @@ bool TerminalSession::take_redraw() {
   return wanted;
 }
 
-bool TerminalSession::redraw_wanted() const {
-  return g_terminal.redraw != 0;
-}
-
 void TerminalSession::suspend() {
   ::raise(SIGTSTP);
 }

@@ -30,7 +30,6 @@ class TerminalSession final : public TerminalPort {
   bool read_input(std::string& bytes) override;
   void wait(std::optional<HostClock::duration> timeout) override;
   bool take_redraw() override;
-  bool redraw_wanted() const override;
   void suspend() override;
   void set_farewell(std::string_view bytes) override;
   std::optional<std::uint8_t> ended() const override;

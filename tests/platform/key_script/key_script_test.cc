@@ -208,7 +208,7 @@ TEST(KeyScript, NamesTheFirstBadTokenAndItsNumber) {
 TEST(KeyScript, HoldsUpToTheKeyLimit) {
   const auto parsed = parse_key_script("a*999999 b");
   ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
-  EXPECT_EQ(std::get<KeyScript>(parsed).keys.size(), kMaxScriptKeys);
+  EXPECT_EQ(std::get<KeyScript>(parsed).keys.size(), 1'000'000u);
 }
 
 TEST(KeyScript, DescriptionShowsTheTokenWithUnprintableBytesEscaped) {

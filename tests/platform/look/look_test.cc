@@ -16,7 +16,8 @@
 namespace panel {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+// A refresh of the display, as the hosts draw at it.
+constexpr double kFrame = kRefreshSeconds;
 
 using Memory = testing::BitMemory;
 

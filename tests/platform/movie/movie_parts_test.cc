@@ -56,12 +56,15 @@ std::vector<PackedPicture> pictures_of(const Sequence& s) {
   return pictures;
 }
 
-// Frames made by the encoder, as a viewer composes them, are the pictures: whole noise (the
-// string table fills and starts again many times), a few pixels, and shapes that move.
+// Frames made by the encoder, as a viewer composes them, are the pictures: whole noise (busy
+// frames, weighed both ways and put in as weighed or coded again at scale, and a string table
+// that fills and starts again many times), a few pixels, and shapes that move.
 TEST(GifMovie, EveryFrameReadsBackAsItsPicture) {
   // clang-format off
   const Sequence sequences[] = {
     {"noise, scaled by three", 160, 120, 3,
+     [](std::mt19937& r, int, int, int) { return r() % 2 == 0; }, 4},
+    {"noise", 160, 120, 1,
      [](std::mt19937& r, int, int, int) { return r() % 2 == 0; }, 4},
     {"a few pixels here and there", 64, 48, 1,
      [](std::mt19937& r, int i, int, int) { return r() % (i == 0 ? 3 : 97) == 0; }, 30},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -200,7 +201,7 @@ TEST(RealtimeServices, TheEndOfRunPauseIsAFixedTime) {
   FakeHost host;
   RealtimeServices pc(host, {}, 0);
   pc.delay_pause();
-  EXPECT_EQ(host.since_start(), kDelayPause);
+  EXPECT_EQ(host.since_start(), std::chrono::milliseconds(50));
 }
 
 // What the stand-in tells of the stage from the keys taken and the polls alone.

@@ -9,7 +9,7 @@
 namespace panel {
 namespace {
 
-using test::dots_of;
+using testing::dots_of;
 
 // A linear 640 × 256 display memory to draw single pixels into.
 struct TinyDisplay {

@@ -34,7 +34,12 @@ class RecordingCanvas final : public TerminalCanvas {
   explicit RecordingCanvas(std::vector<Draw>& draws) : draws_(draws) {}
 
   WatchedBytes watched() const override { return {2, 2, 4}; }
-  void draw(const ScreenChange& change) override {
+  bool settling() const override { return TerminalCanvas::settling() || settling_draws > 0; }
+
+  int settling_draws = 0;
+
+ private:
+  void draw_picture(const ScreenChange& change) override {
     draws_.push_back({{change.rows.begin(), change.rows.end()},
                       change.whole,
                       terminal_size().columns,
@@ -43,11 +48,7 @@ class RecordingCanvas final : public TerminalCanvas {
     frame() += 'd';
     if (settling_draws > 0) --settling_draws;
   }
-  bool settling() const override { return settling_draws > 0; }
 
-  int settling_draws = 0;
-
- private:
   std::vector<Draw>& draws_;
 };
 
@@ -79,8 +80,8 @@ TEST(CanvasOutput, TheHostDrawsTheWatchedRowsThatChangedAndAgainWhileTheCanvasSe
   };
 
   // The first frame is whole, every watched row in it, aimed at the terminal's size.
-  ASSERT_TRUE(host.picture_changed());
-  host.present();
+  ASSERT_TRUE(host.picture().due());
+  host.picture().draw();
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0], draw({0, 1, 2, 3}, true));
   EXPECT_EQ(terminal.frames, std::vector<std::string>{"d"});
@@ -110,10 +111,10 @@ TEST(CanvasOutput, TheHostDrawsTheWatchedRowsThatChangedAndAgainWhileTheCanvasSe
     clock += std::chrono::milliseconds{16};
     for (const std::size_t byte : step.flipped) memory[byte] ^= 0x10;
     if (step.settling_draws > 0) canvas.settling_draws = step.settling_draws;
-    ASSERT_EQ(host.picture_changed(), step.changed);
+    ASSERT_EQ(host.picture().due(), step.changed);
     if (!step.changed) continue;
     const std::size_t before = draws.size();
-    host.present();
+    host.picture().draw();
     ASSERT_EQ(draws.size(), before + 1);
     EXPECT_EQ(draws.back(), draw(step.rows, false));
   }

@@ -10,25 +10,25 @@
 namespace panel {
 namespace {
 
-using test::dots_of;
-using test::TerminalModel;
+using testing::dots_of;
+using testing::TerminalModel;
 
 // What the model shows in the picture's place, or a failure for a cell that is no braille.
-testing::AssertionResult shows(const TerminalModel& model, CellOrigin origin,
-                               const CellGrid& cells) {
+::testing::AssertionResult shows(const TerminalModel& model, CellOrigin origin,
+                                 const CellGrid& cells) {
   for (int row = 0; row < kCellRows; ++row) {
     for (int column = 0; column < kCellColumns; ++column) {
       const char32_t c = model.at(origin.column + column, origin.row + row);
       const std::optional<std::uint8_t> dots = dots_of(c);
       const std::uint8_t want = cells[std::size_t(row * kCellColumns + column)];
       if (dots != want) {
-        return testing::AssertionFailure()
+        return ::testing::AssertionFailure()
                << "cell " << column << "," << row << " shows U+" << std::hex << std::uint32_t(c)
                << ", not dots " << int(want);
       }
     }
   }
-  return testing::AssertionSuccess();
+  return ::testing::AssertionSuccess();
 }
 
 // A reproducible scatter of changes: every cell has one chance in `one_in` to change.

@@ -9,7 +9,7 @@
 #include <map>
 #include <utility>
 
-namespace panel::test {
+namespace panel::testing {
 namespace {
 
 std::vector<std::uint8_t> base64(std::string_view text) {
@@ -237,4 +237,4 @@ DecodedImage decode_sixel(std::string_view bytes) {
   return image;
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

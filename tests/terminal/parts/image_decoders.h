@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace panel::test {
+namespace panel::testing {
 
 struct DecodedImage {
   std::string problem;  // empty when the bytes held one whole image
@@ -39,4 +39,4 @@ std::vector<PlacedImage> decode_kitty_all(std::string_view bytes);
 // The first sixel image in bytes; pixels never painted read as 0x000000.
 DecodedImage decode_sixel(std::string_view bytes);
 
-}  // namespace panel::test
+}  // namespace panel::testing

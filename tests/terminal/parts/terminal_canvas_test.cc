@@ -46,6 +46,7 @@ struct Picture {
   }
 };
 
+using testing::AimedCanvas;
 using testing::FakeTerminal;
 
 TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
@@ -79,7 +80,7 @@ TEST(PictureFit, TheRegionKeepsItsShapeOnTheMonitorCentredInWholeCells) {
 // What a terminal shows after the frames, for the cells of the picture.
 std::vector<char32_t> shown_cells(const std::vector<std::string>& frames, TerminalSize size,
                                   const CellFit& fit) {
-  test::TerminalModel model(size.columns, size.rows);
+  testing::TerminalModel model(size.columns, size.rows);
   for (const std::string& frame : frames) EXPECT_TRUE(model.replay(frame)) << model.fault();
   std::vector<char32_t> cells;
   for (int row = 0; row < fit.rows; ++row) {
@@ -180,32 +181,35 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
     return std::make_pair(fit, same.draw(screen));
   };
 
-  host.present();
+  host.picture().draw();
   auto [fit, cells] = expected({80, 24});
   EXPECT_EQ(shown_cells(terminal.frames, {80, 24}, fit), cells);
   EXPECT_NE(terminal.frames.front().find("\x1b[0;38;2;51;255;51;48;2;0;0;0m"), std::string::npos)
       << "lit symbols in green on black";
 
   // Unchanged memory: nothing to present, and a present anyway writes nothing.
-  EXPECT_FALSE(host.picture_changed());
-  host.present();
+  EXPECT_FALSE(host.picture().due());
+  host.picture().draw();
   EXPECT_EQ(terminal.frames.size(), 1u);
 
   // One block of pixels changes: the cells under it, and only a few, are written again.
   for (int y = 100; y < 140; ++y) {
     for (int x = 300; x < 340; ++x) picture.set(x, y, true);
   }
-  ASSERT_TRUE(host.picture_changed());
-  host.present();
+  ASSERT_TRUE(host.picture().due());
+  host.picture().draw();
   ASSERT_EQ(terminal.frames.size(), 2u);
   std::tie(fit, cells) = expected({80, 24});
   EXPECT_EQ(shown_cells(terminal.frames, {80, 24}, fit), cells);
   EXPECT_LT(terminal.frames.back().size(), 200u) << "more than the changed cells";
 
-  // A resize fits the picture to the new size, centred, on a cleared screen.
+  // A resize, which the host hears at its next look at the input, fits the picture to the new
+  // size, centred, on a cleared screen.
   terminal.resize({120, 40});
-  ASSERT_TRUE(host.picture_changed());
-  host.present();
+  TypeAhead keys;
+  host.poll_input(keys);
+  ASSERT_TRUE(host.picture().due());
+  host.picture().draw();
   std::tie(fit, cells) = expected({120, 40});
   EXPECT_EQ(fit.columns, 120);
   EXPECT_EQ(shown_cells({terminal.frames.back()}, {120, 40}, fit), cells);
@@ -213,14 +217,14 @@ TEST(SymbolsCanvas, TheTerminalShowsLibchafasCellsWritingOnlyWhatChanged) {
 
 // The picture's pixels read back from an image scaled from the region to width × height,
 // each at the centre of where it went; lit where the colour is the phosphor's.
-std::vector<bool> undone(const test::DecodedImage& image, const PictureRegion& region,
+std::vector<bool> undone(const testing::DecodedImage& image, const PictureRegion& region,
                          std::uint32_t lit) {
   std::vector<bool> pixels;
   for (int y = 0; y < region.height; ++y) {
     for (int x = 0; x < region.width; ++x) {
       const int ix = static_cast<int>((x + 0.5) * image.width / region.width);
       const int iy = static_cast<int>((y + 0.5) * image.height / region.height);
-      pixels.push_back(test::nearer_lit(image.at(ix, iy), lit));
+      pixels.push_back(testing::nearer_lit(image.at(ix, iy), lit));
     }
   }
   return pixels;
@@ -243,15 +247,15 @@ int differing(const std::vector<bool>& a, const std::vector<bool>& b) {
 
 // Kitty's bands put together where they were placed: each one cell row high over all the
 // picture's columns, at the picture's origin.
-test::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& geometry) {
-  test::DecodedImage whole;
+testing::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry& geometry) {
+  testing::DecodedImage whole;
   whole.width = geometry.width;
   whole.height = geometry.height;
   whole.rgb.assign(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height),
                    0x123456);  // never sent
   const int band = geometry.height / geometry.fit.rows;
-  for (const test::PlacedImage& placed : test::decode_kitty_all(bytes)) {
-    const test::DecodedImage& image = placed.image;
+  for (const testing::PlacedImage& placed : testing::decode_kitty_all(bytes)) {
+    const testing::DecodedImage& image = placed.image;
     if (!image.problem.empty()) return image;
     const int top = (placed.row - geometry.fit.origin.row) * band;
     if (placed.column != geometry.fit.origin.column || image.columns != geometry.fit.columns ||
@@ -288,14 +292,14 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     PixelCanvas canvas(c.protocol, screen, c.view, Phosphor::Amber);
     const PictureRegion region = region_of(c.view, 640, 480);
     const ImageGeometry geometry = image_geometry(c.protocol, region, c.size, {});
-    std::string out;
     std::vector<int> all_rows;
     for (int y = 0; y < 480; ++y) all_rows.push_back(y);
-    canvas.aim(out, c.size);
-    canvas.draw({all_rows, true});
+    AimedCanvas aimed(canvas, c.size);
+    const std::string out = aimed.draw({all_rows, true});
     // Kitty's in bands a cell high, each placed over its cells; sixel's in one.
-    const test::DecodedImage image =
-        c.protocol == ImageProtocol::Kitty ? kitty_picture(out, geometry) : test::decode_sixel(out);
+    const testing::DecodedImage image = c.protocol == ImageProtocol::Kitty
+                                            ? kitty_picture(out, geometry)
+                                            : testing::decode_sixel(out);
     ASSERT_EQ(image.problem, "") << c.what;
     EXPECT_EQ(image.width, geometry.width) << c.what;
     EXPECT_EQ(image.height, geometry.height) << c.what;
@@ -317,10 +321,7 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     EXPECT_TRUE(amber_seen) << c.what << ": lit pixels in amber";
 
     // Nothing changed: nothing sent.
-    std::string again;
-    canvas.aim(again, c.size);
-    canvas.draw({});
-    EXPECT_EQ(again, "") << c.what;
+    EXPECT_EQ(aimed.draw({}), "") << c.what;
   }
 }
 
@@ -331,41 +332,36 @@ TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
   PixelCanvas canvas(ImageProtocol::Kitty, screen, View::Panel, Phosphor::Amber);
   const PictureRegion region = region_of(View::Panel, 640, 480);
   const ImageGeometry geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
-  std::string first;
   const std::vector<int> top{0};
-  canvas.aim(first, size);
-  canvas.draw({top, true});
+  AimedCanvas aimed(canvas, size);
+  const std::string first = aimed.draw({top, true});
   // The counter's digits change: rows 90 to 99 of the drawing area.
   std::vector<int> changed;
   for (int y = 90; y < 100; ++y) {
     changed.push_back(y);
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
-  std::string step;
-  canvas.aim(step, size);
-  canvas.draw({changed});
-  const std::vector<test::PlacedImage> bands = test::decode_kitty_all(step);
+  const std::string step = aimed.draw({changed});
+  const std::vector<testing::PlacedImage> bands = testing::decode_kitty_all(step);
   // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
   ASSERT_FALSE(bands.empty());
   EXPECT_LE(bands.size(), 3u);
   EXPECT_LT(step.size() * 10, first.size()) << "a step costs more than a tenth of the picture";
   // Compressed, a step costs at most twice what sixel sends for it.
   PixelCanvas sixel(ImageProtocol::Sixel, screen, View::Panel, Phosphor::Amber);
-  std::string sixel_first, sixel_step;
+  AimedCanvas aimed_sixel(sixel, size);
   for (int y = 90; y < 100; ++y) {
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
-  sixel.aim(sixel_first, size);
-  sixel.draw({top, true});
+  const std::string sixel_first = aimed_sixel.draw({top, true});
   for (int y = 90; y < 100; ++y) {
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
-  sixel.aim(sixel_step, size);
-  sixel.draw({changed});
+  const std::string sixel_step = aimed_sixel.draw({changed});
   EXPECT_LE(step.size(), 2 * sixel_step.size());
   // Put together with the first frame, the bands are the changed picture.
   std::string both = first + step;
-  const test::DecodedImage image = kitty_picture(both, geometry);
+  const testing::DecodedImage image = kitty_picture(both, geometry);
   ASSERT_EQ(image.problem, "");
   EXPECT_EQ(differing(undone(image, region, 0xFFB000), region_pixels(screen, region)), 0);
 }

@@ -5,7 +5,7 @@
 
 #include "platform/terminal/canvases/braille_cells.h"
 
-namespace panel::test {
+namespace panel::testing {
 
 // Cells never written read as '?', so a frame that leaves one out is seen.
 TerminalModel::TerminalModel(int columns, int rows)
@@ -86,4 +86,4 @@ bool TerminalModel::replay(std::string_view bytes) {
   return true;
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

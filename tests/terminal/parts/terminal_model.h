@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace panel::test {
+namespace panel::testing {
 
 class TerminalModel {
  public:
@@ -31,4 +31,4 @@ class TerminalModel {
   std::string fault_;
 };
 
-}  // namespace panel::test
+}  // namespace panel::testing

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/terminal/canvases/text_canvas.h"
+#include "tests/support/fake_terminal.h"
 #include "tests/support/screen_words.h"
 
 namespace panel {
 namespace {
 
-using test::panel_words;
+using testing::panel_words;
 
 ScreenReading setup_reading() {
   ScreenReading r;
@@ -186,15 +187,11 @@ TEST(TextCanvas, WritesOnlyWhatTheReadingChanged) {
   FixedReading source;
   source.reading = status_reading("500", "3333", 69, 0, WarningShown::None);
   TextCanvas canvas(source, Phosphor::Green);
-  std::string out;
-  canvas.aim(out, {80, 24, 0, 0});
-  canvas.draw({{}, true});
-  EXPECT_GT(out.size(), 1000U);
-  out.clear();
-  canvas.draw({{}, false});
-  EXPECT_EQ(out, "");
+  testing::AimedCanvas aimed(canvas, {80, 24, 0, 0});
+  EXPECT_GT(aimed.draw({{}, true}).size(), 1000U);
+  EXPECT_EQ(aimed.draw({{}, false}), "");
   source.reading.rounds_cells[2] = '9';
-  canvas.draw({{}, false});
+  const std::string out = aimed.draw({{}, false});
   // The units' digit: three rows of three cells, each a cursor move and a few characters.
   EXPECT_GT(out.size(), 0U);
   EXPECT_LT(out.size(), 80U) << out;

@@ -24,9 +24,9 @@
 namespace panel {
 namespace {
 
-using e2e::kPanel480;
 using testing::eventually;
 using testing::file_text;
+using testing::kPanel480;
 
 struct Moment {
   const char* name;
@@ -57,7 +57,7 @@ TEST_P(HangUp, ClosingThePtyMasterWritesTheOutputs) {
   const testing::TempDir out;
   const std::string dump = out.file("memory.bin");
   const std::vector<std::string> args = run_args(GetParam(), dump);
-  const test::PtyChild pty = test::start_on_pty(args, 300, 80);
+  const testing::PtyChild pty = testing::start_on_pty(args, 300, 80);
   const pid_t child = pty.pid;
   const int master = pty.master;
   ASSERT_GE(child, 0);
@@ -85,7 +85,7 @@ TEST_P(HangUp, KillingTheTmuxServerWritesTheOutputs) {
   const testing::TempDir out;
   const std::string dump = out.file("memory.bin");
   const std::string socket = out.file("tmux.socket");
-  std::optional<test::TmuxSession> tmux;
+  std::optional<testing::TmuxSession> tmux;
   tmux.emplace(socket, 300, 80, run_args(GetParam(), dump));
   const int pid = std::atoi(tmux->format("#{pane_pid}").c_str());
   ASSERT_GT(pid, 0);
@@ -96,7 +96,7 @@ TEST_P(HangUp, KillingTheTmuxServerWritesTheOutputs) {
     return at != std::string::npos &&
            std::strtoull(text.c_str() + at + 7, nullptr, 10) > GetParam().bytes_before;
   }));
-  test::run_tool({"tmux", "-S", socket, "kill-server"});
+  testing::run_tool({"tmux", "-S", socket, "kill-server"});
   EXPECT_TRUE(eventually([&] { return ::kill(pid, 0) != 0; })) << "the program goes on";
   EXPECT_EQ(file_text(dump).size(), kPanel480.dump_bytes);
 }

@@ -30,10 +30,10 @@ namespace {
 using panel::testing::file_text;
 using panel::testing::quoted;
 
-using e2e::DumpPicture;
-using e2e::kPanel400;
-using e2e::kPanel480;
-using e2e::Program;
+using testing::DumpPicture;
+using testing::kPanel400;
+using testing::kPanel480;
+using testing::Program;
 using testing::WindowImage;
 
 using testing::eventually;
@@ -132,7 +132,7 @@ int differing(const WindowImage& shot, int left, int top, int width, int height,
     for (int x = 0; x < region.width; ++x) {
       const std::uint32_t c = shot.at(left + static_cast<int>((x + 0.5) * width / region.width),
                                       top + static_cast<int>((y + 0.5) * height / region.height));
-      n += test::nearer_lit(c, lit) != want.pixel(region.left + x, region.top + y);
+      n += testing::nearer_lit(c, lit) != want.pixel(region.left + x, region.top + y);
     }
   }
   return n;
@@ -211,7 +211,7 @@ TEST_P(ImageTerminals, AutoTakesTheTerminalsImagesAndTheyAreTheHeadlessPicture) 
   command.insert(command.end(), typed.begin(), typed.end());
   ASSERT_EQ(testing::run_command(command, {"DISPLAY=" + display.name()}), 0);
 
-  const DumpPicture want = e2e::run_headless(program, "b ENTER ENTER SPACE ENTER").picture;
+  const DumpPicture want = testing::run_headless(program, "b ENTER ENTER SPACE ENTER").picture;
   const PictureRegion region = region_of(View::Panel, 640, program.height);
   const ImageGeometry geometry = image_geometry(emulator.protocol, region, told.size, {});
   const int cw = told.size.width_px / told.size.columns;

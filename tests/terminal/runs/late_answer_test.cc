@@ -21,10 +21,10 @@
 namespace panel {
 namespace {
 
-using e2e::kPanel480;
 using std::chrono::milliseconds;
 using testing::eventually;
 using testing::file_text;
+using testing::kPanel480;
 
 struct Piece {
   milliseconds at;  // after the queries were seen
@@ -63,8 +63,8 @@ TEST_P(LateAnswers, LeaveNothingInTheRecording) {
   const std::string recording = out.file("run.keys");
   const std::vector<std::string> args{kPanel480.path, "--frontend", "terminal", "--graphics",
                                       "symbols",      "--record",   recording};
-  const test::PtyChild pty =
-      test::start_on_pty(args, 80, 24, {"TMUX", "STY", "TERM_PROGRAM", "KITTY_WINDOW_ID"});
+  const testing::PtyChild pty =
+      testing::start_on_pty(args, 80, 24, {"TMUX", "STY", "TERM_PROGRAM", "KITTY_WINDOW_ID"});
   const pid_t child = pty.pid;
   const int master = pty.master;
   ASSERT_GE(child, 0);

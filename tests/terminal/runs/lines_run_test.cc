@@ -31,7 +31,7 @@ class LinesPane {
     pane_->copy_output_to(output());
     std::ofstream(dir_.file("go")).put('\n');
   }
-  test::TmuxSession& tmux() { return *pane_; }
+  testing::TmuxSession& tmux() { return *pane_; }
   std::string output() const { return dir_.file("output"); }
   std::vector<std::string> lines() const {
     std::istringstream in(testing::file_text(output()));
@@ -58,7 +58,7 @@ class LinesPane {
 
  private:
   testing::TempDir dir_;
-  std::optional<test::TmuxSession> pane_;
+  std::optional<testing::TmuxSession> pane_;
 };
 
 int rounds_in(const std::string& line) {

@@ -4,7 +4,7 @@
 #include "platform/terminal/canvases/frame_writer.h"
 #include "tests/support/braille_read_back.h"
 
-namespace panel::test {
+namespace panel::testing {
 
 PanePicture read_pane_picture(const std::vector<std::u32string>& lines, int columns, int rows) {
   PanePicture picture;
@@ -38,7 +38,7 @@ PanePicture read_pane_picture(const std::vector<std::u32string>& lines, int colu
   return picture;
 }
 
-int differing_pixels(const PanePicture& pane, const e2e::DumpPicture& dump) {
+int differing_pixels(const PanePicture& pane, const testing::DumpPicture& dump) {
   if (!pane.problem.empty()) return -1;
   int differing = 0;
   for (int y = 0; y < kCellRows * kCellHeight; ++y) {
@@ -50,4 +50,4 @@ int differing_pixels(const PanePicture& pane, const e2e::DumpPicture& dump) {
   return differing;
 }
 
-}  // namespace panel::test
+}  // namespace panel::testing

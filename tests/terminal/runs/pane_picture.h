@@ -7,7 +7,7 @@
 
 #include "tests/support/program_runner.h"
 
-namespace panel::test {
+namespace panel::testing {
 
 struct PanePicture {
   std::string problem;       // empty when every cell of the picture is braille or blank
@@ -18,6 +18,6 @@ struct PanePicture {
 PanePicture read_pane_picture(const std::vector<std::u32string>& lines, int columns, int rows);
 
 // Pixels of the drawing area that differ from the dump; -1 when the pane shows no picture.
-int differing_pixels(const PanePicture& pane, const e2e::DumpPicture& dump);
+int differing_pixels(const PanePicture& pane, const testing::DumpPicture& dump);
 
-}  // namespace panel::test
+}  // namespace panel::testing

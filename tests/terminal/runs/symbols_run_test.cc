@@ -24,10 +24,10 @@ namespace {
 
 using panel::testing::quoted;
 
-using e2e::DumpPicture;
-using e2e::kPanel400;
-using e2e::kPanel480;
-using e2e::Program;
+using testing::DumpPicture;
+using testing::kPanel400;
+using testing::kPanel480;
+using testing::Program;
 
 using testing::eventually;
 
@@ -97,7 +97,7 @@ class SymbolsPane {
                   std::vector<std::string>{"sh", "-c", command});
   }
 
-  test::TmuxSession& tmux() { return *tmux_; }
+  testing::TmuxSession& tmux() { return *tmux_; }
 
   // The pane without the row under the picture, where the keys of the moment are told.
   PaneLines picture_lines() const {
@@ -120,7 +120,7 @@ class SymbolsPane {
                                          << text_of(expected);
   }
   PaneLines expected(const std::string& script, std::string_view symbols) const {
-    return expected_pane(e2e::run_headless(program_, script).picture, columns_, rows_, symbols);
+    return expected_pane(testing::run_headless(program_, script).picture, columns_, rows_, symbols);
   }
   // Bytes the program has written so far.
   long long written() const {
@@ -137,14 +137,14 @@ class SymbolsPane {
   }
   bool input_read() {
     const std::string tty = tmux_->format("#{pane_tty}");
-    return eventually([&] { return test::unread_input(tty) == 0; });
+    return eventually([&] { return testing::unread_input(tty) == 0; });
   }
 
  private:
   const Program& program_;
   int columns_, rows_;
   testing::TempDir dir_;
-  std::optional<test::TmuxSession> tmux_;
+  std::optional<testing::TmuxSession> tmux_;
 };
 
 struct PaneCase {

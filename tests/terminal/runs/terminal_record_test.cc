@@ -17,7 +17,7 @@ namespace {
 using testing::eventually;
 
 // Lit braille dots in the pane: the program has the terminal and draws.
-bool drawing(const test::TmuxSession& pane) {
+bool drawing(const testing::TmuxSession& pane) {
   for (const std::u32string& line : pane.lines()) {
     for (const char32_t c : line) {
       if (c > 0x2800 && c < 0x2900) return true;
@@ -29,7 +29,7 @@ bool drawing(const test::TmuxSession& pane) {
 // Keys as tmux sends what a terminal types; Ctrl+C ends the run.
 class TmuxTypist : public testing::Typist {
  public:
-  TmuxTypist(const test::TmuxSession& pane, std::string dump)
+  TmuxTypist(const testing::TmuxSession& pane, std::string dump)
       : pane_(pane), dump_(std::move(dump)) {}
   void type(std::string_view key) override {
     pane_.send_keys({testing::named(key, testing::kTmuxKeys)});
@@ -40,20 +40,21 @@ class TmuxTypist : public testing::Typist {
   }
 
  private:
-  const test::TmuxSession& pane_;
+  const testing::TmuxSession& pane_;
   std::string dump_;
 };
 
-class RecordRun : public ::testing::TestWithParam<e2e::Program> {};
-INSTANTIATE_TEST_SUITE_P(Terminal, RecordRun, ::testing::Values(e2e::kPanel400, e2e::kPanel480),
+class RecordRun : public ::testing::TestWithParam<testing::Program> {};
+INSTANTIATE_TEST_SUITE_P(Terminal, RecordRun,
+                         ::testing::Values(testing::kPanel400, testing::kPanel480),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(RecordRun, TheHeadlessReplayOfTheRecordingLeavesTheSameMemory) {
-  const e2e::Program& program = GetParam();
+  const testing::Program& program = GetParam();
   const testing::TempDir dir;
   const std::string recording = dir.file("run.keys");
   const std::string dump = dir.file("memory.bin");
-  const test::TmuxSession pane(
+  const testing::TmuxSession pane(
       dir.file("tmux.socket"), 300, 80,
       {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", program.path, "--frontend", "terminal",
        "--record", recording, "--dump-memory", dump});

@@ -28,11 +28,11 @@ namespace {
 using panel::testing::file_text;
 using panel::testing::quoted;
 
-using e2e::DumpPicture;
-using e2e::kPanel400;
-using e2e::kPanel480;
-using e2e::Program;
-using test::TmuxSession;
+using testing::DumpPicture;
+using testing::kPanel400;
+using testing::kPanel480;
+using testing::Program;
+using testing::TmuxSession;
 
 using testing::eventually;
 using testing::kPatience;
@@ -94,7 +94,7 @@ class PaneRun {
     if (pid_ == 0) {
       const int shell = std::atoi(tmux_->format("#{pane_pid}").c_str());
       const std::string name = std::string(program_.name);
-      eventually([&] { return (pid_ = test::child_process(shell, name)) != 0; });
+      eventually([&] { return (pid_ = testing::child_process(shell, name)) != 0; });
     }
     return pid_;
   }
@@ -108,13 +108,14 @@ class PaneRun {
   int differing_from(const DumpPicture& expected) {
     const int columns = std::atoi(tmux_->format("#{pane_width}").c_str());
     const int rows = std::atoi(tmux_->format("#{pane_height}").c_str());
-    return test::differing_pixels(test::read_pane_picture(tmux_->lines(), columns, rows), expected);
+    return testing::differing_pixels(testing::read_pane_picture(tmux_->lines(), columns, rows),
+                                     expected);
   }
 
   // Waits until the pane shows the headless picture of script; says what it saw if it never does.
   ::testing::AssertionResult shows(const std::string& script,
                                    std::chrono::milliseconds patience = kPatience) {
-    const DumpPicture expected = e2e::run_headless(program_, script).picture;
+    const DumpPicture expected = testing::run_headless(program_, script).picture;
     int differing = -1;
     if (eventually([&] { return (differing = differing_from(expected)) == 0; }, patience)) {
       return ::testing::AssertionSuccess();
@@ -135,12 +136,12 @@ class PaneRun {
 
   std::string what_was_there() {
     const int shell = std::atoi(tmux_->format("#{pane_pid}").c_str());
-    const int program = pid_ != 0 ? pid_ : test::child_process(shell, program_.name);
+    const int program = pid_ != 0 ? pid_ : testing::child_process(shell, program_.name);
     std::string said = std::string(program_.name) + ": ";
     if (exists("status")) {
       said += "ended, the shell says status " + file_text(file("status"));
-    } else if (program != 0 && test::process_state(program) != '?') {
-      said += std::string("running, state ") + test::process_state(program);
+    } else if (program != 0 && testing::process_state(program) != '?') {
+      said += std::string("running, state ") + testing::process_state(program);
     } else {
       said += "not running, and the shell has not said how it ended";
     }
@@ -155,7 +156,7 @@ class PaneRun {
   // Until the program has read everything sent to it.
   bool input_read() {
     const std::string tty = tmux_->format("#{pane_tty}");
-    return eventually([&] { return test::unread_input(tty) == 0; });
+    return eventually([&] { return testing::unread_input(tty) == 0; });
   }
 
   // The pane as the program holds it: alternate screen, hidden cursor.
@@ -225,7 +226,7 @@ TEST(TerminalRun, KeyScriptPlaysOnTheRealClockThenTheKeyboardTakesOver) {
   PaneRun run(kPanel480, {"--keys", "a +3 ENTER*16"});
   ASSERT_TRUE(run.shows("a ENTER*16"));
   run.tmux().send_keys({"Space"});  // firing: the range bar goes up
-  const DumpPicture idle = e2e::run_headless(kPanel480, "a ENTER*16").picture;
+  const DumpPicture idle = testing::run_headless(kPanel480, "a ENTER*16").picture;
   EXPECT_TRUE(eventually([&] { return run.differing_from(idle) > 0; }));
   run.tmux().send_keys({"C-c"});
   EXPECT_EQ(run.status(), 130);
@@ -288,7 +289,8 @@ TEST_P(EscapeSequences, TypedInEveryStateChangeNothing) {
   ASSERT_TRUE(run.input_read());
   run.tmux().send_keys({"C-c"});
   ASSERT_EQ(run.status(), 130);
-  const std::vector<std::uint8_t> expected = e2e::run_headless(kPanel480, script).picture.memory();
+  const std::vector<std::uint8_t> expected =
+      testing::run_headless(kPanel480, script).picture.memory();
   const std::string memory = file_text(out.file("memory.bin"));
   ASSERT_EQ(memory.size(), expected.size());
   int differing = 0;
@@ -322,10 +324,10 @@ TEST(TerminalRun, AWholeRunTakesItsTicksAndEndsAsTheHeadlessRunDoes) {
   ASSERT_TRUE(run.input_read());
   run.tmux().send_keys({"Enter"});
   EXPECT_EQ(run.status(), 0);
-  EXPECT_EQ(test::unread_input(tty), 0) << "one escape sequence ended the run";
+  EXPECT_EQ(testing::unread_input(tty), 0) << "one escape sequence ended the run";
   EXPECT_TRUE(run.terminal_as_found("after"));
   const std::vector<std::uint8_t> expected =
-      e2e::run_headless(kPanel400, "a ENTER*16 SPACE +600 x ENTER").picture.memory();
+      testing::run_headless(kPanel400, "a ENTER*16 SPACE +600 x ENTER").picture.memory();
   const std::string memory = file_text(out.file("memory.bin"));
   EXPECT_TRUE(memory.size() == expected.size() &&
               std::equal(expected.begin(), expected.end(), memory.begin(),
@@ -446,7 +448,7 @@ TEST(TerminalRun, CtrlZHandsTheTerminalBackAndTheShellsFgDrawsItAllAgain) {
   ASSERT_TRUE(run.shows("b"));
   run.tmux().send_keys({"C-z"});
   ASSERT_TRUE(eventually([&] { return run.exists("stopped"); })) << "the program did not stop";
-  EXPECT_EQ(test::process_state(run.pid()), 'T');
+  EXPECT_EQ(testing::process_state(run.pid()), 'T');
   EXPECT_TRUE(run.terminal_as_found("stopped"));
 
   std::ofstream(run.file("go")).put('\n');
@@ -546,7 +548,7 @@ TEST(TerminalRun, ADeadDisplayFallsBackToTheTerminal) {
                           quoted(kPanel480.path)});
   ASSERT_TRUE(run.terminal_taken());
   run.tmux().send_keys({"b"});
-  const DumpPicture expected = e2e::run_headless(kPanel480, "b").picture;
+  const DumpPicture expected = testing::run_headless(kPanel480, "b").picture;
   EXPECT_TRUE(eventually([&] { return run.differing_from(expected) == 0; }));
   run.tmux().send_keys({"C-c"});
   EXPECT_EQ(run.status(), 130);

@@ -59,7 +59,7 @@ std::vector<std::u32string> laid_out(const ScreenReading& reading, int columns) 
   return lines;
 }
 
-std::vector<std::u32string> pane_rows(const test::TmuxSession& pane, int columns) {
+std::vector<std::u32string> pane_rows(const testing::TmuxSession& pane, int columns) {
   std::vector<std::u32string> lines = pane.lines();
   lines.resize(kRows - 1);
   for (std::u32string& line : lines) {
@@ -89,7 +89,7 @@ class TextPane {
     pane_.emplace(dir_.file("tmux.socket"), kColumns, kRows,
                   std::vector<std::string>{"sh", "-c", command});
   }
-  test::TmuxSession& tmux() { return *pane_; }
+  testing::TmuxSession& tmux() { return *pane_; }
   const testing::TempDir& dir() const { return dir_; }
   std::string recording() const { return dir_.file("run.keys"); }
 
@@ -138,7 +138,7 @@ class TextPane {
 
  private:
   testing::TempDir dir_;
-  std::optional<test::TmuxSession> pane_;
+  std::optional<testing::TmuxSession> pane_;
 };
 
 TEST(TextRun, AWholeRunTypedStepByStepReadsAsTheHeadlessRun) {

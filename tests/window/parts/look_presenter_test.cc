@@ -1,19 +1,20 @@
 // The tube's look through the surface path and through the gpu path's fallback (SDL's software
 // renderer has no blend mode for the renderer's own tube, so the CPU works it out there too),
-// on a window in memory (SDL's dummy driver) and a clock of the test's own: a stroke that goes
-// dark still shows, dimmer, two and three refreshes later; the presenter asks to draw again
-// only while something fades and is black where the stroke was once it has settled. The flat
-// look never asks.
+// on a window in memory (SDL's dummy driver), drawn by the picture loop on a clock of the test's
+// own: a stroke that goes dark still shows, dimmer, two and three refreshes later; the presenter
+// asks to draw again only while something fades and is black where the stroke was once it has
+// settled. The flat look never asks.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "platform/realtime/shown_picture.h"
+#include "platform/realtime/picture_loop.h"
 #include "platform/window/gpu_presenter.h"
 #include "platform/window/surface_presenter.h"
 #include "tests/support/bit_memory.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr auto kRefresh = std::chrono::microseconds(16667);
 
 // The whole picture of panel480's size.
 struct Memory : testing::BitMemory {
@@ -56,18 +56,23 @@ class LookPresenter : public ::testing::TestWithParam<PresentPath> {
   }
 
   Presenter& start(const ScreenView& view, Look look) {
-    const auto clock = [this] { return now_; };
     if (std::string_view(GetParam().name) == "surface") {
       presenter_ = std::make_unique<SurfacePresenter>(window_, view, Size{kWidth, kHeight},
-                                                      Phosphor::Green, look, clock);
+                                                      Phosphor::Green, look);
     } else {
       // The renderer draws into the window's surface, where the test reads it.
       SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen_);
       EXPECT_NE(renderer, nullptr) << SDL_GetError();
       presenter_ = std::make_unique<GpuPresenter>(renderer, view, Size{kWidth, kHeight},
-                                                  Phosphor::Green, look, clock);
+                                                  Phosphor::Green, look);
     }
+    picture_.emplace(view, *presenter_, [this] { return now_; });
     return *presenter_;
+  }
+  // One refresh: the loop draws what is due, and the clock moves on.
+  void refresh() {
+    picture_->draw();
+    now_ += kRefresh;
   }
 
   // The green of picture pixel x, y's middle in the window.
@@ -84,6 +89,7 @@ class LookPresenter : public ::testing::TestWithParam<PresentPath> {
   SDL_Window* window_ = nullptr;
   SDL_Surface* screen_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
+  std::optional<PictureLoop> picture_;
   HostClock::time_point now_{};
 };
 
@@ -92,24 +98,17 @@ TEST_P(LookPresenter, ATrailShowsForFramesThenSettlesAndNothingIsDrawn) {
   const ScreenView& view = memory.view;
   memory.bar(100, 103, 100, 140, true);  // the old digit's bar
   Presenter& presenter = start(view, Look::Crt);
-  ShownPicture shown(view);
-  ASSERT_TRUE(presenter.fit(shown));
+  ASSERT_NE(presenter.fit(), OutputFit::Unable);
   EXPECT_EQ(presenter.tube(), GetParam().tube);
-  const auto draw = [&](bool whole) {
-    ASSERT_TRUE(presenter.fit(shown));
-    const std::vector<int> changed = shown.take_changed();
-    presenter.draw({changed, whole});
-    now_ += kRefresh;
-  };
-  draw(true);
-  EXPECT_FALSE(presenter.settling());
+  refresh();
+  EXPECT_FALSE(picture_->due());
   EXPECT_EQ(green_at(101, 120), 0xFFu);
   // The digit changes: the old bar goes dark, a new one lights beside it.
   memory.bar(100, 103, 100, 140, false);
   memory.bar(130, 133, 100, 140, true);
   std::vector<std::uint32_t> trail;
   for (int frame = 0; frame < 3; ++frame) {
-    draw(false);
+    refresh();
     trail.push_back(green_at(101, 120));
     EXPECT_EQ(green_at(131, 120), 0xFFu) << "the new bar lights at once";
   }
@@ -119,9 +118,10 @@ TEST_P(LookPresenter, ATrailShowsForFramesThenSettlesAndNothingIsDrawn) {
   EXPECT_GT(trail[2], 0u);
   EXPECT_LT(trail[2], trail[1]);
   EXPECT_TRUE(presenter.settling());
+  EXPECT_TRUE(picture_->due());
   int frames = 0;
-  while (presenter.settling() && frames < 120) {
-    draw(false);
+  while (picture_->due() && frames < 120) {
+    refresh();
     ++frames;
   }
   EXPECT_LT(frames, 60);  // the green's trail is gone within a second
@@ -135,14 +135,13 @@ TEST_P(LookPresenter, TheFlatLookNeverAsksToDrawAgain) {
   const ScreenView& view = memory.view;
   memory.bar(100, 103, 100, 140, true);
   Presenter& presenter = start(view, Look::Flat);
-  ShownPicture shown(view);
-  ASSERT_TRUE(presenter.fit(shown));
+  ASSERT_NE(presenter.fit(), OutputFit::Unable);
   EXPECT_EQ(presenter.tube(), "");
-  presenter.draw({shown.take_changed(), true});
+  refresh();
   memory.bar(100, 103, 100, 140, false);
-  ASSERT_TRUE(presenter.fit(shown));
-  presenter.draw({shown.take_changed(), false});
+  refresh();
   EXPECT_FALSE(presenter.settling());
+  EXPECT_FALSE(picture_->due());
   EXPECT_EQ(green_at(101, 120), 0u);
 }
 

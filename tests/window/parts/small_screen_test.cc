@@ -14,7 +14,6 @@
 #include "platform/frame/frame_geometry.h"
 #include "platform/frame/frame_painter.h"
 #include "platform/frame/picture_rows.h"
-#include "platform/realtime/shown_picture.h"
 #include "platform/window/surface_presenter.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/png_writer.h"
@@ -152,10 +151,8 @@ class SurfaceFrames : public ::testing::Test {
     if (window == nullptr) return {};
     std::vector<std::uint8_t> gray;
     {
-      SurfacePresenter presenter(window, part, frame, Phosphor::White, Look::Flat,
-                                 [] { return HostClock::now(); });
-      ShownPicture picture(part);
-      EXPECT_TRUE(presenter.fit(picture));
+      SurfacePresenter presenter(window, part, frame, Phosphor::White, Look::Flat);
+      EXPECT_NE(presenter.fit(), OutputFit::Unable);
       std::vector<int> rows(static_cast<std::size_t>(part.height));
       for (int y = 0; y < part.height; ++y) rows[static_cast<std::size_t>(y)] = y;
       presenter.draw({rows, true});

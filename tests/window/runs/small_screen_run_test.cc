@@ -53,7 +53,7 @@ TEST(SmallScreenKiosk, ShowsTheKeptFrame) {
     testing::VirtualDisplay display(screen.width, screen.height);
     ASSERT_TRUE(display.ready()) << display.failure();
     ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
-    for (const e2e::Program* program : {&e2e::kPanel480, &e2e::kPanel400}) {
+    for (const testing::Program* program : {&testing::kPanel480, &testing::kPanel400}) {
       const std::string name = std::string("setup-walk-") + program->name + "-" +
                                std::to_string(screen.width) + "x" + std::to_string(screen.height);
       SCOPED_TRACE(name);

@@ -55,7 +55,7 @@ struct Installed {
   Installed() {
     fs::create_directories(dir.file("bin"));
     fs::create_directories(module.parent_path());
-    fs::copy_file(e2e::kPanel480.path, program);
+    fs::copy_file(testing::kPanel480.path, program);
   }
 };
 
@@ -168,7 +168,7 @@ TEST(WindowLoader, WithoutProcNoModuleNearTheWorkingFolderIsLoaded) {
   }
   std::vector<std::string> argv = unshare;
   argv.push_back(hide_proc + " && cd " + testing::quoted(work.string()) + " && exec " +
-                 testing::quoted(e2e::kPanel480.path) + " --frontend window");
+                 testing::quoted(testing::kPanel480.path) + " --frontend window");
   std::vector<std::string> env = kNoDisplay;
   env.push_back("PANEL_PLANTED_MARK=" + mark);
   const testing::Finished run = testing::run_to_end(argv, env);

@@ -68,7 +68,7 @@ class XdotoolTypist : public testing::Typist {
 };
 
 TEST_F(RecordRun, TheHeadlessReplayOfTheRecordingLeavesTheSameMemoryAndMovie) {
-  for (const e2e::Program* program : {&e2e::kPanel400, &e2e::kPanel480}) {
+  for (const testing::Program* program : {&testing::kPanel400, &testing::kPanel480}) {
     SCOPED_TRACE(program->name);
     const testing::TempDir dir;
     const std::string recording = dir.file("run.keys");
@@ -99,9 +99,9 @@ TEST_F(RecordRun, ALostDisplayStillWritesTheMovie) {
   const testing::TempDir dir;
   const std::string movie = dir.file("window.gif");
   testing::ChildProcess run(
-      {e2e::kPanel480.path, "--scale", "1", "--movie", movie, "--record", dir.file("run.keys")},
+      {testing::kPanel480.path, "--scale", "1", "--movie", movie, "--record", dir.file("run.keys")},
       environment());
-  const auto window = display.find_window(e2e::kPanel480.name, run.pid(), kPatience);
+  const auto window = display.find_window(testing::kPanel480.name, run.pid(), kPatience);
   ASSERT_TRUE(window) << run.messages();
   type(*window, {"c", "Return"});
   ASSERT_TRUE(testing::eventually(

@@ -29,10 +29,10 @@
 namespace panel {
 namespace {
 
-using e2e::DumpPicture;
-using e2e::Program;
 using std::chrono::seconds;
 using testing::ChildProcess;
+using testing::DumpPicture;
+using testing::Program;
 using testing::VirtualDisplay;
 using testing::WindowImage;
 
@@ -75,14 +75,14 @@ const std::vector<std::string> kWalkTyped{"c",      "Return", "space", "space", 
 // All of display memory, as --view whole shows it.
 const Scene kScenes[] = {
   // The set-up screen after a walk, pixel for pixel, white.
-  {&e2e::kPanel480, {"--view", "whole", "--scale", "1"}, kWalk, kWalkTyped, kWhite, true},
+  {&testing::kPanel480, {"--view", "whole", "--scale", "1"}, kWalk, kWalkTyped, kWhite, true},
   // The status screen before firing, doubled, amber, square pixels.
-  {&e2e::kPanel400, {"--view", "whole", "--scale", "2", "--aspect", "square", "--color", "amber"},
+  {&testing::kPanel400, {"--view", "whole", "--scale", "2", "--aspect", "square", "--color", "amber"},
    "b ENTER*16", keys_as_typed("b", 16), kAmber, true},
   // 640 x 400 on a 4:3 monitor: tall pixels by sharp bilinear.
-  {&e2e::kPanel400, {"--view", "whole", "--scale", "2", "--color", "green"}, kWalk, kWalkTyped,
+  {&testing::kPanel400, {"--view", "whole", "--scale", "2", "--color", "green"}, kWalk, kWalkTyped,
    kGreen, false},
-  {&e2e::kPanel480, {"--view", "whole", "--scale", "2", "--color", "green"},
+  {&testing::kPanel480, {"--view", "whole", "--scale", "2", "--color", "green"},
    "d ENTER*16", keys_as_typed("d", 16), kGreen, true},
 };
 // clang-format on
@@ -202,7 +202,8 @@ class WindowRun : public ::testing::Test {
   // A scene's keys, part after part as the window shows the headless picture of each.
   void type_scene(Window window, const Scene& scene) {
     type_in_parts(window, scene.typed, [&](std::size_t n) {
-      const DumpPicture part = e2e::run_headless(*scene.program, script_of(scene.typed, n)).picture;
+      const DumpPicture part =
+          testing::run_headless(*scene.program, script_of(scene.typed, n)).picture;
       return settle_on(window, part, scene.phosphor, scene.whole_scale) == 0;
     });
   }
@@ -244,7 +245,7 @@ class WindowRun : public ::testing::Test {
 TEST_F(WindowRun, ShowsTheHeadlessPictureOfTheSameKeys) {
   for (const Scene& scene : kScenes) {
     SCOPED_TRACE(std::string(scene.program->name) + " " + scene.script);
-    const DumpPicture want = e2e::run_headless(*scene.program, scene.script).picture;
+    const DumpPicture want = testing::run_headless(*scene.program, scene.script).picture;
     ChildProcess& program = start(*scene.program, scene.options);
     const Window window = window_of(*scene.program, program);
     ASSERT_NE(window, 0u) << program.messages();
@@ -275,23 +276,23 @@ TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
     const testing::TempDir out;
     const std::string dump = out.file("memory.bin");
     // Without --frontend, a graphical session gets the window.
-    ChildProcess& program = start(e2e::kPanel480, {"--dump-memory", dump});
-    const Window window = window_of(e2e::kPanel480, program);
+    ChildProcess& program = start(testing::kPanel480, {"--dump-memory", dump});
+    const Window window = window_of(testing::kPanel480, program);
     ASSERT_NE(window, 0u) << program.messages();
     type(window, {"a", "Return"});
     way.end(*this, window, program);
     EXPECT_EQ(program.wait_exit(kPatience), way.status) << program.messages();
-    EXPECT_EQ(testing::file_text(dump).size(), e2e::kPanel480.dump_bytes) << "no outputs";
+    EXPECT_EQ(testing::file_text(dump).size(), testing::kPanel480.dump_bytes) << "no outputs";
   }
 }
 
 TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
   const testing::TempDir folder;
   ChildProcess& program =
-      start(e2e::kPanel400, {"--view", "whole", "--scale", "1"}, folder.file(""));
-  const Window window = window_of(e2e::kPanel400, program);
+      start(testing::kPanel400, {"--view", "whole", "--scale", "1"}, folder.file(""));
+  const Window window = window_of(testing::kPanel400, program);
   ASSERT_NE(window, 0u) << program.messages();
-  const DumpPicture want = e2e::run_headless(e2e::kPanel400, kWalk).picture;
+  const DumpPicture want = testing::run_headless(testing::kPanel400, kWalk).picture;
   std::vector<std::string> keys = kWalkTyped;
   keys.insert(keys.begin() + 3, "F12");  // in the middle of the walk: the walk goes on unharmed
   type(window, keys);
@@ -319,10 +320,10 @@ TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
 TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
   ChildProcess& program =
-      start(e2e::kPanel480, {"--view", "whole", "--scale", "1", "--color", "green"});
-  const Window window = window_of(e2e::kPanel480, program);
+      start(testing::kPanel480, {"--view", "whole", "--scale", "1", "--color", "green"});
+  const Window window = window_of(testing::kPanel480, program);
   ASSERT_NE(window, 0u) << program.messages();
-  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  const DumpPicture want = testing::run_headless(testing::kPanel480, kWalk).picture;
   type(window, kWalkTyped);
   EXPECT_EQ(settle_on(window, want, kGreen, true), 0);
 
@@ -339,13 +340,14 @@ TEST_F(WindowRun, F11TogglesFullScreenAndThePictureHolds) {
 // A key script plays on the real clock, then the keyboard takes over.
 TEST_F(WindowRun, AKeyScriptPlaysThenTheKeyboardTakesOver) {
   ChildProcess& program =
-      start(e2e::kPanel400, {"--keys", "c +3 ENTER SPACE", "--view", "whole", "--scale", "1"});
-  const Window window = window_of(e2e::kPanel400, program);
+      start(testing::kPanel400, {"--keys", "c +3 ENTER SPACE", "--view", "whole", "--scale", "1"});
+  const Window window = window_of(testing::kPanel400, program);
   ASSERT_NE(window, 0u);
-  const DumpPicture scripted = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE").picture;
+  const DumpPicture scripted = testing::run_headless(testing::kPanel400, "c ENTER SPACE").picture;
   ASSERT_EQ(settle_on(window, scripted, kWhite, false), 0);
   type(window, {"space", "Return"});
-  const DumpPicture typed = e2e::run_headless(e2e::kPanel400, "c ENTER SPACE SPACE ENTER").picture;
+  const DumpPicture typed =
+      testing::run_headless(testing::kPanel400, "c ENTER SPACE SPACE ENTER").picture;
   EXPECT_EQ(settle_on(window, typed, kWhite, false), 0);
   display.ask_to_close(window);
   EXPECT_EQ(program.wait_exit(kPatience), 0);
@@ -357,10 +359,10 @@ TEST_F(WindowRun, ALostDisplayEndsWithItsStatusAndWritesWhatWasShown) {
   const testing::TempDir folder;
   const std::string dump = folder.file("memory.bin");
   ChildProcess& program =
-      start(e2e::kPanel480, {"--view", "whole", "--scale", "1", "--dump-memory", dump});
-  const Window window = window_of(e2e::kPanel480, program);
+      start(testing::kPanel480, {"--view", "whole", "--scale", "1", "--dump-memory", dump});
+  const Window window = window_of(testing::kPanel480, program);
   ASSERT_NE(window, 0u);
-  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  const DumpPicture want = testing::run_headless(testing::kPanel480, kWalk).picture;
   type(window, kWalkTyped);
   ASSERT_EQ(settle_on(window, want, kWhite, true), 0);
 
@@ -396,8 +398,8 @@ class WindowHints : public WindowRun {};
 // The first hint says how to begin and goes at the first key; F1 shows the keys of the moment
 // and follows the run into the firing; none of it touches the picture.
 TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
-  ChildProcess& program = start(e2e::kPanel480, {"--view", "whole", "--scale", "1"});
-  const Window window = window_of(e2e::kPanel480, program);
+  ChildProcess& program = start(testing::kPanel480, {"--view", "whole", "--scale", "1"});
+  const Window window = window_of(testing::kPanel480, program);
   ASSERT_NE(window, 0u) << program.messages();
   const std::string first = "a, b, c or d names the unit; F1 shows the keys";
   EXPECT_TRUE(title_ending(window, first).ends_with(first)) << title(window);
@@ -410,7 +412,8 @@ TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
   EXPECT_TRUE(title_ending(window, walking + keys).ends_with(walking + keys)) << title(window);
   const std::vector<std::string> walk = keys_as_typed("b", 16);
   type_in_parts(window, {walk.begin() + 1, walk.end()}, [&](std::size_t n) {
-    const DumpPicture part = e2e::run_headless(e2e::kPanel480, script_of(walk, 1 + n)).picture;
+    const DumpPicture part =
+        testing::run_headless(testing::kPanel480, script_of(walk, 1 + n)).picture;
     return settle_on(window, part, kWhite, true) == 0;
   });
   const std::string firing = "Space starts and stops firing";
@@ -418,7 +421,7 @@ TEST_F(WindowHints, TheTitleTellsTheKeysAndThePictureStaysThePrograms) {
   type(window, {"F1"});
   EXPECT_TRUE(title_ending(window, "MP 701-E").ends_with("MP 701-E")) << title(window);
 
-  const DumpPicture want = e2e::run_headless(e2e::kPanel480, "b ENTER*16").picture;
+  const DumpPicture want = testing::run_headless(testing::kPanel480, "b ENTER*16").picture;
   EXPECT_EQ(settle_on(window, want, kWhite, true), 0);
   display.ask_to_close(window);
   EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
@@ -527,9 +530,9 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   const testing::TempDir folder;
   const std::string dump = folder.file("memory.bin");
   ChildProcess& program =
-      start(e2e::kPanel480, {"--fullscreen", "--dump-memory", dump, "--screenshot-view", "panel"},
-            folder.file(""));
-  const Window window = window_of(e2e::kPanel480, program);
+      start(testing::kPanel480,
+            {"--fullscreen", "--dump-memory", dump, "--screenshot-view", "panel"}, folder.file(""));
+  const Window window = window_of(testing::kPanel480, program);
   ASSERT_NE(window, 0u) << program.messages();
   // 1920 x 1200: the panel 1920 x 960 at rows 120 to 1079, the strip's 512 x 32 pixels at
   // 3 x 3 centred in the 120 rows below.
@@ -538,7 +541,7 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   EXPECT_EQ(settle_on_strip(window, strip_lines({true, false, ProgramStage::NamingUnit}, ""), strip,
                             3, 512),
             0);
-  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  const DumpPicture want = testing::run_headless(testing::kPanel480, kWalk).picture;
   type(window, kWalkTyped);
   EXPECT_EQ(settle_on_area(window, want, kWhite, panel), 0);
   EXPECT_EQ(settle_on_strip(window, {"", ""}, strip, 3, 512), 0);
@@ -590,8 +593,8 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
 // Through a script's run to the last round, the first hint follows the stage: in the cool-down
 // it names the two keys that end the run, in the strip and in the title.
 TEST_F(WindowStrip, TheHintOfTheCoolDownNamesTheEndKeys) {
-  ChildProcess& program = start(e2e::kPanel400, {"--scale", "1", "--keys", "a ENTER*16 SPACE"});
-  const Window window = window_of(e2e::kPanel400, program);
+  ChildProcess& program = start(testing::kPanel400, {"--scale", "1", "--keys", "a ENTER*16 SPACE"});
+  const Window window = window_of(testing::kPanel400, program);
   ASSERT_NE(window, 0u) << program.messages();
   // The panel 512 x 307 at 4:3, the strip's 32 rows under it.
   const Rect strip{0, 307, 512, 32};
@@ -612,7 +615,7 @@ TEST_F(WindowPaths, EachPathShowsTheHeadlessPictureOfTheSameKeys) {
   for (const char* path : kPresentPaths) {
     for (const Scene& scene : kScenes) {
       SCOPED_TRACE(std::string(path) + " " + scene.program->name + " " + scene.script);
-      const DumpPicture want = e2e::run_headless(*scene.program, scene.script).picture;
+      const DumpPicture want = testing::run_headless(*scene.program, scene.script).picture;
       const auto program = start_on(path, *scene.program, scene.options);
       const Window window = window_of(*scene.program, *program);
       ASSERT_NE(window, 0u) << program->messages();
@@ -632,11 +635,11 @@ TEST_F(WindowPaths, EachPathShowsTheHeadlessPictureOfTheSameKeys) {
 // window and the full screen alike.
 TEST_F(WindowPaths, AltEnterIsFullScreenAndCtrlEnterIsNoEnter) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
-  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+  const DumpPicture want = testing::run_headless(testing::kPanel480, kWalk).picture;
   for (const char* path : kPresentPaths) {
     SCOPED_TRACE(path);
-    const auto program = start_on(path, e2e::kPanel480, {"--scale", "1", "--color", "green"});
-    const Window window = window_of(e2e::kPanel480, *program);
+    const auto program = start_on(path, testing::kPanel480, {"--scale", "1", "--color", "green"});
+    const Window window = window_of(testing::kPanel480, *program);
     ASSERT_NE(window, 0u) << program->messages();
     std::vector<std::string> keys = kWalkTyped;
     keys.insert(keys.begin() + 2, "ctrl+Return");
@@ -665,12 +668,12 @@ TEST_F(WindowPaths, TheDefaultViewFillsTheScreenWithTheDrawingArea) {
     // panel400's taller rows, moved up to leave the strip its 96 rows.
     Frame frame;
   };
-  const Case cases[] = {{&e2e::kPanel480, {0, 120, 1920, 960}},
-                        {&e2e::kPanel400, {39, 0, 1841, 1104}}};
+  const Case cases[] = {{&testing::kPanel480, {0, 120, 1920, 960}},
+                        {&testing::kPanel400, {39, 0, 1841, 1104}}};
   for (const char* path : kPresentPaths) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(path) + " " + c.program->name);
-      const DumpPicture want = e2e::run_headless(*c.program, kWalk).picture;
+      const DumpPicture want = testing::run_headless(*c.program, kWalk).picture;
       const auto program = start_on(path, *c.program, {"--fullscreen"});
       const Window window = window_of(*c.program, *program);
       ASSERT_NE(window, 0u) << program->messages();
@@ -751,9 +754,9 @@ TEST_F(WindowPaths, TheSettingsFileColoursTheWindow) {
   std::ofstream(config.file("mp701e/settings")) << "color = amber\nscale = 1\n";
   std::vector<std::string> env = program_environment();
   env.push_back("XDG_CONFIG_HOME=" + config.file(""));
-  const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
-  ChildProcess program({e2e::kPanel480.path}, env);
-  const Window window = window_of(e2e::kPanel480, program);
+  const DumpPicture want = testing::run_headless(testing::kPanel480, kWalk).picture;
+  ChildProcess program({testing::kPanel480.path}, env);
+  const Window window = window_of(testing::kPanel480, program);
   ASSERT_NE(window, 0u) << program.messages();
   type(window, kWalkTyped);
   EXPECT_EQ(settle_on_area(window, want, kAmber, {0, 0, 512, 256}), 0);
@@ -767,8 +770,8 @@ TEST_F(WindowPaths, TheSettingsFileColoursTheWindow) {
 TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
   for (const char* path : kPresentPaths) {
     SCOPED_TRACE(path);
-    const auto program = start_on(path, e2e::kPanel480, {"--view", "whole", "--scale", "3"});
-    const Window window = window_of(e2e::kPanel480, *program);
+    const auto program = start_on(path, testing::kPanel480, {"--view", "whole", "--scale", "3"});
+    const Window window = window_of(testing::kPanel480, *program);
     ASSERT_NE(window, 0u) << program->messages();
     const testing::Finished names =
         testing::run_to_end({"xprop", "-id", std::to_string(window), "_NET_WM_NAME", "WM_NAME"},
@@ -784,8 +787,8 @@ TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
     display.ask_to_close(window);
     EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
     EXPECT_EQ(program->messages(),
-              "panel480: --scale 3 makes a 1920 x 1536 window, larger than the screen's 1920 x "
-              "1200; using --scale 2\npanel480: presenting through the " +
+              "panel480: --scale 3 makes a 1920 x 1536 window, which does not fit the screen's "
+              "1920 x 1200; using --scale 2\npanel480: presenting through the " +
                   std::string(path) + "\n");
   }
 }
@@ -810,8 +813,8 @@ const TubePath kTubePaths[] = {
 };
 
 TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
-  const DumpPicture before = e2e::run_headless(e2e::kPanel400, "b ENTER*15").picture;
-  const DumpPicture after = e2e::run_headless(e2e::kPanel400, "b ENTER*16").picture;
+  const DumpPicture before = testing::run_headless(testing::kPanel400, "b ENTER*15").picture;
+  const DumpPicture after = testing::run_headless(testing::kPanel400, "b ENTER*16").picture;
   const auto lit_near = [](const DumpPicture& picture, int x, int y, int reach) {
     return picture.count(std::max(0, x - reach), std::max(0, y - reach), std::min(639, x + reach),
                          std::min(399, y + reach)) > 0;
@@ -827,9 +830,9 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
   for (const TubePath& tube : kTubePaths) {
     SCOPED_TRACE(tube.said);
     const auto program = start_on(
-        tube.path, e2e::kPanel400,
+        tube.path, testing::kPanel400,
         {"--scale", "3", "--aspect", "square", "--color", "green", "--look", "crt"}, tube.env);
-    const Window window = window_of(e2e::kPanel400, *program);
+    const Window window = window_of(testing::kPanel400, *program);
     ASSERT_NE(window, 0u) << program->messages();
     // The drawing area at 3 x 3, the help strip below it.
     const auto at = [](const WindowImage& image, int x, int y) {
@@ -856,7 +859,7 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     // At most 15 typed keys wait for the program, as on the PC: the Returns go once the unit
     // key is taken, or a start slowed by a busy machine drops the last of them.
     type(window, {"b"});
-    settle_on_green(e2e::run_headless(e2e::kPanel400, "b").picture);
+    settle_on_green(testing::run_headless(testing::kPanel400, "b").picture);
     ASSERT_EQ(unlike, 0);
     type(window, std::vector<std::string>(15, "Return"));
     // The set-up screen of the walk, settled.

@@ -3,21 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "display/framebuffer.h"
+#include "platform/readout/screen_reading.h"
 #include "platform/run_observer.h"
 #include "platform/writing/output_file.h"
-#include "reading/screen_reader.h"
 
 namespace panel {
 
 class ScreenEvents final : public RunObserver {
  public:
-  ScreenEvents(const Framebuffer& fb, OutputStream out) : reader_(fb), out_(std::move(out)) {}
+  // reading follows the run's display memory, reading again only the rows that changed; an
+  // unchanged picture costs one comparison of the rows.
+  ScreenEvents(std::unique_ptr<ReadingSource> reading, OutputStream out);
 
-  // Only the rows that changed since the last picture are read again; an unchanged picture
-  // costs one comparison of the rows.
   void picture_at(std::uint64_t tick) override;
   void run_ended(std::uint64_t tick) override;
 
@@ -26,7 +26,8 @@ class ScreenEvents final : public RunObserver {
  private:
   void say_changes(std::uint64_t tick);
 
-  ScreenReader reader_;
+  std::unique_ptr<ReadingSource> reading_;
+  ScreenReading seen_;  // the reading at the last picture
   ScreenReading said_;  // the reading the lines so far have told
   OutputStream out_;
   bool ended_ = false;

@@ -1,0 +1,102 @@
+// Everything a run writes, opened in one place: what follows the run as it goes (the recording
+// of its keys, the movie, the screen's events, the picture as the tube showed it for a crt
+// screenshot) and what is written once it has ended (the memory dump, the screenshot, the
+// description), with the movie put in place and every failure gathered for the user.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/display_choices.h"
+#include "platform/readout/screen_reading.h"
+#include "platform/run_observer.h"
+#include "platform/screen_view.h"
+
+namespace panel {
+
+// What is written when the run has ended.
+struct Outputs {
+  std::optional<std::string> dump_memory;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> movie = std::nullopt;  // made as the run goes, written at its end
+  int movie_scale = 1;
+  std::uint64_t movie_max_frames = 0;  // the movie stops there and the run goes on; 0: no limit
+  std::optional<std::string> describe = std::nullopt;  // what the screen says, as JSON
+  std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
+  // The screenshot as display memory holds it (flat), or as the tube showed it.
+  Look screenshot_look = Look::Flat;
+  ShotFraming screenshot_framing = {};  // --screenshot's, and F12's in the window
+};
+
+// The run kept as a key script, written as it goes.
+struct Recording {
+  std::optional<std::string> path;
+  bool overwrite = false;  // --record-force
+};
+
+// A reading of the run's display memory that follows it, made only for the outputs that say
+// what the screen says: a whole reading costs more than many a run it describes.
+using OpenReading = std::function<std::unique_ptr<ReadingSource>()>;
+
+// The run the outputs are made of.
+struct RunToWrite {
+  ScreenView memory;  // the run's display memory, all of it
+  Phosphor phosphor = Phosphor::White;
+  Aspect aspect = Aspect::Monitor;  // the window's, which a screenshot as the tube showed it takes
+  std::uint16_t clock_start = 0;    // the recording states it
+  std::string recorded_by;          // the recording's comment: the program and the frontend
+  OpenReading reading;              // for --describe and --events
+};
+
+// Why outputs cannot be written as asked, before anything is opened: two of them that are one
+// file, whatever their spelling, or events sent to the standard output that the terminal draws
+// on (terminal_draws_on_standard_output); nothing when they can.
+std::optional<std::string> outputs_refused(const Outputs& outputs, const Recording& recording,
+                                           bool terminal_draws_on_standard_output);
+
+class RunOutputs {
+ public:
+  RunOutputs(RunOutputs&&) noexcept;
+  RunOutputs& operator=(RunOutputs&&) = delete;
+  RunOutputs(const RunOutputs&) = delete;
+  RunOutputs& operator=(const RunOutputs&) = delete;
+  ~RunOutputs();
+
+  // Those that follow the run, to be told of it by the stand-in that serves it.
+  const RunObservers& observers() const;
+
+  // Once the run has ended: writes what is written at the end and puts the movie in place.
+  // The signals that would end the program are held from here until this is dropped, so that
+  // the outputs are in place and reported first (see EndingSignalsHeld). Once: a second call,
+  // as the display goes away while the window closes, does nothing.
+  void write_at_end();
+  // For a run that never started: the recording it would have made is taken away again.
+  void discard();
+
+  // After write_at_end: one message for each output that could not be written, in the order
+  // the outputs come, then the movie's, the recording's and the events'.
+  const std::vector<std::string>& failures() const;
+  // What the user is told beside the failures: the movie stopped at its most frames.
+  std::vector<std::string> notices() const;
+
+ private:
+  struct Opened;
+  explicit RunOutputs(std::unique_ptr<Opened> opened);
+  friend std::variant<RunOutputs, std::string> open_run_outputs(const Outputs&, const Recording&,
+                                                                RunToWrite);
+
+  std::unique_ptr<Opened> opened_;
+};
+
+// Opens every output the run writes as it goes, in the order the options come (the recording,
+// the movie, the events); or the first that cannot be opened, with those opened before it
+// taken away again.
+std::variant<RunOutputs, std::string> open_run_outputs(const Outputs& outputs,
+                                                       const Recording& recording, RunToWrite run);
+
+}  // namespace panel
