@@ -697,14 +697,14 @@ class WindowFullScreen : public WindowPaths {
       bool toggles;
     };
     const Case cases[] = {{{"--fullscreen", "--scale", "1"}, true}, {{"--kiosk"}, false}};
-    const DumpPicture want = e2e::run_headless(e2e::kPanel480, kWalk).picture;
+    const DumpPicture want = testing::run_headless(testing::kPanel480, kWalk).picture;
     const Frame full{0, 120, 1920, 960};
     const Frame windowed{0, 0, 512, 256};
     for (const char* path : kPresentPaths) {
       for (const Case& c : cases) {
         SCOPED_TRACE(std::string(path) + " " + c.options[0]);
-        const auto program = start_on(path, e2e::kPanel480, c.options);
-        const Window window = window_of(e2e::kPanel480, *program);
+        const auto program = start_on(path, testing::kPanel480, c.options);
+        const Window window = window_of(testing::kPanel480, *program);
         ASSERT_NE(window, 0u) << program->messages();
         EXPECT_TRUE(sized(window, 1920, 1200));
         type(window, kWalkTyped);
