@@ -7,7 +7,8 @@
 #            and kitty, libFuzzer's data provider, and for the page emscripten, Chromium, and
 #            playwright-core from the npm registry at the version tests/web/package-lock.json pins
 #   bench    make bench: Google Benchmark, hyperfine; valgrind for tools/measure-board.sh; time
-#            (/usr/bin/time) for tools/measure-terminal.sh
+#            (/usr/bin/time) for tools/measure-terminal.sh; XTest's headers for the keys that
+#            tools/measure-keys.sh sends
 #   cross    packages for arm64 and armhf (make package ARCH=...) and their tests under
 #            emulation: Debian's cross compilers, the target's libraries as multiarch
 #            packages, qemu-user-static
@@ -32,7 +33,7 @@ install=(help2man dpkg-dev file)
 # Node.js run its tests.
 test=(libgtest-dev libgmock-dev 'libclang-rt-14-dev?' xvfb xauth xdotool openbox tmux
   'xterm?' 'kitty?' 'emscripten?' 'chromium?')
-bench=(libbenchmark-dev python3 'hyperfine?' valgrind time)
+bench=(libbenchmark-dev python3 'hyperfine?' valgrind time libxtst-dev)
 # The foreign architectures, and for each its cross compiler and the libraries the programs
 # and the core's tests link, from the same archive; the emulator runs them against the C and
 # C++ libraries of that architecture, as the board has them.
