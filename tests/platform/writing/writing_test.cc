@@ -392,7 +392,9 @@ TEST(OutputStream, ChangesNothingOfItsTargetUntilTheRunHasStarted) {
       auto opened = OutputStream::open(path, c.taken);
       ASSERT_TRUE(std::holds_alternative<OutputStream>(opened)) << std::get<std::string>(opened);
       OutputStream& stream = std::get<OutputStream>(opened);
-      if (c.earlier) EXPECT_EQ(file_bytes(path), kOld) << "at the opening";
+      if (c.earlier) {
+        EXPECT_EQ(file_bytes(path), kOld) << "at the opening";
+      }
       if (c.then == Then::Started) {
         stream.start();
         EXPECT_TRUE(stream.write(kNew)) << stream.failure();
