@@ -28,7 +28,9 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd
     if (opened.canvas_missing) return {std::nullopt, opened.failure, opened.failure};
     return {std::nullopt, no_terminal(opened.failure), opened.failure};
   }
-  const RunEnded ended = run_realtime(*opened.host, options, fb, observers);
+  const RunEnded ended =
+      run_realtime(*opened.host, options, fb,
+                   opened.follows_run ? observers.and_then(opened.follows_run) : observers);
   at_end();  // before the terminal is handed back
   return {ended, {}, {}};
 }
