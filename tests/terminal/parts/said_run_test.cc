@@ -4,6 +4,7 @@
 // the keyboard is said as the same walk played from a script. Built once per variant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
