@@ -85,18 +85,20 @@ class CheckingServices final : public PcServices {
     reader_.look();
     const ScreenReading whole = read_screen(fb_);
     if (!(whole == reader_.reading())) {
-      fuzz::report("the reader that follows the changes reads otherwise than a whole reading",
-                   reading_json(reader_.reading()) + " against " + reading_json(whole));
+      fuzz::report(
+          "the reader that follows the changes reads otherwise than a whole reading",
+          reading_json(reader_.reading(), words_) + " against " + reading_json(whole, words_));
     }
     *again_ = Framebuffer{};
     const bool drawn = draw_reading(*again_, whole);
     const auto drawn_again = drawn ? again_->memory() : std::span<std::uint8_t>{};
-    fuzz::check_redrawn(fb_.memory(), drawn_again, when, reading_json(whole));
+    fuzz::check_redrawn(fb_.memory(), drawn_again, when, reading_json(whole, words_));
   }
 
   HeadlessServices headless_;
   const Framebuffer& fb_;
   ScreenReader reader_{fb_};
+  const ScreenWords words_ = screen_words();
   std::unique_ptr<Framebuffer> again_ = std::make_unique<Framebuffer>();
   fuzz::TopRows shown_{};
   std::optional<fuzz::TopRows> before_keys_;

@@ -84,15 +84,18 @@ for program in panel400 panel480; do
   echo "installed $program: headless run as built"
 done
 
-# The kiosk's unit is there, sound, and enabled by no one.
+# The kiosk's unit is there, sound, sandboxed, and enabled by no one. Its exposure is read from
+# the file alone (--offline), which needs no running systemd; --threshold counts in tenths, and
+# above 4.5 ("OK") the sandbox lets through more than a display needs.
 unit=/usr/lib/systemd/system/mp701e-kiosk.service
 [ -f "$unit" ] || { echo "check-package: no $unit" >&2; exit 1; }
-if command -v systemd-analyze >/dev/null 2>&1; then
-  systemd-analyze verify "$unit"
-  echo "systemd-analyze verify: the kiosk's unit is clean"
-else
-  echo "systemd-analyze is not installed: the kiosk unit's check is skipped"
-fi
+command -v systemd-analyze >/dev/null 2>&1 ||
+  { echo "check-package: no systemd-analyze for the kiosk's unit (tools/install-deps.sh ci)" >&2; exit 1; }
+systemd-analyze verify "$unit"
+echo "systemd-analyze verify: the kiosk's unit is clean"
+systemd-analyze security --offline=true --threshold=45 "$unit" >"$tmp/exposure" ||
+  { cat "$tmp/exposure"; echo "check-package: the kiosk's unit is exposed above 4.5" >&2; exit 1; }
+tail -1 "$tmp/exposure"
 state=$(systemctl is-enabled mp701e-kiosk.service 2>&1 || true)
 [ "$state" = disabled ] || { echo "check-package: the kiosk's unit is '$state', not disabled" >&2; exit 1; }
 echo "the kiosk's unit is installed disabled"

@@ -287,7 +287,8 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--movie-max-frames", .value = "N",
     .read = whole_number<kMostMovieFrames, &Run::outputs, &Outputs::movie_max_frames>,
     .needs = "--movie",
-    .help = "the movie stops after N frames, with a notice, and the run goes on"},
+    .help = "the movie stops after N frames (by default {default movie frames}, where a whole "
+            "run takes about 600), with a notice, and the run goes on"},
   OptionRow{.name = "--no-settings", .read = noted,
     .help = "leaves the settings file unread (see Settings below)"},
   OptionRow{.name = "--help", .alias = "-h", .read = ask<Request::Help>, .section = Section::About,
@@ -325,9 +326,10 @@ struct Limit {
 };
 
 // clang-format off
-constexpr std::array<Limit, 6> kLimits{{
+constexpr std::array<Limit, 7> kLimits{{
   {"{largest scale}",       [] { return std::to_string(kLargestScale); }},
   {"{largest movie scale}", [] { return std::to_string(kLargestMovieScale); }},
+  {"{default movie frames}", [] { return std::to_string(kDefaultMovieFrames); }},
   {"{keys file MiB}",       [] { return std::to_string(kMaxKeysFileBytes >> 20U); }},
   {"{most script keys}",    [] { return std::to_string(kMaxScriptKeys); }},
   {"{longest pause}",       [] { return std::to_string(kMaxPause); }},

@@ -55,4 +55,11 @@ int fitting_scale(Size frame, Size usable) {
   return std::max(1, std::min(usable.w / frame.w, usable.h / frame.h));
 }
 
+OpeningScale opening_scale(Size frame, Size usable, int asked) {
+  const int fits =
+      fitting_scale(frame, {usable.w - kWindowManagerFrame.w, usable.h - kWindowManagerFrame.h});
+  if (asked == 0) return {fits, false};
+  return asked <= fits ? OpeningScale{asked, false} : OpeningScale{fits, true};
+}
+
 }  // namespace panel

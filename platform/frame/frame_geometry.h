@@ -51,4 +51,19 @@ Size shown_frame(Size whole, Aspect aspect, View view);
 // The largest whole scale at which the frame fits in usable, at least 1.
 int fitting_scale(Size frame, Size usable);
 
+// What a window manager draws around a window, at the most the usual desktops do: a border at
+// each side and a title bar above.
+inline constexpr Size kWindowManagerFrame{16, 40};
+
+struct OpeningScale {
+  int scale = 1;
+  bool reduced = false;  // the scale asked for did not fit; scale is the largest that does
+};
+
+// The scale a window opens at, frame being its size at scale 1, on a screen whose usable part
+// (the desktop's panels left out) is usable: asked (0 when none was) while the window fits
+// there with the window manager's frame around it, else the largest scale that does, at
+// least 1.
+OpeningScale opening_scale(Size frame, Size usable, int asked);
+
 }  // namespace panel

@@ -9,27 +9,23 @@ std::string event(std::uint64_t tick, const char* name, const std::string& rest 
   return "{\"tick\": " + std::to_string(tick) + ", \"event\": \"" + name + "\"" + rest + "}";
 }
 
-std::string quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
-void band_events(const ScreenReading& before, const ScreenReading& after, std::uint64_t tick,
-                 std::vector<std::string>& out) {
+void band_events(const ScreenReading& before, const ScreenReading& after, const ScreenWords& words,
+                 std::uint64_t tick, std::vector<std::string>& out) {
   for (std::size_t g = 0; g < after.groups.size(); ++g) {
     const GroupShown& was = before.groups[g];
     const GroupShown& is = after.groups[g];
-    const std::string group = ", \"group\": " + std::to_string(g + 1);
-    const auto band = [&](const std::string& which, bool inverted) {
-      out.push_back(
-          event(tick, "band", group + which + ", \"inverted\": " + (inverted ? "true" : "false")));
+    const auto band = [&](int option, bool inverted) {
+      out.push_back(event(tick, "band",
+                          ", " + band_fields(words, g, option) +
+                              ", \"inverted\": " + (inverted ? "true" : "false")));
     };
     if (was.heading != is.heading && is.heading != BandShown::Unreadable &&
         was.heading != BandShown::Unreadable) {
-      band(", \"heading\": true", is.heading == BandShown::Inverted);
+      band(kNoOption, is.heading == BandShown::Inverted);
     }
     if (was.option == is.option) continue;
-    if (was.option >= 0) band(", \"option\": " + std::to_string(was.option + 1), false);
-    if (is.option >= 0) band(", \"option\": " + std::to_string(is.option + 1), true);
+    if (was.option >= 0) band(was.option, false);
+    if (is.option >= 0) band(is.option, true);
   }
 }
 
@@ -40,17 +36,17 @@ bool firing_shown(const ScreenReading& r) {
 }
 
 std::vector<std::string> reading_events(const ScreenReading& before, const ScreenReading& after,
-                                        std::uint64_t tick) {
+                                        const ScreenWords& words, std::uint64_t tick) {
   std::vector<std::string> out;
   if (before.screen != after.screen) {
-    out.push_back(event(tick, "screen", ", \"screen\": " + quoted(screen_name(after.screen))));
+    out.push_back(event(tick, "screen", ", \"screen\": " + json_string(screen_name(after.screen))));
   }
   const bool named = after.unit != kNoUnit && after.unit != kUnreadableMark;
   if (named && (after.unit != before.unit || before.screen != after.screen)) {
-    out.push_back(event(tick, "unit", ", \"unit\": " + quoted(std::string(1, after.unit))));
+    out.push_back(event(tick, "unit", ", \"unit\": " + json_string(std::string(1, after.unit))));
   }
   if (before.screen == ScreenShown::Setup && after.screen == ScreenShown::Setup) {
-    band_events(before, after, tick, out);
+    band_events(before, after, words, tick, out);
   }
   if (after.screen != ScreenShown::Status) return out;
   const bool was_status = before.screen == ScreenShown::Status;
@@ -63,10 +59,11 @@ std::vector<std::string> reading_events(const ScreenReading& before, const Scree
     const std::string time = shown_time(after);
     out.push_back(event(tick, "counters",
                         ", \"rounds\": " + (rounds < 0 ? "null" : std::to_string(rounds)) +
-                            ", \"time\": " + (time.empty() ? "null" : quoted(time))));
+                            ", \"time\": " + (time.empty() ? "null" : json_string(time))));
   }
   if (was_status && before.warning != after.warning) {
-    out.push_back(event(tick, "warning", ", \"warning\": " + quoted(warning_name(after.warning))));
+    out.push_back(
+        event(tick, "warning", ", \"warning\": " + json_string(warning_name(after.warning))));
   }
   if (fired && !fires) out.push_back(event(tick, "firing", ", \"firing\": false"));
   return out;

@@ -15,10 +15,10 @@ namespace panel {
 bool firing_shown(const ScreenReading& reading);
 
 // The events from before to after, in the order the screen says them: the screen, the unit,
-// each band inverted or restored, the firing starting, the counters, the warning, the firing
-// stopping.
+// each band inverted or restored (named in words, the screens' own), the firing starting, the
+// counters, the warning, the firing stopping.
 std::vector<std::string> reading_events(const ScreenReading& before, const ScreenReading& after,
-                                        std::uint64_t tick);
+                                        const ScreenWords& words, std::uint64_t tick);
 
 // The line for the run's end.
 std::string end_event(std::uint64_t tick);

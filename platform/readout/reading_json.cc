@@ -6,15 +6,6 @@
 namespace panel {
 namespace {
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 std::string number_or_null(int value) {
   return value < 0 ? "null" : std::to_string(value);
 }
@@ -23,12 +14,14 @@ std::string cells_text(const char* cells, std::size_t count) {
   return std::string(cells, count);
 }
 
-// The parts that matched no figure, named as the screen names them.
+// The parts that matched no figure, named as the screen names them; memory that is neither
+// screen is the screen itself.
 std::vector<std::string> unreadable_parts(const ScreenReading& r) {
   static constexpr const char* kRoundsCells[] = {"RoundsHundreds", "RoundsTens", "RoundsUnits"};
   static constexpr const char* kTimeCells[] = {"TimeTens", "TimeUnits", "TimeTenths",
                                                "TimeHundredths"};
   std::vector<std::string> parts;
+  if (r.screen == ScreenShown::Unknown) parts.emplace_back("screen");
   if (r.unit == kUnreadableMark) parts.emplace_back("unit");
   if (r.screen == ScreenShown::Setup) {
     for (std::size_t g = 0; g < r.groups.size(); ++g) {
@@ -51,23 +44,40 @@ std::vector<std::string> unreadable_parts(const ScreenReading& r) {
   return parts;
 }
 
-std::string bands_json(const ScreenReading& r) {
+std::string bands_json(const ScreenReading& r, const ScreenWords& words) {
   std::string out = "[";
-  const auto add = [&out](const std::string& band) {
+  const auto add = [&out](const std::string& fields) {
     if (out.size() > 1) out += ", ";
-    out += band;
+    out += "{" + fields + "}";
   };
   for (std::size_t g = 0; g < r.groups.size(); ++g) {
-    const std::string group = "{\"group\": " + std::to_string(g + 1);
-    if (r.groups[g].heading == BandShown::Inverted) add(group + ", \"heading\": true}");
-    if (r.groups[g].option >= 0) {
-      add(group + ", \"option\": " + std::to_string(r.groups[g].option + 1) + "}");
-    }
+    if (r.groups[g].heading == BandShown::Inverted) add(band_fields(words, g, kNoOption));
+    if (r.groups[g].option >= 0) add(band_fields(words, g, r.groups[g].option));
   }
   return out + "]";
 }
 
 }  // namespace
+
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string band_fields(const ScreenWords& words, std::size_t g, int option) {
+  const GroupWords& group = words.groups[g];
+  std::string out = "\"group\": " + std::to_string(g + 1);
+  if (option >= 0) out += ", \"option\": " + std::to_string(option + 1);
+  out += ", \"heading\": " + json_string(heading_line(group));
+  if (option >= 0) {
+    out += ", \"choice\": " + json_string(group.options[static_cast<std::size_t>(option)]);
+  }
+  return out;
+}
 
 const char* screen_name(ScreenShown screen) {
   switch (screen) {
@@ -97,34 +107,29 @@ const char* warning_name(WarningShown warning) {
   return "unreadable";
 }
 
-std::string reading_json(const ScreenReading& r) {
-  std::string out = "{\"screen\": " + quoted(screen_name(r.screen));
+std::string reading_json(const ScreenReading& r, const ScreenWords& words) {
+  std::string out = "{\"screen\": " + json_string(screen_name(r.screen));
   const bool known = r.screen == ScreenShown::Setup || r.screen == ScreenShown::Status;
-  if (r.screen != ScreenShown::Unknown) {
-    const bool named = known && r.unit != kNoUnit && r.unit != kUnreadableMark;
-    out += ", \"unit\": " + (named ? quoted(std::string(1, r.unit)) : std::string("null"));
-  }
-  if (r.screen == ScreenShown::Setup) out += ", \"bands\": " + bands_json(r);
+  const bool named = known && r.unit != kNoUnit && r.unit != kUnreadableMark;
+  out += ", \"unit\": " + (named ? json_string(std::string(1, r.unit)) : std::string("null"));
+  if (r.screen == ScreenShown::Setup) out += ", \"bands\": " + bands_json(r, words);
   if (r.screen == ScreenShown::Status) {
     const std::string time = shown_time(r);
     out += ", \"rounds\": " + number_or_null(shown_rounds(r));
-    out += ", \"time\": " + (time.empty() ? std::string("null") : quoted(time));
-    out +=
-        ", \"rounds_cells\": " + quoted(cells_text(r.rounds_cells.data(), r.rounds_cells.size()));
-    out += ", \"time_cells\": " + quoted(std::string{r.time_cells[0], r.time_cells[1], '.',
-                                                     r.time_cells[2], r.time_cells[3]});
+    out += ", \"time\": " + (time.empty() ? std::string("null") : json_string(time));
+    out += ", \"rounds_cells\": " +
+           json_string(cells_text(r.rounds_cells.data(), r.rounds_cells.size()));
+    out += ", \"time_cells\": " + json_string(std::string{r.time_cells[0], r.time_cells[1], '.',
+                                                          r.time_cells[2], r.time_cells[3]});
     out += ", \"temp\": " + number_or_null(r.temp_rows);
     out += ", \"range\": " + number_or_null(r.range_rows);
-    out += ", \"warning\": " + quoted(warning_name(r.warning));
+    out += ", \"warning\": " + json_string(warning_name(r.warning));
   }
-  if (known) {
-    std::string list = "[";
-    for (const std::string& part : unreadable_parts(r)) {
-      list += (list.size() > 1 ? ", " : "") + quoted(part);
-    }
-    out += ", \"unreadable\": " + list + "]";
+  std::string list = "[";
+  for (const std::string& part : unreadable_parts(r)) {
+    list += (list.size() > 1 ? ", " : "") + json_string(part);
   }
-  return out + "}";
+  return out + ", \"unreadable\": " + list + "]}";
 }
 
 }  // namespace panel

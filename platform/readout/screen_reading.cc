@@ -4,6 +4,12 @@
 
 namespace panel {
 
+std::string heading_line(const GroupWords& group) {
+  std::string out;
+  for (const std::string& line : group.heading) out += (out.empty() ? "" : " ") + line;
+  return out;
+}
+
 int shown_number(const char* cells, std::size_t count) {
   std::size_t i = 0;
   while (i < count && cells[i] == kBlankCellMark) ++i;

@@ -49,6 +49,8 @@ struct GroupWords {
   std::vector<std::string> heading;  // its lines, top first
   std::vector<std::string> options;  // top down
 };
+// The heading on one line, its lines joined by a space: "WEAPON STATUS".
+std::string heading_line(const GroupWords& group);
 struct ScreenWords {
   std::string title;     // "MP 701-E"
   std::string subtitle;  // "REMOTE SENTRY WEAPON SYSTEM"

@@ -58,7 +58,8 @@ class SessionHost final : private HeldSession, public TerminalHost {
   SessionHost(std::unique_ptr<TerminalSession> taken, const ScreenView& screen,
               std::unique_ptr<TerminalCanvas> canvas, ReadAnswers read)
       : HeldSession{std::move(taken)},
-        TerminalHost(*session, screen, std::move(canvas), read.typed, std::move(read.late)) {}
+        TerminalHost(*session, screen, std::move(canvas), std::move(read.typed),
+                     std::move(read.late)) {}
 };
 
 }  // namespace
@@ -85,7 +86,7 @@ TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& 
   if (graphics == Graphics::Auto) {
     graphics = choose_graphics(read.answers, session->size(), hints).graphics;
   }
-  if (graphics == Graphics::Symbols || graphics == Graphics::Sixel) {
+  if (graphics == Graphics::Symbols) {
     std::string failure;
     if (chafa_face(failure) == nullptr) return {nullptr, failure, true};
   }

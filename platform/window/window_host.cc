@@ -88,28 +88,26 @@ WindowOpening WindowHost::open(const ScreenView& view, const WindowSettings& set
   return {std::move(host), {}};
 }
 
-// --scale as given while the window fits the usable screen, else the largest that does; by
-// default the largest that leaves a margin for the window's frame and the desktop's panels.
 Size WindowHost::with_strip(Size frame) const {
   return has_strip() ? Size{frame.w, frame.h + kStripRows} : frame;
 }
 
+// --scale as given while the window fits the usable screen, else the largest that does, as by
+// default; where the screen's size is not known, as given.
 int WindowHost::window_scale() {
   const Size frame =
       with_strip(shown_frame({whole_.width, whole_.height}, settings_.aspect, settings_.view));
-  SDL_Rect usable{0, 0, frame.w, frame.h};
-  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  if (settings_.scale == 0) {
-    return fitting_scale(frame, {usable.w * 9 / 10, usable.h * 9 / 10});
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(settings_.scale, 1);
+  const OpeningScale opening = opening_scale(frame, {usable.w, usable.h}, settings_.scale);
+  if (opening.reduced) {
+    std::fprintf(stderr,
+                 "%s: --scale %d makes a %d x %d window, which does not fit the screen's %d x "
+                 "%d; using --scale %d\n",
+                 settings_.program.c_str(), settings_.scale, frame.w * settings_.scale,
+                 frame.h * settings_.scale, usable.w, usable.h, opening.scale);
   }
-  const int fits = fitting_scale(frame, {usable.w, usable.h});
-  if (!known || settings_.scale <= fits) return settings_.scale;
-  std::fprintf(stderr,
-               "%s: --scale %d makes a %d x %d window, larger than the screen's %d x %d; "
-               "using --scale %d\n",
-               settings_.program.c_str(), settings_.scale, frame.w * settings_.scale,
-               frame.h * settings_.scale, usable.w, usable.h, fits);
-  return fits;
+  return opening.scale;
 }
 
 std::string WindowHost::create() {
@@ -153,11 +151,14 @@ std::string WindowHost::create() {
   // watched the first one (a window manager, a test) must only ever see the last.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  windowed_ = {frame.w * scale, frame.h * scale};
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             frame.w * scale, frame.h * scale, flags);
+                             windowed_.w, windowed_.h, flags);
   if (window_ == nullptr) return sdl_failure("the window cannot be opened");
   std::string failure = start_presenter();
   if (!failure.empty()) return failure;
+  // On the last X window, before it is shown.
+  if (settings_.fullscreen) place_unmanaged_x_window(window_, true, windowed_.w, windowed_.h);
   show_title();
   set_icon();
   SDL_ShowWindow(window_);
@@ -245,6 +246,7 @@ WindowHost::~WindowHost() {
 void WindowHost::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  place_unmanaged_x_window(window_, !full, windowed_.w, windowed_.h);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   picture_->show_whole();
 }

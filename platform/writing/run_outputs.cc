@@ -30,9 +30,10 @@ WriteOutcome written(Writer writer, const ScreenView& view, const std::string& p
 }
 
 // The outputs of the end, each apart: one that fails keeps none of the others from being
-// written. With seen, the screenshot is the picture as the tube showed it.
+// written. With seen, the screenshot is the picture as the tube showed it; the description is
+// the reading as JSON.
 std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& outputs,
-                                       Phosphor phosphor, const ScreenReading* reading,
+                                       Phosphor phosphor, const std::string* description,
                                        const SeenPicture* seen) {
   std::vector<WriteOutcome> outcomes;
   outcomes.reserve(3);
@@ -47,13 +48,13 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
     };
     outcomes.push_back(written(screenshot, view, *outputs.screenshot));
   }
-  if (outputs.describe && reading != nullptr) {
-    const auto description = [reading](const ScreenView&, const std::string& path) {
-      const std::string text = reading_json(*reading) + "\n";
+  if (outputs.describe && description != nullptr) {
+    const auto describe = [description](const ScreenView&, const std::string& path) {
+      const std::string text = *description + "\n";
       return write_output(
           path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     };
-    outcomes.push_back(written(description, view, *outputs.describe));
+    outcomes.push_back(written(describe, view, *outputs.describe));
   }
   std::vector<std::string> failures;
   for (WriteOutcome& outcome : outcomes) {
@@ -179,10 +180,13 @@ void RunOutputs::write_at_end() {
   if (o.held) return;
   o.held.emplace();
   // Read only for a description: a whole reading costs more than the run it describes.
-  std::optional<ScreenReading> reading;
-  if (o.outputs.describe) reading = o.run.reading()->reading_now();
-  o.failures = write_outputs(o.run.memory, o.outputs, o.run.phosphor, reading ? &*reading : nullptr,
-                             o.seen.get());
+  std::optional<std::string> description;
+  if (o.outputs.describe) {
+    const std::unique_ptr<ReadingSource> reading = o.run.reading();
+    description = reading_json(reading->reading_now(), reading->words());
+  }
+  o.failures = write_outputs(o.run.memory, o.outputs, o.run.phosphor,
+                             description ? &*description : nullptr, o.seen.get());
   if (o.movie) {
     if (auto failed = write_movie(*o.movie)) o.failures.push_back(*failed);
   }

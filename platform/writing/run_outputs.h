@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/display_choices.h"
+#include "platform/exit_status.h"
 #include "platform/readout/screen_reading.h"
 #include "platform/run_observer.h"
 #include "platform/screen_view.h"
@@ -25,9 +26,9 @@ struct Outputs {
   std::optional<std::string> screenshot;
   std::optional<std::string> movie = std::nullopt;  // made as the run goes, written at its end
   int movie_scale = 1;
-  std::uint64_t movie_max_frames = 0;  // the movie stops there and the run goes on; 0: no limit
-  std::optional<std::string> describe = std::nullopt;  // what the screen says, as JSON
-  std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
+  std::uint64_t movie_max_frames = kDefaultMovieFrames;  // the movie stops there; the run goes on
+  std::optional<std::string> describe = std::nullopt;    // what the screen says, as JSON
+  std::optional<std::string> events = std::nullopt;      // each change of it, a line as it comes
   // The screenshot as display memory holds it (flat), or as the tube showed it.
   Look screenshot_look = Look::Flat;
   ShotFraming screenshot_framing = {};  // --screenshot's, and F12's in the window

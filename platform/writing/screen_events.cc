@@ -16,7 +16,8 @@ void ScreenEvents::say_changes(std::uint64_t tick) {
   if (now == seen_) return;
   seen_ = now;
   std::string lines;
-  for (const std::string& line : reading_events(said_, now, tick)) lines += line + "\n";
+  for (const std::string& line : reading_events(said_, now, reading_->words(), tick))
+    lines += line + "\n";
   said_ = now;
   if (!lines.empty()) out_.write(lines);
 }

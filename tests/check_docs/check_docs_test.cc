@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/launcher/option_table.h"
 #include "platform/environment.h"
+#include "platform/exit_status.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/check-docs/checks.h"
 #include "tools/check-docs/doc_pages.h"
@@ -109,6 +112,24 @@ TEST(DocPages, BlocksAreFencedOrIndentedAfterABlankAndTheProseIsTheRest) {
   EXPECT_EQ(prose.find("panel480"), std::string::npos);
 }
 
+// In a session, "$ " before each command, the other lines are what the command before prints.
+TEST(DocPages, ASessionsLinesAfterACommandAreWhatItPrints) {
+  const check_docs::Block block{
+      {"docs/a.md", 3},
+      {"$ panel480 --keys a \\", "  --describe -", "{\"a\": 1}", "  indented, printed too",
+       "$ panel480 --help   # the options", "$ make"}};
+  const std::vector<check_docs::Command> found = check_docs::commands(block);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(check_docs::words(found[0].text), (Args{"panel480", "--keys", "a", "--describe", "-"}));
+  EXPECT_EQ(found[0].prints, "{\"a\": 1}\n  indented, printed too\n");
+  EXPECT_EQ(found[1].place.line, 7);
+  EXPECT_EQ(found[1].comment, " the options");
+  EXPECT_EQ(found[1].prints, "");
+  EXPECT_EQ(check_docs::words(found[2].text), (Args{"make"}));
+  // Elsewhere nothing is a command's print.
+  EXPECT_FALSE(check_docs::commands({{"docs/a.md", 1}, {"make run"}})[0].prints.has_value());
+}
+
 TEST(DocPages, WordsAndCommentsAreAsTheShellSplitsThem) {
   struct Case {
     std::string line;
@@ -188,6 +209,7 @@ case "$4" in
   w) echo text >"$6" ;;           # wrong
   f) exit 3 ;;                    # fails
   m) printf 'GIF89a' >"$6"; printf '{}' ;;
+  p) echo '{"a": 1}'; echo '  two' ;;
 esac
 )";
 
@@ -202,11 +224,24 @@ TEST(DocChecks, HeadlessRunsEndAsShownAndWriteWhatTheyName) {
          "    panel480 --frontend headless --keys f\n"
          "    panel480 --frontend headless --keys m --movie m.gif --describe -\n"
          "    panel480 --frontend window --keys w --screenshot d.png\n"
-         "    panel480 --frontend headless [--keys SCRIPT]\n");
+         "    panel480 --frontend headless [--keys SCRIPT]\n"
+         "\n"
+         "A session:\n"
+         "\n"
+         "    $ panel480 --frontend headless --keys p\n"
+         "    {\"a\": 1}\n"
+         "      two\n"
+         "    $ panel480 --frontend headless --keys p\n"
+         "    {\"a\": 2}\n"
+         "      two\n"
+         "    $ panel480 --frontend headless --keys p\n"
+         "    {\"a\": 1}\n");
   expect_faults(p.faults(check_docs::check_headless_runs),
                 {{"README.md:2: ", "b.png is not as named"},
                  {"README.md:3: ", "c.png not written"},
-                 {"README.md:5: '", "ended otherwise"}});
+                 {"README.md:5: '", "ended otherwise"},
+                 {"README.md:15: '", "prints otherwise than shown"},
+                 {"README.md:18: '", "prints otherwise than shown"}});
 
   p.page("README.md", "    panel480 --frontend window\n");
   expect_faults(p.faults(check_docs::check_headless_runs), {{"no headless command found", ""}});
@@ -297,6 +332,125 @@ TEST(DocChecks, OptionsNamedInTheTextAreTheTables) {
          "    panel480 `--inablock`\n");
   expect_faults(p.faults(check_docs::check_options_in_text),
                 {{"README.md:2: no option --nonesuch", ""}, {"README.md:2: ", "'99'"}});
+}
+
+TEST(DocChecks, TheSettingsPageListsWhatTheFileKeeps) {
+  std::string kept;  // as the option table marks them, with one left out
+  std::string left_out;
+  for (const OptionRow& row : option_table()) {
+    if (!row.remembered) continue;
+    if (left_out.empty()) {
+      left_out = row.name.substr(2);
+    } else {
+      kept += "`" + std::string(row.name.substr(2)) + "`, ";
+    }
+  }
+  ASSERT_FALSE(kept.empty());
+  const SmallProject p;
+  p.page("README.md", "");
+  p.page("docs/settings.md", "# Settings\n\nThe file keeps " + kept + "`" + left_out +
+                                 "` (for `--screenshot` too); `keys` stays out.\n");
+  expect_faults(p.faults(check_docs::check_settings_list), {});
+
+  p.page("docs/settings.md", "# Settings\n\nIt is read first.\nThe file keeps " + kept +
+                                 "`keys`. And `" + left_out + "`.\n");
+  expect_faults(
+      p.faults(check_docs::check_settings_list),
+      {{"docs/settings.md:4: the file keeps " + left_out + ", which the list leaves out", ""},
+       {"docs/settings.md:4: the list names keys, which the file does not keep", ""}});
+
+  p.page("docs/settings.md", "# Settings\n");
+  expect_faults(p.faults(check_docs::check_settings_list), {{"docs/settings.md does not say", ""}});
+}
+
+TEST(DocChecks, TheExitStatusesAreThoseThePrograms) {
+  std::string rows;  // every status but the last, and one the programs never end with
+  for (std::size_t i = 0; i + 1 < kExitStatuses.size(); ++i) {
+    rows += "| " + std::to_string(kExitStatuses[i].status) + " | it |\n";
+  }
+  const int last = kExitStatuses.back().status;
+  const SmallProject p;
+  p.page("README.md", "");
+  p.page("docs/outputs.md",
+         "# Outputs\n\n| 7 | before |\n\n## Exit statuses\n\n"
+         "| Status | When |\n|---|---|\n" +
+             rows + "| " + std::to_string(last) + " | it |\n\n## Next\n| 9 | after |\n");
+  expect_faults(p.faults(check_docs::check_exit_statuses), {});
+
+  p.page("docs/outputs.md", "# Outputs\n\n## Exit statuses\n\n| Status | When |\n|---|---|\n" +
+                                rows + "| 4 | never |\n");
+  expect_faults(
+      p.faults(check_docs::check_exit_statuses),
+      {{"docs/outputs.md: the table of exit statuses leaves out " + std::to_string(last), ""},
+       {"docs/outputs.md:" + std::to_string(7 + kExitStatuses.size() - 1) +
+            ": status 4 is none the programs end with",
+        ""}});
+}
+
+// A program's --help, and a man page made of it rightly and one made as help2man makes it of
+// --help as it stands.
+constexpr const char* kHelp = R"(#!/bin/sh
+printf 'Usage: p [RUN]\nRUN: [--keys SCRIPT]\n\nThe display, drawn.\n\nOptions:\n  --keys S\n'
+)";
+constexpr const char* kRightPage = R"(.TH P 1
+.SH SYNOPSIS
+.B p
+[\fI\,RUN\/\fR]
+.br
+.B RUN:
+[\fI\,\-\-keys SCRIPT\/\fR]
+.SH DESCRIPTION
+The display,
+drawn.
+.SH OPTIONS
+.TP
+\fB\-\-keys\fR S
+.SH "SEE ALSO"
+.BR p (1)
+.PP
+The manual (a.md, b.md) is in
+.I /usr/share/doc/mp701e/
+)";
+constexpr const char* kHelpsPage = R"(.TH P 1
+.SH SYNOPSIS
+.B p
+[\fI\,RUN\/\fR]
+.SH DESCRIPTION
+RUN: [\-\-keys SCRIPT]
+.PP
+The display, drawn.
+.SH "SEE ALSO"
+.BR p (1)
+.PP
+The manual (a.md) is elsewhere.
+)";
+
+TEST(DocChecks, TheManPagesStartWithTheDescriptionAndSendToTheDocs) {
+  const SmallProject p;
+  p.page("README.md", "");
+  p.page("docs/a.md", "");
+  p.page("docs/b.md", "");
+  const auto man_page = [&](const char* program, const std::string& roff) {
+    const fs::path page = p.build() / "packaging/man" / (std::string(program) + ".1");
+    p.write(page, roff);
+    ASSERT_EQ(testing::run_command({"gzip", "-9nf", page.string()}), 0);
+  };
+  p.write(p.build() / "bin/panel400", kHelp, true);
+  p.write(p.build() / "bin/panel480", kHelp, true);
+  man_page("panel400", kRightPage);
+  man_page("panel480", kHelpsPage);
+  expect_faults(p.faults(check_docs::check_man_pages),
+                {{"panel480.1.gz: the DESCRIPTION starts 'RUN: [--keys SCRIPT]', not", ""},
+                 {"panel480.1.gz: the SYNOPSIS does not say what RUN stands for", ""},
+                 {"panel480.1.gz: SEE ALSO does not name the docs' folder", ""},
+                 {"panel480.1.gz: SEE ALSO does not name b.md", ""}});
+
+  // A build without help2man says it leaves the pages out; one with it must make them.
+  fs::remove(p.build() / "packaging/man/panel480.1.gz");
+  expect_faults(p.faults(check_docs::check_man_pages),
+                {{"the build made no man page ", "panel480.1.gz"}});
+  p.write(p.build() / "CMakeCache.txt", "PANEL_HELP2MAN:FILEPATH=PANEL_HELP2MAN-NOTFOUND\n");
+  expect_faults(p.faults(check_docs::check_man_pages), {});
 }
 
 TEST(DocChecks, TheHelpsExamplesAreThoseTheOptionTableReads) {

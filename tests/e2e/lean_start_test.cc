@@ -1,5 +1,5 @@
 // What a run loads: the headless and terminal runs no graphics library at all, the window its
-// module only when a window is to be shown, libchafa only for the terminal's symbols and sixel;
+// module only when a window is to be shown, libchafa only for the terminal's symbols;
 // a machine without SDL gets a plain message.
 #include <gtest/gtest.h>
 

@@ -56,10 +56,12 @@ TEST_P(ScreenReadingCli, DescribeSaysWhatTheEndOfTheRunShows) {
        R"("time_cells": "13.33", "temp": 127, "range": 91, "warning": "none", "unreadable": []})"},
       // Stopped at the heading of IFF STATUS: the choices so far stay inverted.
       {"c ENTER SPACE ENTER ENTER ENTER",
-       R"({"screen": "setup", "unit": "C", "bands": [{"group": 1, "option": 2}, {"group": 2, "option": 1}, )"
-       R"({"group": 3, "heading": true}], "unreadable": []})"},
+       R"({"screen": "setup", "unit": "C", "bands": [)"
+       R"({"group": 1, "option": 2, "heading": "SYSTEM MODE", "choice": "MAN-OVERRIDE"}, )"
+       R"({"group": 2, "option": 1, "heading": "WEAPON STATUS", "choice": "SAFE"}, )"
+       R"({"group": 3, "heading": "IFF STATUS"}], "unreadable": []})"},
       {"", R"({"screen": "setup", "unit": null, "bands": [], "unreadable": []})"},
-      {"b ENTER*16 SPACE +501 x y", R"({"screen": "blank", "unit": null})"},
+      {"b ENTER*16 SPACE +501 x y", R"({"screen": "blank", "unit": null, "unreadable": []})"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -75,7 +77,8 @@ TEST_P(ScreenReadingCli, DescribeSaysWhatTheEndOfTheRunShows) {
   // The walk has begun: the first heading is inverted.
   EXPECT_EQ(
       testing::file_text(path),
-      R"({"screen": "setup", "unit": "D", "bands": [{"group": 1, "heading": true}], "unreadable": []})"
+      R"({"screen": "setup", "unit": "D", "bands": [{"group": 1, "heading": "SYSTEM MODE"}], )"
+      R"("unreadable": []})"
       "\n");
   const testing::Finished same =
       headless({"--keys", "d", "--describe", path, "--dump-memory", path});
@@ -93,6 +96,11 @@ TEST_P(ScreenReadingCli, EventsTellEachChangeInTheOrderOfTheRun) {
   ASSERT_GE(lines.size(), 4U);
   EXPECT_EQ(lines.front(), R"({"tick": 0, "event": "screen", "screen": "setup"})");
   EXPECT_EQ(lines[1], R"({"tick": 0, "event": "unit", "unit": "A"})");
+  // The bands in the screen's words: the weapon armed, the last step of the walk.
+  EXPECT_NE(run.out.find(R"({"tick": 0, "event": "band", "group": 2, "option": 2, )"
+                         R"("heading": "WEAPON STATUS", "choice": "ARMED", "inverted": true})"),
+            std::string::npos)
+      << run.out;
   // The run ends at the first poll after the script's last pause, at tick 100 or later.
   ASSERT_TRUE(lines.back().ends_with(R"(, "event": "end"})")) << lines.back();
   EXPECT_GE(std::stol(lines.back().substr(9)), 100);

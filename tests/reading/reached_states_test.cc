@@ -41,8 +41,8 @@ TEST(ReachedStates, EveryPictureOfTheGoldenScenesDrawsAgainTheSame) {
   // clang-format off
   const std::string kEnds[] = {
       R"({"screen": "setup", "unit": null, "bands": [], "unreadable": []})",
-      R"({"screen": "setup", "unit": "C", "bands": [{"group": 1, "option": 3}, {"group": 2, "option": 1}, {"group": 3, "heading": true}, {"group": 3, "option": 4}], "unreadable": []})",
-      R"({"screen": "setup", "unit": "D", "bands": [{"group": 1, "option": 2}, {"group": 2, "heading": true}, {"group": 2, "option": 1}, {"group": 3, "option": 2}, {"group": 4, "option": 2}, {"group": 5, "option": 1}, {"group": 6, "option": 1}, {"group": 7, "option": 2}], "unreadable": []})",
+      R"({"screen": "setup", "unit": "C", "bands": [{"group": 1, "option": 3, "heading": "SYSTEM MODE", "choice": "SEMI-AUTO"}, {"group": 2, "option": 1, "heading": "WEAPON STATUS", "choice": "SAFE"}, {"group": 3, "heading": "IFF STATUS"}, {"group": 3, "option": 4, "heading": "IFF STATUS", "choice": "INTERROGATE"}], "unreadable": []})",
+      R"({"screen": "setup", "unit": "D", "bands": [{"group": 1, "option": 2, "heading": "SYSTEM MODE", "choice": "MAN-OVERRIDE"}, {"group": 2, "heading": "WEAPON STATUS"}, {"group": 2, "option": 1, "heading": "WEAPON STATUS", "choice": "SAFE"}, {"group": 3, "option": 2, "heading": "IFF STATUS", "choice": "TEST"}, {"group": 4, "option": 2, "heading": "TEST ROUTINE", "choice": "SELECTIVE"}, {"group": 5, "option": 1, "heading": "TARGET PROFILE", "choice": "SOFT"}, {"group": 6, "option": 1, "heading": "SPECTRAL PROFILE", "choice": "BIO"}, {"group": 7, "option": 2, "heading": "TARGET SELECT", "choice": "INFRA RED"}], "unreadable": []})",
       R"({"screen": "status", "unit": "B", "rounds": 500, "time": "33.33", "rounds_cells": "500", "time_cells": "33.33", "temp": 69, "range": 0, "warning": "none", "unreadable": []})",
       R"({"screen": "status", "unit": "A", "rounds": 397, "time": "26.46", "rounds_cells": "397", "time_cells": "26.46", "temp": 127, "range": 42, "warning": "none", "unreadable": []})",
       R"({"screen": "status", "unit": "B", "rounds": 48, "time": "3.20", "rounds_cells": "048", "time_cells": " 3.20", "temp": 127, "range": 91, "warning": "shown", "unreadable": []})",
@@ -51,9 +51,10 @@ TEST(ReachedStates, EveryPictureOfTheGoldenScenesDrawsAgainTheSame) {
   };
   // clang-format on
   static_assert(std::size(testing::kScenes) == std::size(kEnds));
+  const ScreenWords words = screen_words();
   for (std::size_t i = 0; i < std::size(testing::kScenes); ++i) {
     SCOPED_TRACE(testing::kScenes[i].name);
-    EXPECT_EQ(reading_json(run_scene(testing::kScenes[i])), kEnds[i]);
+    EXPECT_EQ(reading_json(run_scene(testing::kScenes[i]), words), kEnds[i]);
   }
 }
 

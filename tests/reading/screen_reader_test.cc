@@ -73,11 +73,11 @@ const char* const kStatusStart =
 
 // clang-format off
 const Case kCases[] = {
-    {"a new framebuffer", [](Framebuffer&) {}, R"({"screen": "blank", "unit": null})", true},
+    {"a new framebuffer", [](Framebuffer&) {}, R"({"screen": "blank", "unit": null, "unreadable": []})", true},
     {"the set-up screen before any key", setup, kSetupNoBands, true},
     {"unit C and the first heading",
      [](Framebuffer& fb) { setup(fb); letter(fb, 'c', true); invert(fb, testing::heading_band(1)); },
-     R"({"screen": "setup", "unit": "C", "bands": [{"group": 1, "heading": true}], "unreadable": []})", true},
+     R"({"screen": "setup", "unit": "C", "bands": [{"group": 1, "heading": "SYSTEM MODE"}], "unreadable": []})", true},
     {"the A, two rows higher than the others",
      [](Framebuffer& fb) { setup(fb); letter(fb, 'a', true); },
      R"({"screen": "setup", "unit": "A", "bands": [], "unreadable": []})", true},
@@ -87,8 +87,11 @@ const Case kCases[] = {
        invert(fb, testing::option_band(1, 3)); invert(fb, testing::option_band(2, 1));
        invert(fb, testing::heading_band(2)); invert(fb, testing::option_band(7, 3));
      },
-     R"({"screen": "setup", "unit": "D", "bands": [{"group": 1, "option": 3}, {"group": 2, "heading": true}, )"
-     R"({"group": 2, "option": 1}, {"group": 7, "option": 3}], "unreadable": []})", true},
+     R"({"screen": "setup", "unit": "D", "bands": [)"
+     R"({"group": 1, "option": 3, "heading": "SYSTEM MODE", "choice": "SEMI-AUTO"}, )"
+     R"({"group": 2, "heading": "WEAPON STATUS"}, )"
+     R"({"group": 2, "option": 1, "heading": "WEAPON STATUS", "choice": "SAFE"}, )"
+     R"({"group": 7, "option": 3, "heading": "TARGET SELECT", "choice": "UV"}], "unreadable": []})", true},
     {"a letter in one ring only",
      [](Framebuffer& fb) { setup(fb); letter(fb, 'b', true, false); },
      R"({"screen": "setup", "unit": null, "bands": [], "unreadable": ["unit"]})", false},
@@ -100,10 +103,10 @@ const Case kCases[] = {
      R"({"screen": "setup", "unit": null, "bands": [], "unreadable": ["heading 5"]})", false},
     {"a pixel of the frame gone",
      [](Framebuffer& fb) { setup(fb); draw_line(fb, 300, 254, 300, 254, RasterOp::Clear); },
-     R"({"screen": "unknown"})", false},
+     R"({"screen": "unknown", "unit": null, "unreadable": ["screen"]})", false},
     {"a set-up screen half drawn",
      [](Framebuffer& fb) { draw_screen_frame(fb); draw_setup_layout(fb); },
-     R"({"screen": "unknown"})", false},
+     R"({"screen": "unknown", "unit": null, "unreadable": ["screen"]})", false},
     {"the status screen as built", status, kStatusStart, true},
     {"unit B on the status screen",
      [](Framebuffer& fb) { status(fb); letter(fb, 'b', false); },
@@ -148,17 +151,18 @@ const Case kCases[] = {
      R"("time_cells": "33.33", "temp": 69, "range": null, "warning": "none", "unreadable": ["range"]})", false},
     {"a pixel below the drawing area",
      [](Framebuffer& fb) { status(fb); set_pixel(fb, 320, 300); },
-     R"({"screen": "unknown"})", false},
+     R"({"screen": "unknown", "unit": null, "unreadable": ["screen"]})", false},
 };
 // clang-format on
 
 TEST(ScreenReading, ReadsEachPartOrSaysItCannot) {
+  const ScreenWords words = screen_words();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     const auto fb = std::make_unique<Framebuffer>();
     c.draw(*fb);
     const ScreenReading reading = read_screen(*fb);
-    EXPECT_EQ(reading_json(reading), c.json);
+    EXPECT_EQ(reading_json(reading, words), c.json);
     EXPECT_EQ(fully_read(reading), c.readable);
     if (c.readable) {
       EXPECT_TRUE(testing::redraws_the_same(*fb));

@@ -20,7 +20,8 @@ inline ::testing::AssertionResult redraws_the_same(const Framebuffer& fb) {
   const ScreenReading reading = read_screen(fb);
   const auto again = std::make_unique<Framebuffer>();
   if (!draw_reading(*again, reading)) {
-    return ::testing::AssertionFailure() << "not read whole: " << reading_json(reading);
+    return ::testing::AssertionFailure()
+           << "not read whole: " << reading_json(reading, screen_words());
   }
   const auto want = fb.memory();
   const auto got = again->memory();
@@ -31,8 +32,9 @@ inline ::testing::AssertionResult redraws_the_same(const Framebuffer& fb) {
     if (differing++ == 0) first = i;
   }
   if (differing == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differing << " bytes differ, the first at offset "
-                                       << first << ", drawn again from " << reading_json(reading);
+  return ::testing::AssertionFailure()
+         << differing << " bytes differ, the first at offset " << first << ", drawn again from "
+         << reading_json(reading, screen_words());
 }
 
 // Checks each picture of a run as it is shown.

@@ -49,11 +49,15 @@ struct Findings {
 // every option and value it names, a command shown refused ("# status 2: why") refused so.
 void check_program_options(const Project& project, Findings& findings);
 // Every headless run a page shows ends with the status it says and writes the outputs it
-// names, each in its format; the commands of one block share a folder.
+// names, each in its format, and a session ("$ " before the command) shows what it prints,
+// exactly; the commands of one block share a folder.
 void check_headless_runs(const Project& project, Findings& findings);
 // make's targets and variables, the project's tools, the build's files and ctest's labels that
 // the commands name are there.
 void check_project_commands(const Project& project, Findings& findings);
+// make's -jN or JOBS=N in a page's command is the count of every build and test it runs (by
+// make -n), and the same command without it leaves the count to ninja and ctest to the cores.
+void check_job_counts(const Project& project, Findings& findings);
 // The README's first block is make run and make test, and CI runs make test.
 void check_readme_commands(const Project& project, Findings& findings);
 // A settings file a page shows is one the programs take.
@@ -65,6 +69,16 @@ void check_help_examples(const Project& project, Findings& findings);
 // Every switch of the programs' own in the table of the environment (PANEL_...), which --help
 // lists, is named in a page, in backticks.
 void check_environment_switches(const Project& project, Findings& findings);
+// docs/settings.md's "The file keeps …" names every option the settings file keeps, and
+// those alone.
+void check_settings_list(const Project& project, Findings& findings);
+// docs/outputs.md's table of exit statuses has every status the programs end with, and those
+// alone.
+void check_exit_statuses(const Project& project, Findings& findings);
+// The man pages the build made start their DESCRIPTION with the description of --help, give
+// RUN's grammar in the SYNOPSIS, and send the reader to the docs' pages where they are
+// installed; nothing when the build left them out for want of help2man.
+void check_man_pages(const Project& project, Findings& findings);
 // docs/development.md's table of layers lists the packages tools/install-deps.sh installs.
 void check_layer_table(const Project& project, Findings& findings);
 // docs/install.md names the packages the programs and each module link, and those alone.

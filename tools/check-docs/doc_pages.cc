@@ -4,6 +4,7 @@
 #include <cctype>
 #include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "tests/support/text_files.h"
 
@@ -105,20 +106,33 @@ bool ends_in_backslash(std::string& text) {
 }  // namespace
 
 std::vector<Command> commands(const Block& block) {
+  const bool transcript =
+      std::any_of(block.lines.begin(), block.lines.end(),
+                  [](const std::string& line) { return line.starts_with("$ "); });
   std::vector<Command> found;
   bool continued = false;  // the line before ended in a backslash
   for (std::size_t i = 0; i < block.lines.size(); ++i) {
-    const std::string& line = block.lines[i];
-    const std::size_t hash = comment_start(line);
-    std::string text = line.substr(0, hash);
-    const std::string comment = hash == std::string::npos ? "" : line.substr(hash + 1);
-    if (!found.empty() && (line.rfind(' ', 0) == 0 || continued)) {
+    std::string_view line = block.lines[i];
+    if (transcript && !continued) {
+      if (!line.starts_with("$ ")) {
+        if (!found.empty()) *found.back().prints += std::string(line) + "\n";
+        continue;
+      }
+      line.remove_prefix(2);
+    }
+    const std::size_t hash = comment_start(std::string(line));
+    std::string text(line.substr(0, hash));
+    const std::string comment = hash == std::string::npos ? "" : std::string(line.substr(hash + 1));
+    if (!found.empty() && ((!transcript && line.starts_with(' ')) || continued)) {
       found.back().text += " " + text;
       continued = ends_in_backslash(found.back().text);
       continue;
     }
     continued = ends_in_backslash(text);
-    found.push_back({{block.place.page, block.place.line + static_cast<int>(i)}, text, comment});
+    found.push_back({{block.place.page, block.place.line + static_cast<int>(i)},
+                     text,
+                     comment,
+                     transcript ? std::optional<std::string>("") : std::nullopt});
   }
   return found;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -32,6 +33,9 @@ struct Command {
   Place place;
   std::string text;     // continuation lines joined, the comment cut off
   std::string comment;  // after '#', as the page says what comes of it
+  // In a block that shows a session, "$ " before each command: the lines shown after it, each
+  // with its newline, which are what it prints.
+  std::optional<std::string> prints;
 };
 
 // README.md first, then docs/*.md by name.
@@ -50,7 +54,8 @@ std::string prose(const Page& page);
 std::size_t comment_start(const std::string& line);
 
 // A block's commands: a line indented further than the block continues the command before it
-// (a synopsis), and so does a line after one that ends in a backslash.
+// (a synopsis), and so does a line after one that ends in a backslash. In a session, only the
+// lines after "$ " are commands, and the others what the one before prints.
 std::vector<Command> commands(const Block& block);
 
 // Words as the shell splits them, quotes removed; a word in brackets keeps them, as a

@@ -50,12 +50,6 @@ int text_width(std::string_view utf8) {
   return n;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += (out.empty() ? "" : " ") + line;
-  return out;
-}
-
 int digit_index(char cell) {
   if (cell >= '0' && cell <= '9') return cell - '0';
   return cell == kBlankCellMark ? 10 : 11;
@@ -116,7 +110,7 @@ void setup_block(TextGrid& g, const ScreenReading& r, const ScreenWords& w, cons
     const std::size_t group = static_cast<std::size_t>(first) + static_cast<std::size_t>(i);
     const int left = box.left + 1 + i * (width + 1);
     const int cell = i == count - 1 ? box.right - left : width;
-    centred(g, left, cell, top, joined(w.groups[group].heading),
+    centred(g, left, cell, top, heading_line(w.groups[group]),
             r.groups[group].heading == BandShown::Inverted);
     const auto& options = w.groups[group].options;
     for (std::size_t o = 0; o < options.size(); ++o) {
@@ -152,7 +146,7 @@ int setup_list(TextGrid& g, const ScreenReading& r, const ScreenWords& w, int fi
   int row = first_row;
   std::size_t group = 0;
   for (; group < w.groups.size() && row <= last_row; ++group, ++row) {
-    int column = g.text(0, row, joined(w.groups[group].heading),
+    int column = g.text(0, row, heading_line(w.groups[group]),
                         r.groups[group].heading == BandShown::Inverted);
     column = g.text(column, row, ":");
     for (std::size_t o = 0; o < w.groups[group].options.size(); ++o) {

@@ -52,6 +52,12 @@ TEST(ReadingWords, EachChangeAsASentenceAndAsAnEvent) {
   armed.groups[1].option = 1;
   ScreenReading safe_again = armed;
   safe_again.groups[1].option = 0;
+  ScreenReading mode_chosen = setup('B');
+  mode_chosen.groups[0].heading = BandShown::Inverted;
+  mode_chosen.groups[0].option = 2;
+  ScreenReading weapon_next = mode_chosen;
+  weapon_next.groups[0].heading = BandShown::Plain;
+  weapon_next.groups[1].heading = BandShown::Inverted;
   struct Case {
     const char* what;
     ScreenReading before, after;
@@ -65,8 +71,12 @@ TEST(ReadingWords, EachChangeAsASentenceAndAsAnEvent) {
        {R"({"tick": 7, "event": "unit", "unit": "B"})"}},
       {"ARMED instead of SAFE", safe_again, armed,
        {"Weapon status: ARMED."},
-       {R"({"tick": 7, "event": "band", "group": 2, "option": 1, "inverted": false})",
-        R"({"tick": 7, "event": "band", "group": 2, "option": 2, "inverted": true})"}},
+       {R"({"tick": 7, "event": "band", "group": 2, "option": 1, "heading": "WEAPON STATUS", "choice": "SAFE", "inverted": false})",
+        R"({"tick": 7, "event": "band", "group": 2, "option": 2, "heading": "WEAPON STATUS", "choice": "ARMED", "inverted": true})"}},
+      {"a mode taken, the walk on to the weapon", mode_chosen, weapon_next,
+       {"Weapon status."},
+       {R"({"tick": 7, "event": "band", "group": 1, "heading": "SYSTEM MODE", "inverted": false})",
+        R"({"tick": 7, "event": "band", "group": 2, "heading": "WEAPON STATUS", "inverted": true})"}},
       {"a burst starts: the R(M) bar is drawn", status("500", "3333", 0, WarningShown::None),
        status("500", "3333", 91, WarningShown::None),
        {"> Firing: 500 rounds, 33.33 seconds.", "R(M) over half."},
@@ -107,7 +117,7 @@ TEST(ReadingWords, EachChangeAsASentenceAndAsAnEvent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(texts(reading_sentences(c.before, c.after, panel_words())), c.sentences);
-    EXPECT_EQ(reading_events(c.before, c.after, 7), c.events);
+    EXPECT_EQ(reading_events(c.before, c.after, panel_words(), 7), c.events);
   }
 }
 

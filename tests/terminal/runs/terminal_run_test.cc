@@ -413,14 +413,14 @@ TEST(TerminalRun, InsideTmuxTheTerminalIsAskedNothing) {
   EXPECT_EQ(run.status(), 130);
 }
 
-// libchafa (and glib under it) is opened with its module for the canvases that use it, and
-// only for those: braille and kitty map none of it.
-TEST(TerminalRun, LibchafaIsOpenedOnlyForTheSymbolsAndSixel) {
+// libchafa (and glib under it) is opened with its module for the canvas that uses it, and
+// only for that one: braille, kitty and sixel map none of it.
+TEST(TerminalRun, LibchafaIsOpenedOnlyForTheSymbols) {
   struct Case {
     const char* graphics;
     bool chafa;
   };
-  const Case cases[] = {{"braille", false}, {"kitty", false}, {"symbols", true}, {"sixel", true}};
+  const Case cases[] = {{"braille", false}, {"kitty", false}, {"symbols", true}, {"sixel", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.graphics);
     const testing::TempDir dir;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/frame/frame_geometry.h"
@@ -97,6 +99,53 @@ TEST(FrameGeometry, TheLargestWholeScaleThatFits) {
   EXPECT_EQ(fitting_scale({640, 480}, {3456, 1944}), 4);
   EXPECT_EQ(fitting_scale({640, 400}, {1152, 720}), 1);
   EXPECT_EQ(fitting_scale({640, 480}, {600, 400}), 1);  // too small still opens at 1
+}
+
+// Each program's window as it opens by default, the drawing area in a 4:3 monitor's shape with
+// the help strip below, at the largest scale that fits the screen with the window manager's
+// frame around it; a --scale that fits is taken, one that does not is the largest that does.
+TEST(FrameGeometry, AWindowOpensAtTheLargestScaleThatFitsWithItsFrame) {
+  const auto window = [](Size whole) {
+    const Size frame = shown_frame(whole, Aspect::Monitor, View::Panel);
+    return Size{frame.w, frame.h + kStripRows};
+  };
+  const Size panel400 = window({640, 400});
+  const Size panel480 = window({640, 480});
+  EXPECT_EQ(panel400, (Size{512, 339}));
+  EXPECT_EQ(panel480, (Size{512, 288}));
+  struct Case {
+    Size screen;
+    int scale400, scale480;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {{1920, 1080}, 3, 3},  // 1536 x 1017 and 1536 x 864
+    {{1366, 768},  2, 2},  // 1536 would be too wide
+    {{1280, 1024}, 2, 2},
+    {{800, 480},   1, 1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const std::string at = std::to_string(c.screen.w) + "x" + std::to_string(c.screen.h);
+    for (const auto& [frame, scale] : {std::pair{panel400, c.scale400}, {panel480, c.scale480}}) {
+      const OpeningScale opening = opening_scale(frame, c.screen, 0);
+      EXPECT_EQ(opening.scale, scale) << at << ", " << frame.h << " rows";
+      EXPECT_FALSE(opening.reduced) << at;
+      // The largest: the next scale up leaves no room for the window manager's frame.
+      const int over = scale + 1;
+      EXPECT_TRUE(frame.w * over + kWindowManagerFrame.w > c.screen.w ||
+                  frame.h * over + kWindowManagerFrame.h > c.screen.h)
+          << at << ": " << over << " fits too";
+    }
+  }
+  // Asked for: taken while it fits, else the largest that fits, which is said.
+  EXPECT_EQ(opening_scale(panel400, {1920, 1080}, 2).scale, 2);
+  EXPECT_EQ(opening_scale(panel400, {1920, 1080}, 3).scale, 3);
+  const OpeningScale too_large = opening_scale(panel400, {1920, 1080}, 4);
+  EXPECT_EQ(too_large.scale, 3);
+  EXPECT_TRUE(too_large.reduced);
+  // A screen too small even at 1 still opens at 1.
+  EXPECT_EQ(opening_scale(panel400, {320, 240}, 0).scale, 1);
 }
 
 // The drawing area keeps the shape it has inside the whole frame on the monitor.

@@ -691,6 +691,68 @@ TEST_F(WindowPaths, TheDefaultViewFillsTheScreenWithTheDrawingArea) {
   }
 }
 
+// Full screen and the kiosk take the whole screen (1920 x 1200) under a window manager and
+// with none, as when xinit starts the program alone on a prop's screen: the window is the
+// screen's size with the drawing area across it, and F11 gives the window back and takes the
+// screen again (a kiosk has no F11).
+class WindowFullScreen : public WindowPaths {
+ public:
+  void fills_the_screen() {
+    struct Case {
+      std::vector<std::string> options;
+      bool toggles;
+    };
+    const Case cases[] = {{{"--fullscreen", "--scale", "1"}, true}, {{"--kiosk"}, false}};
+    const DumpPicture want = testing::run_headless(testing::kPanel480, kWalk).picture;
+    const Frame full{0, 120, 1920, 960};
+    const Frame windowed{0, 0, 512, 256};
+    for (const char* path : kPresentPaths) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(path) + " " + c.options[0]);
+        const auto program = start_on(path, testing::kPanel480, c.options);
+        const Window window = window_of(testing::kPanel480, *program);
+        ASSERT_NE(window, 0u) << program->messages();
+        EXPECT_TRUE(sized(window, 1920, 1200));
+        type(window, kWalkTyped);
+        EXPECT_EQ(settle_on_area(window, want, kWhite, full), 0);
+        if (c.toggles) {
+          type(window, {"F11"});
+          EXPECT_TRUE(sized(window, 512, 256 + kStripRows));
+          EXPECT_EQ(settle_on_area(window, want, kWhite, windowed), 0);
+          type(window, {"F11"});
+          EXPECT_TRUE(sized(window, 1920, 1200));
+          EXPECT_EQ(settle_on_area(window, want, kWhite, full), 0);
+        }
+        display.ask_to_close(window);
+        EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
+      }
+    }
+  }
+
+  // Looks until the window is width x height, or the patience runs out.
+  ::testing::AssertionResult sized(Window window, int width, int height) {
+    WindowImage seen;
+    eventually(
+        [&] {
+          seen = display.grab(window);
+          return seen.width == width && seen.height == height;
+        },
+        kPatience, std::chrono::milliseconds(100));
+    if (seen.width == width && seen.height == height) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window is " << seen.width << " x " << seen.height
+                                         << ", not " << width << " x " << height;
+  }
+};
+
+TEST_F(WindowFullScreen, FillsTheScreenWithNoWindowManager) {
+  fills_the_screen();
+}
+
+TEST_F(WindowFullScreen, FillsTheScreenUnderAWindowManager) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  fills_the_screen();
+}
+
 // What the settings file keeps is the window's: its colour and its size here.
 TEST_F(WindowPaths, TheSettingsFileColoursTheWindow) {
   const testing::TempDir config;
@@ -731,8 +793,8 @@ TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
     display.ask_to_close(window);
     EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
     EXPECT_EQ(program->messages(),
-              "panel480: --scale 3 makes a 1920 x 1536 window, larger than the screen's 1920 x "
-              "1200; using --scale 2\npanel480: presenting through the " +
+              "panel480: --scale 3 makes a 1920 x 1536 window, which does not fit the screen's "
+              "1920 x 1200; using --scale 2\npanel480: presenting through the " +
                   std::string(path) + "\n");
   }
 }
