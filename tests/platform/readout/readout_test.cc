@@ -74,7 +74,7 @@ TEST(ReadingWords, EachChangeAsASentenceAndAsAnEvent) {
        {R"({"tick": 7, "event": "band", "group": 2, "option": 1, "heading": "WEAPON STATUS", "choice": "SAFE", "inverted": false})",
         R"({"tick": 7, "event": "band", "group": 2, "option": 2, "heading": "WEAPON STATUS", "choice": "ARMED", "inverted": true})"}},
       {"a mode taken, the walk on to the weapon", mode_chosen, weapon_next,
-       {"Weapon status."},
+       {"System mode set to SEMI-AUTO.", "Weapon status, options SAFE or ARMED."},
        {R"({"tick": 7, "event": "band", "group": 1, "heading": "SYSTEM MODE", "inverted": false})",
         R"({"tick": 7, "event": "band", "group": 2, "heading": "WEAPON STATUS", "inverted": true})"}},
       {"a burst starts: the R(M) bar is drawn", status("500", "3333", 0, WarningShown::None),
