@@ -26,6 +26,9 @@ dpkg-deb -f "$deb" Package Version Depends
 # cut off, fail the pipe.
 dpkg-deb -c "$deb" | grep '/usr/share/man/man1/panel480\.1\.gz$' >/dev/null ||
   { echo "check-package: no man page in the package: is help2man installed?" >&2; exit 1; }
+# The kiosk's settings folder, open to the unit's user, who is made anew at each start.
+dpkg-deb -c "$deb" | grep -E '^drwxr-xr-x root/root .* \./etc/mp701e/$' >/dev/null ||
+  { echo "check-package: no /etc/mp701e of mode 0755 in the package" >&2; exit 1; }
 # No maintainer scripts: nothing to run at install, and nothing of the package left after a
 # removal (a postrm would keep it in dpkg's rc state until purged).
 scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' || true)

@@ -67,7 +67,7 @@ bool renderer_draws_in_software(SDL_Renderer* renderer) {
 // CPU's few changed pixels: there the tube is worked out on the CPU, as where the renderer
 // cannot draw it. PANEL_TUBE=cpu or renderer decides it anywhere, for the figures and the tests.
 TubeBy tube_by_for(SDL_Renderer* renderer, Look look) {
-  const char* asked = std::getenv("PANEL_TUBE");
+  const char* asked = std::getenv(kTubeEnv.name);
   if (asked != nullptr && std::string_view(asked) == "cpu") return TubeBy::Cpu;
   if (asked != nullptr && std::string_view(asked) == "renderer") return TubeBy::Renderer;
   if (look != Look::Crt) return TubeBy::Renderer;

@@ -585,5 +585,52 @@ TEST(TerminalRun, SignalsStartedIgnoredStayIgnoredAndTheDumpIsWritten) {
   EXPECT_EQ(out.entries(), std::vector<std::string>{"memory.bin"});
 }
 
+// The description asked for on standard output, the terminal the run draws on, waits until
+// the terminal is handed back: written on the alternate screen, it would go with it.
+TEST(TerminalRun, TheDescriptionForTheTerminalIsWrittenOnceItIsHandedBack) {
+  PaneRun run(kPanel480, {"--frontend", "terminal", "--graphics", "braille", "--no-settings",
+                          "--describe", "-"});
+  ASSERT_TRUE(run.shows(""));
+  run.tmux().send_keys({"C-c"});
+  EXPECT_EQ(run.status(), 130);
+  EXPECT_TRUE(run.terminal_as_found("after"));
+  EXPECT_TRUE(eventually([&] {
+    return pane_says(run.tmux(), {R"({"screen": "setup", "unit": null, "bands": [])"});
+  })) << "no description on the shell's screen";
+}
+
+// An output that would go into the terminal the panel is drawn on, by any of its names, is
+// refused before the run: a binary one would send its bytes into the terminal, one written
+// as the run goes would mix with the picture.
+TEST(TerminalRun, AnOutputIntoTheTerminalItselfIsRefused) {
+  struct Case {
+    const char* option;
+    const char* target;  // for the shell: the terminal by one of its names
+    const char* why;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"--screenshot",  "-",         "is binary"},
+    {"--dump-memory", "/dev/tty",  "is binary"},
+    {"--movie",       "\"$(tty)\"", "is binary"},
+    {"--events",      "/dev/tty",  "is written during the run, among the picture"},
+    {"--record",      "\"$(tty)\"", "is written during the run, among the picture"},
+  };
+  // clang-format on
+  const Program shell{kPanel480.name, "sh", kPanel480.height, kPanel480.dump_bytes, false};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.target);
+    PaneRun run(shell,
+                {"-c", "exec " + quoted(kPanel480.path) + " --frontend terminal --no-settings " +
+                           c.option + " " + c.target});
+    EXPECT_EQ(run.status(), 2);
+    EXPECT_TRUE(eventually([&] {
+      return pane_says(run.tmux(),
+                       {std::string(c.option) + " ",
+                        std::string(c.why) + ", and goes to the terminal that draws the panel"});
+    })) << "no refusal on the screen";
+  }
+}
+
 }  // namespace
 }  // namespace panel
