@@ -1,6 +1,7 @@
 // Where the run stands, as a stand-in can tell from outside: from the keys the program has
-// taken and from whether it polls (only the firing loop does). Enough to tell a newcomer
-// which keys the program takes now, with no look into the program itself.
+// taken, from whether it polls (only the firing loop does) and from whether it pauses without
+// looking at the keyboard (only the cool-down does). Enough to tell a newcomer which keys the
+// program takes now, with no look into the program itself.
 #pragma once
 
 #include <cstdint>
