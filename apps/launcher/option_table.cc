@@ -211,7 +211,7 @@ constexpr std::array kOptionTable{
             "256 x 64 characters), symbols (libchafa's, any size), kitty or sixel (an image "
             "scaled to the terminal's cells), text (the panel in characters, read back from "
             "display memory: legible at 80 x 24), lines (a plain sentence for each change, "
-            "for screen readers and logs: no escape sequences)"},
+            "for screen readers and logs: no escape sequences, any output, a pipe too)"},
   OptionRow{.name = "--symbols", .value = "S", .read = read_symbols, .frontends = kOnTerminal,
     .remembered = true, .section = Section::Display,
     .help = "the symbols allowed, in chafa's selectors (default block+braille+space, with "

@@ -29,7 +29,9 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunSta
     return {std::nullopt, no_terminal(opened.failure), opened.failure};
   }
   at_start();
-  const RunEnded ended = run_realtime(*opened.host, options, fb, observers);
+  const RunEnded ended =
+      run_realtime(*opened.host, options, fb,
+                   opened.follows_run ? observers.and_then(opened.follows_run) : observers);
   at_end();  // before the terminal is handed back
   return {ended, {}, {}};
 }

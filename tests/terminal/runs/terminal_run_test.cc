@@ -492,8 +492,15 @@ TEST(TerminalRun, SmallPaneShowsTheSizesAndThePictureComesBackWhenLargeEnough) {
   EXPECT_TRUE(eventually([&] {
     return pane_says(run.tmux(), {"The display needs 256 \u00d7 64 characters;",
                                   "this terminal has 200 \u00d7 50.",
-                                  "Enlarge the window or make the font smaller."});
+                                  "Enlarge the window or make the font smaller,",
+                                  "or run with --graphics text, which fits any terminal."});
   })) << "no message in a pane of 200 x 50";
+  // The keys on the last row, and with them how to quit.
+  EXPECT_TRUE(eventually([&] {
+    const std::vector<std::u32string> lines = run.tmux().lines();
+    return lines.size() >= 50 &&
+           lines[49].find(U"a, b, c or d names the unit; Ctrl+C quits") != std::u32string::npos;
+  })) << "no key line in a pane of 200 x 50";
   run.tmux().send_keys({"d"});  // the run goes on underneath
   ASSERT_TRUE(run.input_read());
   run.tmux().resize(300, 80);
@@ -511,13 +518,14 @@ TEST(TerminalRun, SmallPaneShowsTheSizesAndThePictureComesBackWhenLargeEnough) {
   EXPECT_EQ(run.status(), 130);
 }
 
-// The line below the picture tells the keys the program takes now, and follows the run; a
-// pane with no row to spare shows the picture alone.
+// The line below the picture tells the keys the program takes now and how to quit, and follows
+// the run; a pane with no row to spare shows the picture alone.
 TEST(TerminalRun, TheLineBelowThePictureTellsTheKeysOfTheMoment) {
   PaneRun run(kPanel480, {}, 300, 80);
-  const std::string naming = "a, b, c or d names the unit";
-  const std::string walking = "Enter takes a heading or an option, Space shows the next option";
-  const std::string firing = "Space starts and stops firing";
+  const std::string naming = "a, b, c or d names the unit; Ctrl+C quits";
+  const std::string walking =
+      "Enter takes a heading or an option, Space shows the next option; Ctrl+C quits";
+  const std::string firing = "Space starts and stops firing; Ctrl+C quits";
   EXPECT_TRUE(eventually([&] { return pane_says(run.tmux(), {naming}); })) << "no first hint";
   // Right below the picture's last row (row 8 + 64 of 80), centred.
   const std::vector<std::u32string> lines = run.tmux().lines();

@@ -591,20 +591,26 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
 }
 
 // Through a script's run to the last round, the first hint follows the stage: in the cool-down
-// it names the two keys that end the run, in the strip and in the title.
-TEST_F(WindowStrip, TheHintOfTheCoolDownNamesTheEndKeys) {
-  ChildProcess& program = start(testing::kPanel400, {"--scale", "1", "--keys", "a ENTER*16 SPACE"});
-  const Window window = window_of(testing::kPanel400, program);
+// it says that the Temp bar cools before a key is read, and then names the two keys that end the
+// run, in the strip and in the title. panel480's cool-down lasts some twelve seconds.
+TEST_F(WindowStrip, TheHintOfTheEndSaysTheCoolDownAndThenTheEndKeys) {
+  ChildProcess& program = start(testing::kPanel480, {"--scale", "1", "--keys", "a ENTER*16 SPACE"});
+  const Window window = window_of(testing::kPanel480, program);
   ASSERT_NE(window, 0u) << program.messages();
-  // The panel 512 x 307 at 4:3, the strip's 32 rows under it.
-  const Rect strip{0, 307, 512, 32};
+  // The panel 512 x 256 at 4:3, the strip's 32 rows under it.
+  const Rect strip{0, 256, 512, 32};
   EXPECT_EQ(
       settle_on_strip(window, strip_lines({true, false, ProgramStage::Firing}, ""), strip, 1, 512),
       0);
   // 500 rounds at one a tick, about 28 s.
+  const auto cooling = strip_lines({true, false, ProgramStage::Cooling}, "");
+  EXPECT_EQ(cooling[0], "THE TEMP BAR COOLS DOWN BEFORE ANY KEY IS READ");
+  EXPECT_EQ(settle_on_strip(window, cooling, strip, 1, 512, std::chrono::seconds(90)), 0);
+  const std::string cools = "the Temp bar cools down before any key is read; F1 shows the keys";
+  EXPECT_TRUE(title_ending(window, cools).ends_with(cools)) << title(window);
   const auto ending = strip_lines({true, false, ProgramStage::Ending}, "");
   EXPECT_EQ(ending[0], "ANY TWO KEYS END THE RUN");
-  EXPECT_EQ(settle_on_strip(window, ending, strip, 1, 512, std::chrono::seconds(90)), 0);
+  EXPECT_EQ(settle_on_strip(window, ending, strip, 1, 512, std::chrono::seconds(30)), 0);
   const std::string hint = "any two keys end the run; F1 shows the keys";
   EXPECT_TRUE(title_ending(window, hint).ends_with(hint)) << title(window);
   type(window, {"x", "y"});
