@@ -312,8 +312,9 @@ TEST(SaidRun, EverySentenceOfAWholeRunIsTrueOfTheScreenItWasSaidOver) {
   EXPECT_EQ(lines.back(), "The run is over.");
   // Each group entered once, WEAPON STATUS twice.
   for (const auto& [name, group] : kGroupNames) {
+    const std::string opening = name + ", options ";
     const auto entered = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-      return line.starts_with(name + ", options ");
+      return line.starts_with(opening);
     });
     EXPECT_EQ(entered, group == 1 ? 2 : 1) << name;
   }
