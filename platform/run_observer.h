@@ -28,6 +28,8 @@ class RunObservers {
   RunObservers() = default;
   explicit RunObservers(std::vector<RunObserver*> observers) : observers_(std::move(observers)) {}
 
+  void add(RunObserver* observer) { observers_.push_back(observer); }
+
   void key_taken(std::uint8_t code, std::uint64_t tick) const {
     for (RunObserver* o : observers_) o->key_taken(code, tick);
   }

@@ -93,7 +93,7 @@ TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
   };
   const std::string kept =
       "color, scale, aspect, fullscreen, present, look, view, graphics, symbols, "
-      "screenshot-view, screenshot-aspect";
+      "osc-listen, osc-allow, osc-send, screenshot-view, screenshot-aspect";
   // clang-format off
   const Case cases[] = {
     {"colour = amber",               {}, "1: unknown option 'colour'; did you mean 'color'?"},
