@@ -53,8 +53,9 @@ OscCommand interpret(const OscMessage& message) {
       const KeyScript& keys = std::get<KeyScript>(script);
       if (keys.keys.size() != 1 || keys.trailing_pause != 0 || keys.keys[0].pause_before != 0 ||
           keys.clock_start) {
-        return osc::Refused{"key: '" + text.substr(0, kShownTokenChars) +
-                            "' is not one key; /mp701e/keys plays a script"};
+        return osc::Refused{
+            "key: takes one key, such as ENTER, a or #13; /mp701e/keys plays a "
+            "script"};
       }
       return osc::Key{keys.keys[0].code};
     }

@@ -30,17 +30,19 @@ class LoCodec final : public OscCodec {
     for (int i = 0; i < argc && types != nullptr && types[i] != '\0'; ++i) {
       OscArgument a;
       a.type = types[i];
+      // liblo's arguments point into the datagram, four-byte aligned only: read as bytes.
+      const void* at = argv[i];
       switch (types[i]) {
         case LO_INT32:
-          a.number = argv[i]->i;
+          std::memcpy(&a.number, at, sizeof a.number);
           break;
         case LO_FLOAT:
-          a.real = argv[i]->f;
+          std::memcpy(&a.real, at, sizeof a.real);
           break;
         case LO_STRING:
         case LO_SYMBOL:
           a.type = 's';
-          a.text = &argv[i]->s;
+          a.text = static_cast<const char*>(at);
           break;
         default:
           break;

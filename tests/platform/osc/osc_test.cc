@@ -33,6 +33,8 @@ std::string refusal(const std::string& script) {
 }
 
 TEST(OscCommands, EachAddressTakesItsTypesAndRefusesABadScriptInTheCommandLinesWords) {
+  const std::string kNotOneKey =
+      "refused: key: takes one key, such as ENTER, a or #13; /mp701e/keys plays a script";
   struct Case {
     OscMessage message;
     std::string command;
@@ -42,8 +44,9 @@ TEST(OscCommands, EachAddressTakesItsTypesAndRefusesABadScriptInTheCommandLinesW
     {{"/mp701e/key", {osc_string("ENTER")}},           "key 13"},
     {{"/mp701e/key", {osc_string("a")}},               "key 97"},
     {{"/mp701e/key", {osc_string("#35")}},             "key 35"},
-    {{"/mp701e/key", {osc_string("a b")}},             "refused: key: 'a b' is not one key; /mp701e/keys plays a script"},
-    {{"/mp701e/key", {osc_string("+3")}},              "refused: key: '+3' is not one key; /mp701e/keys plays a script"},
+    {{"/mp701e/key", {osc_string("a b")}},             kNotOneKey},
+    {{"/mp701e/key", {osc_string("+3")}},              kNotOneKey},
+    {{"/mp701e/key", {osc_string("\t")}},              kNotOneKey},
     {{"/mp701e/key", {osc_int(13)}},                   "ignored"},
     {{"/mp701e/key", {}},                              "ignored"},
     {{"/mp701e/keys", {osc_string("a ENTER*3 +2")}},   "keys 4"},
