@@ -148,6 +148,16 @@ TEST(ShowControlTerminal, CuesLeaveThePictureOfTheHeadlessRunAndTheDeskHearsItsE
   EXPECT_EQ(run.heard(), written);
 }
 
+// --start-at opens where a cue would bring the run; the keyboard goes on from there.
+TEST(ShowControlTerminal, StartAtOpensAtTheStateAfterItsScript) {
+  CuedPane run({"--start-at", "b ENTER*3"});
+  if (!run.tools()) GTEST_SKIP() << "no oscsend or oscdump (liblo-tools)";
+  ASSERT_TRUE(run.shows("b ENTER*3"));
+  run.tmux().send_keys({"Space"});
+  ASSERT_TRUE(run.shows("b ENTER*3 SPACE"));
+  EXPECT_EQ(run.end(), 130);
+}
+
 // A sender outside --osc-allow is dropped unread; unknown messages, wrong types, a bad script
 // and a flood leave the run going: it still takes a key, and its outputs are written.
 TEST(ShowControlTerminal, BadMessagesAndStrangersLeaveTheRunGoing) {
