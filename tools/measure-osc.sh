@@ -2,9 +2,9 @@
 # Show control's figures, the window on an X server of its own: a key cue and a cue 10,000 ticks
 # into a run, from the datagram sent to the event the panel sends back once its display memory
 # shows the change (the median of REPEATS, 20 by default); CPU over the whole process (every
-# thread, as wait4 gives it), idle on
-# the set-up screen for 10 s, with OSC listening and without; and how late the ticks of a burst
-# come while an allowed sender floods the panel with 100,000 messages a second, beside no flood.
+# thread, as wait4 gives it), idle on the set-up screen for 10 s, with OSC listening and
+# without; and how far the ticks of a burst stray from a steady tick while an allowed sender
+# floods the panel with up to 100,000 messages a second, beside no flood.
 # Takes about two minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -124,7 +124,8 @@ def burst_lateness(flood):
 import socket, sys, time
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 d = b"/mp701e/flood\\0\\0\\0,i\\0\\0\\0\\0\\0\\1"
-end = time.monotonic() + 30
+begun = time.monotonic()
+end = begun + 17  # the 300 ticks measured, and a little more
 sent = 0
 while time.monotonic() < end:
     start = time.monotonic()
@@ -132,21 +133,23 @@ while time.monotonic() < end:
         s.sendto(d, ("127.0.0.1", %d))
     sent += 1000
     time.sleep(max(0, 0.01 - (time.monotonic() - start)))
-""" % panel.port])
+print("%d" % (sent / (time.monotonic() - begun)))
+""" % panel.port], stdout=subprocess.PIPE, text=True)
     seen = []
     panel.desk.settimeout(10)
     while len(seen) < 300:
         d = panel.desk.recv(65536)
         if address_of(d) == "/mp701e/rounds":
             seen.append((int_argument(d), time.monotonic()))
-    if flooding:
-        flooding.terminate()
+    rate = int(flooding.communicate()[0]) if flooding else 0
     panel.cpu()
     first_rounds, first_at = seen[0]
     tick = 65536 / 1193182
     late = [at - (first_at + (first_rounds - rounds) * tick) for rounds, at in seen]
-    return max(late) - min(late)
+    return max(late) - min(late), rate
 
-print("spread of the burst's ticks, no flood: %.1f ms" % (burst_lateness(False) * 1e3))
-print("spread of the burst's ticks, 100,000 messages a second: %.1f ms" % (burst_lateness(True) * 1e3))
+print("spread of the burst's ticks as the desk hears them, no flood: %.1f ms"
+      % (burst_lateness(False)[0] * 1e3))
+spread, rate = burst_lateness(True)
+print("the same, flooded with %d messages a second: %.1f ms" % (rate, spread * 1e3))
 PY

@@ -47,10 +47,14 @@ class CuedPane {
                                   "--dump-memory", dir_.file("memory")};
     args.insert(args.end(), more.begin(), more.end());
     for (const std::string& a : args) command += " " + quoted(a);
-    std::ofstream(dir_.file("run.sh")) << "unset LANG LANGUAGE LC_ALL LC_CTYPE DISPLAY\n"
-                                       << command << " 2> " << quoted(dir_.file("err")) << "\n"
-                                       << "echo $? > " << quoted(dir_.file("status")) << "\n"
-                                       << "exec sleep 600\n";
+    std::ofstream(dir_.file("run.sh"))
+        << "unset LANG LANGUAGE LC_ALL LC_CTYPE DISPLAY\n"
+        << command << " 2> " << quoted(dir_.file("err"))
+        << "\n"
+        // Whole once it is there: written aside, then moved.
+        << "echo $? > " << quoted(dir_.file("status.part")) << " && mv "
+        << quoted(dir_.file("status.part")) << " " << quoted(dir_.file("status")) << "\n"
+        << "exec sleep 600\n";
     tmux_.emplace(dir_.file("tmux.socket"), 300, 80,
                   std::vector<std::string>{"sh", dir_.file("run.sh")});
   }
