@@ -13,8 +13,8 @@
 #   cross    packages for arm64 and armhf (make package ARCH=...) and their tests under
 #            emulation: Debian's cross compilers, the target's libraries as multiarch
 #            packages, qemu-user-static
-#   ci       .ci/run: clang 14, clang-tidy, clang-format, libc++ 13, the package checks, and
-#            the cross layer
+#   ci       .ci/run: clang 14, clang-tidy, clang-format, libc++ 13, the package checks (with
+#            systemd-analyze), and the cross layer
 # tools/install-deps.sh [LAYER]   (run when none is named)
 # A package marked optional that the archive does not hold is left out with a word; the stage
 # that uses it says it is skipped.
@@ -51,7 +51,8 @@ for arch in "${foreign_arches[@]}"; do
 done
 # A Node.js of the machine's own (with its npm) serves the page's tests as well as Debian's.
 test_unless_npm=('nodejs?' 'npm?')
-ci=(clang-14 clang-tidy-14 clang-format-14 libc++-13-dev libc++abi-13-dev
+# systemd holds systemd-analyze, which checks the kiosk's unit from its file alone.
+ci=(clang-14 clang-tidy-14 clang-format-14 libc++-13-dev libc++abi-13-dev systemd
   'lintian?' 'desktop-file-utils?' 'appstream?' 'man-db?')
 
 packages=("${run[@]}")

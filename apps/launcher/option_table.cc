@@ -39,7 +39,7 @@ template <const auto& names, auto... path>
 Refusal named(Given& given, std::string_view name, std::string_view value) {
   const auto found = value_named(names, value);
   if (!found) {
-    return std::string(name) + ": '" + std::string(value) + "' is not one of " + names_of(names);
+    return std::string(name) + ": " + quoted_given(value) + " is not one of " + names_of(names);
   }
   field<path...>(given.options.run) = *found;
   return std::nullopt;
@@ -50,7 +50,7 @@ template <auto largest, auto... path>
 Refusal whole_number(Given& given, std::string_view name, std::string_view value) {
   const Decimal number = parse_decimal(value, largest);
   if (number.status != Decimal::Ok || number.value == 0) {
-    return std::string(name) + ": '" + std::string(value) + "' is not a whole number from 1 to " +
+    return std::string(name) + ": " + quoted_given(value) + " is not a whole number from 1 to " +
            std::to_string(largest);
   }
   auto& into = field<path...>(given.options.run);
@@ -105,8 +105,8 @@ Refusal noted(Given&, std::string_view, std::string_view) {
 Refusal read_frontend(Given& given, std::string_view, std::string_view value) {
   const std::optional<Frontend> found = value_named(kFrontendNames, value);
   if (!found) {
-    return "unknown frontend '" + std::string(value) +
-           "'; the frontends are: " + names_of(kFrontendNames);
+    return "unknown frontend " + quoted_given(value) +
+           "; the frontends are: " + names_of(kFrontendNames);
   }
   given.options.run.frontend = *found;
   given.options.run.frontend_given = true;
@@ -123,7 +123,11 @@ Refusal read_kiosk(Given& given, std::string_view, std::string_view) {
 
 Refusal read_symbols(Given& given, std::string_view name, std::string_view value) {
   if (value.empty()) return std::string(name) + " needs chafa's selectors, such as block+braille";
-  given.options.run.terminal.symbols = std::string(value);
+  TerminalOptions& terminal = given.options.run.terminal;
+  terminal.symbols = std::string(value);
+  // libchafa reads them, before the run: a mistake is said where it was made.
+  terminal.symbols_given =
+      given.line.empty() ? std::string(name) : given.line + ": " + std::string(name);
   return std::nullopt;
 }
 
@@ -165,7 +169,7 @@ Refusal osc_address(Given& given, std::string_view name, std::string_view value)
 Refusal read_clock_start(Given& given, std::string_view name, std::string_view value) {
   const Decimal ticks = parse_decimal(value, 0xFFFF);
   if (ticks.status != Decimal::Ok) {
-    return std::string(name) + ": '" + std::string(value) + "' is not a tick count from 0 to 65535";
+    return std::string(name) + ": " + quoted_given(value) + " is not a tick count from 0 to 65535";
   }
   given.options.run.clock_start = static_cast<std::uint16_t>(ticks.value);
   return std::nullopt;
@@ -233,7 +237,7 @@ constexpr std::array kOptionTable{
             "256 x 64 characters), symbols (libchafa's, any size), kitty or sixel (an image "
             "scaled to the terminal's cells), text (the panel in characters, read back from "
             "display memory: legible at 80 x 24), lines (a plain sentence for each change, "
-            "for screen readers and logs: no escape sequences)"},
+            "for screen readers and logs: no escape sequences, any output, a pipe too)"},
   OptionRow{.name = "--symbols", .value = "S", .read = read_symbols, .frontends = kOnTerminal,
     .remembered = true, .section = Section::Display,
     .help = "the symbols allowed, in chafa's selectors (default block+braille+space, with "
@@ -423,6 +427,17 @@ std::optional<std::string_view> nearest_option(std::string_view typed, bool reme
   }
   if (best_distance > std::max<std::size_t>(1, letters.size() / 3)) return std::nullopt;
   return best;
+}
+
+std::string quoted_given(std::string_view given) {
+  // Characters, not bytes: a UTF-8 sequence is never cut.
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < given.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(given[at]);
+    if ((byte & 0xC0U) == 0x80U) continue;
+    if (characters++ == kQuotedLength) return "'" + std::string(given.substr(0, at)) + "...'";
+  }
+  return "'" + std::string(given) + "'";
 }
 
 std::string with_limits(std::string_view help) {

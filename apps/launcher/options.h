@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "apps/launcher/frontend_choice.h"
 #include "platform/display_choices.h"
@@ -39,6 +40,9 @@ struct DisplayOptions {
 struct TerminalOptions {
   Graphics graphics = Graphics::Auto;
   std::optional<std::string> symbols;  // --symbols, chafa's selectors, read by the terminal
+  // Where they were given, as a mistake in them is said: "--symbols", or the settings file's
+  // "PATH:LINE: symbols".
+  std::string symbols_given = "--symbols";
 };
 
 struct RunOptions {
@@ -67,6 +71,7 @@ enum class Request : std::uint8_t { Run, Help, Version, GraphicsInfo };
 struct LaunchOptions {
   Request request = Request::Run;
   RunOptions run;
+  std::vector<std::string> notices;  // said once before the run, which goes on
 };
 
 struct OptionError {
@@ -79,6 +84,9 @@ struct SettingsFile {
   std::string path;  // as the messages name it
   std::string text;
   std::string failure;  // empty when it was read
+  // Said once, the run going on without the file: it cannot be looked for (a folder on its
+  // way that this user may not search, another user's home), so there is none to read.
+  std::string notice = {};
 };
 // Gives the settings file, or none when there is none.
 using ReadSettings = std::function<std::optional<SettingsFile>()>;

@@ -67,7 +67,7 @@ bool renderer_draws_in_software(SDL_Renderer* renderer) {
 // CPU's few changed pixels: there the tube is worked out on the CPU, as where the renderer
 // cannot draw it. PANEL_TUBE=cpu or renderer decides it anywhere, for the figures and the tests.
 TubeBy tube_by_for(SDL_Renderer* renderer, Look look) {
-  const char* asked = std::getenv("PANEL_TUBE");
+  const char* asked = std::getenv(kTubeEnv.name);
   if (asked != nullptr && std::string_view(asked) == "cpu") return TubeBy::Cpu;
   if (asked != nullptr && std::string_view(asked) == "renderer") return TubeBy::Renderer;
   if (look != Look::Crt) return TubeBy::Renderer;
@@ -151,11 +151,14 @@ std::string WindowHost::create() {
   // watched the first one (a window manager, a test) must only ever see the last.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  windowed_ = {frame.w * scale, frame.h * scale};
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             frame.w * scale, frame.h * scale, flags);
+                             windowed_.w, windowed_.h, flags);
   if (window_ == nullptr) return sdl_failure("the window cannot be opened");
   std::string failure = start_presenter();
   if (!failure.empty()) return failure;
+  // On the last X window, before it is shown.
+  if (settings_.fullscreen) place_unmanaged_x_window(window_, true, windowed_.w, windowed_.h);
   show_title();
   set_icon();
   SDL_ShowWindow(window_);
@@ -243,6 +246,7 @@ WindowHost::~WindowHost() {
 void WindowHost::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  place_unmanaged_x_window(window_, !full, windowed_.w, windowed_.h);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   picture_->show_whole();
 }

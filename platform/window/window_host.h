@@ -64,6 +64,7 @@ class WindowHost final : public RealtimeHost {
   WindowSettings settings_;
 
   SDL_Window* window_ = nullptr;
+  Size windowed_{};  // the window's size out of full screen
   std::unique_ptr<Presenter> presenter_;
   std::optional<PictureLoop> picture_;  // of what the presenter shows, once there is one
   HostClock::time_point last_pump_{};

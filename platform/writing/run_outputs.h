@@ -55,10 +55,11 @@ struct RunToWrite {
 };
 
 // Why outputs cannot be written as asked, before anything is opened: two of them that are one
-// file, whatever their spelling, or events sent to the standard output that the terminal draws
-// on (terminal_draws_on_standard_output); nothing when they can.
+// file, whatever their spelling, or in a terminal run (terminal_run) one that would go to the
+// terminal the panel is drawn on (see goes_to_the_terminal), but the description, which waits for
+// the terminal to be handed back; nothing when they can.
 std::optional<std::string> outputs_refused(const Outputs& outputs, const Recording& recording,
-                                           bool terminal_draws_on_standard_output);
+                                           bool terminal_run);
 
 class RunOutputs {
  public:
@@ -71,16 +72,26 @@ class RunOutputs {
   // Those that follow the run, to be told of it by the stand-in that serves it.
   const RunObservers& observers() const;
 
-  // Once the run has ended: writes what is written at the end and puts the movie in place.
+  // The run has started: from here the outputs may replace what was at their paths (the
+  // recording forced over a file, the events), and not before, so that a run refused on its
+  // way to the screen leaves every file as it was.
+  void start();
+  bool started() const;
+
+  // Once the run has ended: puts the movie in place and writes what is written at the end.
   // The signals that would end the program are held from here until this is dropped, so that
-  // the outputs are in place and reported first (see EndingSignalsHeld). Once: a second call,
-  // as the display goes away while the window closes, does nothing.
-  void write_at_end();
-  // For a run that never started: the recording it would have made is taken away again.
+  // the outputs are in place and reported first (see EndingSignalsHeld). Each output once: a
+  // second call, as the display goes away while the window closes, writes nothing again.
+  // While terminal_held, a description for that terminal waits, for a call once it is handed
+  // back: written on its alternate screen, it would go with it.
+  void write_at_end(bool terminal_held = false);
+  // For a run that never started: what the recording and the events made is taken away again,
+  // and what was at their paths is left as it was.
   void discard();
 
   // After write_at_end: one message for each output that could not be written, in the order
-  // the outputs come, then the movie's, the recording's and the events'.
+  // the outputs come, then the movie's, the recording's and the events' (and a description
+  // that waited for the terminal, last).
   const std::vector<std::string>& failures() const;
   // What the user is told beside the failures: the movie stopped at its most frames.
   std::vector<std::string> notices() const;

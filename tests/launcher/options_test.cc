@@ -123,9 +123,29 @@ std::string bad_clock(const std::string& value) {
   return "--clock-start: '" + value + "' is not a tick count from 0 to 65535";
 }
 
+// A paste gone wrong: forty characters, quoted as their first 32.
+const std::string kLong(40, 'x');
+const std::string kLongOption = "--" + kLong;
+const std::string kLongAccents = [] {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "\u00e9";
+  return text;
+}();
+const std::string kCut(32, 'x');
+
 TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
+  std::string accents_cut;
+  for (int i = 0; i < 32; ++i) accents_cut += "\u00e9";
   // clang-format off
   const BadCommand cases[] = {
+    {{"--color", kLong},  "--color: '" + kCut + "...' is not one of white, green, amber", false},
+    {{"--color", kLongAccents},
+      "--color: '" + accents_cut + "...' is not one of white, green, amber", false},
+    {{kLongOption},       "unknown option '--" + kCut.substr(2) + "...'", false},
+    {{"--frontend", kLong}, "unknown frontend '" + kCut + "...'; the frontends are: window, "
+      "terminal, headless", false},
+    {{"--scale", kLong},  "--scale: '" + kCut + "...' is not a whole number from 1 to 16", false},
+    {{kLong},             "unexpected argument '" + kCut + "...'", false},
     {{"--frontend", "tty"},
       "unknown frontend 'tty'; the frontends are: window, terminal, headless", false},
     {{"--frontend", ""},

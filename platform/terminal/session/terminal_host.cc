@@ -21,11 +21,11 @@ TerminalHost::TerminalHost(TerminalPort& terminal, const ScreenView& screen,
       early_input_(std::move(early_input)),
       late_answers_(std::move(late_answers)) {
   canvas_->aim(terminal_);
-  canvas_->show_line(stage_keys(ProgramStage::NamingUnit));
+  canvas_->stage_changed(ProgramStage::NamingUnit);
 }
 
 void TerminalHost::stage_changed(ProgramStage stage) {
-  canvas_->show_line(stage_keys(stage));
+  canvas_->stage_changed(stage);
 }
 
 void TerminalHost::decode(const TypedRun& run) {
@@ -77,6 +77,12 @@ void TerminalHost::poll_input(TypeAhead& keys) {
 void TerminalHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
   if (decoder_.pending()) deadline = std::min(deadline, escape_deadline_);
   if (deadline == HostClock::time_point::max()) {
+    if (!terminal_.has_keyboard()) {
+      // A key is waited for with the script played out and no keyboard to type it: the input
+      // is over, as when a headless run's script is. A signal that came first still counts.
+      read_keys(keys);
+      throw RunEnded{false, kExitDone};
+    }
     terminal_.wait(std::nullopt);
   } else {
     terminal_.wait(deadline - now());

@@ -30,6 +30,9 @@ class TerminalPort {
   virtual void write_frame(std::string_view bytes) = 0;
   // Appends what the keyboard has sent, without waiting; false once the terminal has hung up.
   virtual bool read_input(std::string& bytes) = 0;
+  // Whether there is a keyboard at all: the lines may write to a pipe or a file with standard
+  // input no terminal either, and then take keys from the script alone.
+  virtual bool has_keyboard() const { return true; }
   // Sleeps until input arrives, the screen must be drawn anew, or timeout has passed; with no
   // timeout, for as long as it takes.
   virtual void wait(std::optional<HostClock::duration> timeout) = 0;

@@ -225,9 +225,11 @@ TEST(StageGuess, FollowsTheRunFromTheKeysAndThePolls) {
     {'k', 'a', S::Walking},     // a letter in the walk is just ignored
     {'p', 0,   S::Firing},
     {'p', 0,   S::Firing},
-    {'w', 0,   S::Ending},     // the cool-down after the last round
-    {'r', 0,   S::Ending},
+    {'w', 0,   S::Cooling},    // the cool-down after the last round
+    {'w', 0,   S::Cooling},
+    {'r', 0,   S::Ending},     // the first read after it
     {'k', 'x', S::Ending},
+    {'w', 0,   S::Ending},     // no pause after it cools it again
     {'r', 0,   S::Ending},
   };
   // clang-format on
@@ -266,10 +268,12 @@ TEST(RealtimeServices, TellsTheHostEachNewStageOnce) {
   host.advance(milliseconds{10});
   EXPECT_EQ(pc.poll_key(), 32);
   EXPECT_EQ(pc.poll_key(), 0);
-  pc.delay_pause();  // the cool-down: the end keys are what the program takes next
-  EXPECT_EQ(host.told.back(), S::Ending);
-  EXPECT_EQ(pc.read_key_wait(), 'y');
-  EXPECT_EQ(host.told, (std::vector<S>{S::NamingUnit, S::Walking, S::Firing, S::Ending}));
+  pc.delay_pause();  // the cool-down: keys typed now wait for it
+  pc.delay_pause();
+  EXPECT_EQ(host.told.back(), S::Cooling);
+  EXPECT_EQ(pc.read_key_wait(), 'y');  // the first read ends it
+  EXPECT_EQ(host.told,
+            (std::vector<S>{S::NamingUnit, S::Walking, S::Firing, S::Cooling, S::Ending}));
 }
 
 // The pause between two runs: the picture goes up, the clock moves on, typed keys are lost.
