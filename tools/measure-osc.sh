@@ -133,7 +133,7 @@ while time.monotonic() < end:
         s.sendto(d, ("127.0.0.1", %d))
     sent += 1000
     time.sleep(max(0, 0.01 - (time.monotonic() - start)))
-print("%d" % (sent / (time.monotonic() - begun)))
+print(int(sent / (time.monotonic() - begun)))
 """ % panel.port], stdout=subprocess.PIPE, text=True)
     seen = []
     panel.desk.settimeout(10)
