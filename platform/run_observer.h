@@ -34,6 +34,8 @@ class RunObservers {
     return RunObservers(std::move(all));
   }
 
+  void add(RunObserver* observer) { observers_.push_back(observer); }
+
   void key_taken(std::uint8_t code, std::uint64_t tick) const {
     for (RunObserver* o : observers_) o->key_taken(code, tick);
   }

@@ -24,6 +24,8 @@
 #include "display/display_variant.h"
 #include "platform/environment.h"
 #include "platform/exit_status.h"
+#include "platform/osc/osc_codec.h"
+#include "platform/osc/show_control.h"
 #include "platform/realtime/tick_clock.h"
 #include "platform/terminal/canvases/chafa_face.h"
 #include "platform/terminal/terminal_opening.h"
@@ -87,9 +89,22 @@ std::optional<std::string> resolve_keys(RunOptions& options) {
   return std::nullopt;
 }
 
+// Show control, when asked for: liblo's module opened, the socket and its thread.
+std::variant<std::unique_ptr<ShowControl>, std::string> open_show_control(const OscOptions& osc,
+                                                                          Framebuffer& fb) {
+  OscCodecOpening codec = open_osc_codec();
+  if (!codec.codec) return "show control: " + codec.failure;
+  return ShowControl::open(osc, std::move(codec.codec), std::make_unique<LiveReading>(fb));
+}
+
 // The run on its frontend; nothing when it never started, which is said here.
-std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb, RunOutputs& outputs) {
-  const RunObservers& observers = outputs.observers();
+std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb, RunOutputs& outputs,
+                                        ShowControl* show_control) {
+  RunObservers observers = outputs.observers();
+  if (show_control != nullptr) {
+    observers.add(show_control);
+    options.cues = show_control;
+  }
   if (options.frontend == Frontend::Headless) {
     outputs.start();
     return run_headless(std::move(options.keys), *options.clock_start, fb, observers);
@@ -160,10 +175,20 @@ int run(RunOptions options) {
   if (const auto* error = std::get_if<std::string>(&opened)) return refuse(*error, false);
   RunOutputs& outputs = std::get<RunOutputs>(opened);
 
+  std::unique_ptr<ShowControl> show_control;
+  if (options.osc.wanted()) {
+    auto opened_control = open_show_control(options.osc, *fb);
+    if (auto* error = std::get_if<std::string>(&opened_control)) {
+      outputs.discard();
+      return refuse(*error, false);
+    }
+    show_control = std::move(std::get<std::unique_ptr<ShowControl>>(opened_control));
+  }
+
   std::optional<RunEnded> ended;
   bool ran_out = false;
   try {
-    ended = run_on_frontend(options, *fb, outputs);
+    ended = run_on_frontend(options, *fb, outputs, show_control.get());
     if (!ended) {
       outputs.discard();
       return kExitNothingRan;

@@ -140,6 +140,32 @@ Refusal read_keys(Given& given, std::string_view name, std::string_view value) {
   return std::nullopt;
 }
 
+Refusal read_start_at(Given& given, std::string_view name, std::string_view value) {
+  auto parsed = parse_key_script(value);
+  if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
+    return std::string(name) + ": " + describe(*error);
+  }
+  given.options.run.start_at = std::move(std::get<KeyScript>(parsed));
+  return std::nullopt;
+}
+
+// An address of show control, read by parse into the field of OscOptions.
+template <auto parse, auto field>
+Refusal osc_address(Given& given, std::string_view name, std::string_view value) {
+  auto parsed = parse(value);
+  if (const auto* error = std::get_if<std::string>(&parsed)) {
+    return std::string(name) + ": " + *error;
+  }
+  auto& into = given.options.run.osc.*field;
+  using Value = std::remove_cvref_t<decltype(std::get<0>(parsed))>;
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(into)>, std::vector<Value>>) {
+    into.push_back(std::get<0>(parsed));
+  } else {
+    into = std::get<0>(parsed);
+  }
+  return std::nullopt;
+}
+
 Refusal read_clock_start(Given& given, std::string_view name, std::string_view value) {
   const Decimal ticks = parse_decimal(value, 0xFFFF);
   if (ticks.status != Decimal::Ok) {
@@ -236,6 +262,29 @@ constexpr std::array kOptionTable{
     .excludes = {"--record", "--movie"}, .exclusion = kSingleRun,
     .help = "when the program exits, start it again after a pause, in the same window or "
             "terminal, until the user ends it (with --demo: an attract mode)"},
+  OptionRow{.name = "--start-at", .value = "SCRIPT", .read = read_start_at,
+    .frontends = kOnScreens, .elsewhere = "needs a screen: a headless run plays its --keys",
+    .excludes = {"--record", "--movie"}, .exclusion = kSingleRun,
+    .help = "open at the state after SCRIPT at once, played on the virtual clock as a headless "
+            "run plays it; the real clock, the --keys and the keyboard go on from there (each "
+            "run of a --loop starts there)"},
+  OptionRow{.name = "--osc-listen", .value = "[ADDRESS:]PORT",
+    .read = osc_address<parse_listen, &OscOptions::listen>,
+    .frontends = kOnScreens, .elsewhere = "needs a screen: a headless run takes no cues",
+    .excludes = {"--record", "--movie"}, .exclusion = kSingleRun, .remembered = true,
+    .help = "take show control's OSC messages on UDP PORT, on 127.0.0.1 unless an ADDRESS of "
+            "this machine is named (see docs/show-control.md)"},
+  OptionRow{.name = "--osc-allow", .value = "ADDRESS[/BITS]",
+    .read = osc_address<parse_allow, &OscOptions::allow>, .frontends = kOnScreens,
+    .needs = "--osc-listen", .remembered = true, .repeatable = true,
+    .help = "take messages from these senders only, e.g. 192.168.1.0/24 (repeatable; default: "
+            "this machine, and the subnet of an --osc-listen ADDRESS); others are dropped "
+            "unread"},
+  OptionRow{.name = "--osc-send", .value = "HOST:PORT",
+    .read = osc_address<parse_send, &OscOptions::send>, .frontends = kOnScreens,
+    .elsewhere = "needs a screen", .remembered = true, .repeatable = true,
+    .help = "send the events --events writes as OSC messages to HOST:PORT, and a heartbeat "
+            "every second (repeatable)"},
   OptionRow{.name = "--clock-start", .value = "N", .read = read_clock_start,
     .help = "the tick count at the start, 0 to 65535 (default: 0 headless, else the ticks "
             "since midnight, as the PC counted them)"},

@@ -64,6 +64,7 @@ struct OptionRow {
   std::string_view exclusion = {};
   std::string_view needs = {};  // an option it goes with
   bool remembered = false;      // may stand in the settings file
+  bool repeatable = false;      // each time given adds to the values
   Section section = Section::Run;
   // For --help, wrapped there. {largest scale} and the like stand for the limits of
   // exit_status.h (see with_limits).

@@ -97,7 +97,8 @@ std::optional<OptionError> read_args(Given& given, std::span<const std::string_v
       }
       return OptionError{std::move(message)};
     }
-    if (given.has(row->name)) return OptionError{std::string(row->name) + " is given twice"};
+    if (!row->repeatable && given.has(row->name))
+      return OptionError{std::string(row->name) + " is given twice"};
     given.rows.push_back(row);
 
     std::string_view value;

@@ -14,9 +14,12 @@
 #include "apps/launcher/frontend_choice.h"
 #include "platform/display_choices.h"
 #include "platform/key_script/key_script.h"
+#include "platform/osc/osc_addresses.h"
 #include "platform/writing/run_outputs.h"
 
 namespace panel {
+
+class CueSource;
 
 struct DisplayOptions {
   Phosphor phosphor = Phosphor::White;  // of the monitor the picture is shown on
@@ -55,8 +58,12 @@ struct RunOptions {
   TerminalOptions terminal;
   Outputs outputs;
   Recording recording;
-  bool demo = false;  // the built-in demo is the key script
-  bool loop = false;  // the program starts again each time it exits, until the user ends it
+  // --start-at: each run opens at the state after this script, as a cue brings it there.
+  KeyScript start_at;
+  OscOptions osc;             // show control
+  CueSource* cues = nullptr;  // show control's, once the launcher has opened it
+  bool demo = false;          // the built-in demo is the key script
+  bool loop = false;          // the program starts again each time it exits, until the user ends it
 };
 
 enum class Request : std::uint8_t { Run, Help, Version, GraphicsInfo };

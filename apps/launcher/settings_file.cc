@@ -56,7 +56,8 @@ Refusal read_line(Given& given, std::vector<const OptionRow*>& seen, std::string
   if (!row->remembered) {
     return shown + " is for the command line; the settings file keeps " + remembered_names();
   }
-  if (std::find(seen.begin(), seen.end(), row) != seen.end()) return shown + " is given twice";
+  if (!row->repeatable && std::find(seen.begin(), seen.end(), row) != seen.end())
+    return shown + " is given twice";
   seen.push_back(row);
   const bool takes_value = !row->value.empty();
   if (!takes_value && has_value) return shown + " takes no value: the name alone sets it";

@@ -384,6 +384,14 @@ void WindowHost::pump(TypeAhead& keys) {
   while (SDL_PollEvent(&event) != 0) handle(event, keys);
 }
 
+std::function<void()> WindowHost::waker() {
+  return [] {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+  };
+}
+
 void WindowHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
   check_interrupt();
   const HostClock::time_point at = now();

@@ -36,6 +36,8 @@ class WindowHost final : public RealtimeHost {
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
   void stage_changed(ProgramStage stage) override;
+  // An event of the program's own in SDL's queue, which SDL lets any thread push.
+  std::function<void()> waker() override;
 
  private:
   WindowHost(const ScreenView& view, const WindowSettings& settings);

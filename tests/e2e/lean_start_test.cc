@@ -60,7 +60,7 @@ TEST(LeanStart, HeadlessRunsAndHelpLoadNoGraphicsLibrary) {
     for (const std::string& file : files) {
       EXPECT_FALSE(is_graphics(file)) << file;
       EXPECT_EQ(file.find("libgif"), std::string::npos) << file;
-      for (const char* terminal : {"chafa", "glib", "pcre2"}) {
+      for (const char* terminal : {"chafa", "glib", "pcre2", "liblo", "panel_osc"}) {
         EXPECT_EQ(file.find(terminal), std::string::npos) << file;
       }
       png = png || file.find("libpng") != std::string::npos;

@@ -89,6 +89,22 @@ TEST(SettingsFile, KeepsItsOptionsUnderTheCommandLine) {
   }
 }
 
+// The kiosk unit's show control: a desk to listen to, the LAN it sits on, two desks to tell;
+// the command line adds a desk of its own.
+TEST(SettingsFile, KeepsShowControlWithItsRepeatedLines) {
+  const auto parsed =
+      parse_options(Args{"--osc-send", "127.0.0.1:9"}, kOnSession,
+                    settings_of("osc-listen = 192.168.1.20:53000\nosc-allow = 192.168.1.0/24\n"
+                                "osc-send = 192.168.1.30:53001\nosc-send = 192.168.1.31:53001\n"));
+  ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+      << std::get<OptionError>(parsed).message;
+  const OscOptions& osc = std::get<LaunchOptions>(parsed).run.osc;
+  EXPECT_EQ(osc.listen, (OscEndpoint{"192.168.1.20", 53000}));
+  EXPECT_EQ(osc.allow, (std::vector<OscSubnet>{{0xC0A80100U, 24}}));
+  EXPECT_EQ(osc.send, (std::vector<OscEndpoint>{
+                          {"192.168.1.30", 53001}, {"192.168.1.31", 53001}, {"127.0.0.1", 9}}));
+}
+
 TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
   struct Case {
     std::string text;
@@ -97,7 +113,7 @@ TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
   };
   const std::string kept =
       "color, scale, aspect, fullscreen, present, look, view, graphics, symbols, "
-      "screenshot-view, screenshot-aspect";
+      "osc-listen, osc-allow, osc-send, screenshot-view, screenshot-aspect";
   // clang-format off
   const Case cases[] = {
     {"colour = amber",               {}, "1: unknown option 'colour'; did you mean 'color'?"},

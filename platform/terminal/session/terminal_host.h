@@ -37,6 +37,7 @@ class TerminalHost : public RealtimeHost {
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
   // The keys of the stage go on the line below the picture, where the terminal has one.
   void stage_changed(ProgramStage stage) override;
+  std::function<void()> waker() override { return terminal_.waker(); }
 
  private:
   void read_keys(TypeAhead& keys);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ class TerminalPort {
   // The status the run ends with, once a signal has asked it to end (Ctrl+C from outside,
   // SIGTERM, a hang-up).
   virtual std::optional<std::uint8_t> ended() const { return std::nullopt; }
+  // A call, safe from any thread, that ends the current wait early.
+  virtual std::function<void()> waker() { return {}; }
 };
 
 inline constexpr std::size_t kFarewellBytes = 64;

@@ -314,6 +314,13 @@ void TerminalSession::wait(std::optional<HostClock::duration> timeout) {
   ::ppoll(fds.data(), fds.size(), limit, nullptr);
 }
 
+std::function<void()> TerminalSession::waker() {
+  return [] {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(g_terminal.wake_write, &byte, 1);
+  };
+}
+
 std::optional<std::uint8_t> TerminalSession::ended() const {
   if (g_terminal.ending == 0) return std::nullopt;
   return static_cast<std::uint8_t>(g_terminal.ending);

@@ -35,6 +35,8 @@ class TerminalSession final : public TerminalPort {
   void suspend() override;
   void set_farewell(std::string_view bytes) override;
   std::optional<std::uint8_t> ended() const override;
+  // A byte down the pipe the signal handlers wake the wait through.
+  std::function<void()> waker() override;
 
  private:
   TerminalSession() = default;
