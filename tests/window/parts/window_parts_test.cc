@@ -452,6 +452,9 @@ TEST(WindowTitle, TellsTheKeysOfTheStageItIsAt) {
     {{true, false, S::NamingUnit}, "a, b, c or d names the unit; F1 shows the keys"},
     {{true, false, S::Walking}, "Space shows the next option; F1 shows the keys"},
     {{false, false, S::Firing}, "\xE2\x80\x94 MP 701-E"},
+    // After the last round no key is read until the bar has cooled: the hint says so.
+    {{true, false, S::Cooling}, "the Temp bar cools down before any key is read; "
+                                    "F1 shows the keys"},
     {{false, true, S::Ending},  "any two keys end the run; F11 full screen, F12 screenshot, "
                                     "Ctrl+Alt+Q quits, F1 hides this"},
   };
