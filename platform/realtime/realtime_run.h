@@ -39,7 +39,7 @@ struct RealtimeRun {
 
 // The program on the real clock through host until it exits or the user ends it (with loop,
 // until the user ends it); how it ended.
-RunEnded run_realtime(RealtimeHost& host, RealtimeRun run,
+RunEnded run_realtime(RealtimeHost& host, const RealtimeRun& run,
                       const std::function<void(PcServices&)>& program);
 
 }  // namespace panel

@@ -37,9 +37,7 @@ std::unique_ptr<TerminalCanvas> make_canvas(Graphics graphics, const ScreenView&
         return std::make_unique<TextCanvas>(*settings.reading, settings.phosphor);
       }
       break;
-    case Graphics::Lines:
-      // Made by open_terminal, which hands it on to follow the run as well.
-      break;
+    case Graphics::Lines:  // made by open_terminal, which hands it on to follow the run as well
     case Graphics::Auto:
     case Graphics::Braille:
       break;
