@@ -21,8 +21,6 @@ class Presenter : public ScreenOutput {
   virtual void show_strip(StripBitmap strip) = 0;
   // For the figures and the tests: "gpu" or "surface".
   virtual std::string_view name() const = 0;
-  // And where the tube's look is worked out: "on the CPU", "by the renderer"; "" when flat.
-  virtual std::string_view tube() const = 0;
 };
 
 }  // namespace panel

@@ -63,17 +63,6 @@ bool renderer_draws_in_software(SDL_Renderer* renderer) {
   return false;
 }
 
-// Where GL is drawn by the CPU, the renderer's passes over whole textures cost more than the
-// CPU's few changed pixels: there the tube is worked out on the CPU, as where the renderer
-// cannot draw it. PANEL_TUBE=cpu or renderer decides it anywhere, for the figures and the tests.
-TubeBy tube_by_for(SDL_Renderer* renderer, Look look) {
-  const char* asked = std::getenv(kTubeEnv.name);
-  if (asked != nullptr && std::string_view(asked) == "cpu") return TubeBy::Cpu;
-  if (asked != nullptr && std::string_view(asked) == "renderer") return TubeBy::Renderer;
-  if (look != Look::Crt) return TubeBy::Renderer;
-  return renderer_draws_in_software(renderer) ? TubeBy::Cpu : TubeBy::Renderer;
-}
-
 }  // namespace
 
 WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
@@ -164,10 +153,8 @@ std::string WindowHost::create() {
   SDL_ShowWindow(window_);
   SDL_ShowCursor(settings_.fullscreen || settings_.kiosk ? SDL_DISABLE : SDL_ENABLE);
   if (std::getenv(kSayPresentEnv.name) != nullptr) {
-    const std::string tube(presenter_->tube());
-    std::fprintf(stderr, "%s: presenting through the %s%s\n", settings_.program.c_str(),
-                 std::string(presenter_->name()).c_str(),
-                 tube.empty() ? "" : (", the tube's look " + tube).c_str());
+    std::fprintf(stderr, "%s: presenting through the %s\n", settings_.program.c_str(),
+                 std::string(presenter_->name()).c_str());
   }
 
   HostClock::duration refresh = kRefresh;
@@ -201,9 +188,8 @@ std::string WindowHost::start_presenter() {
       if (renderer == nullptr) return sdl_failure("nothing can draw in the window");
     }
     if (renderer != nullptr) {
-      const TubeBy tube_by = tube_by_for(renderer, settings_.look);
       presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, settings_.phosphor,
-                                                  settings_.look, tube_by);
+                                                  settings_.look);
     } else {
       surface = true;
     }

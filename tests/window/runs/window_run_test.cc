@@ -760,25 +760,11 @@ TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
   }
 }
 
-// The tube's look, panel400's drawing area at three screen pixels a picture pixel (square,
-// 1536 x 768, the help strip below): lit
-// strokes glow into the dark pixels beside them, each display row's edges are darker than its
-// middle, and when the status screen replaces the set-up screen its old strokes leave a green
-// trail where nothing new is lit, which then fades to black.
-// The tube's look on each path; on the gpu path as the CPU works it out where GL is drawn by
-// the CPU (the test's X server), and as the renderer draws it where a GPU would.
-struct TubePath {
-  const char* path;
-  std::vector<std::string> env;
-  std::string said;
-};
-
-const TubePath kTubePaths[] = {
-    {"gpu", {"PANEL_TUBE=renderer"}, "presenting through the gpu, the tube's look by the renderer"},
-    {"gpu", {}, "presenting through the gpu, the tube's look on the CPU"},
-    {"surface", {}, "presenting through the surface, the tube's look on the CPU"},
-};
-
+// The tube's look on each path, panel400's drawing area at three screen pixels a picture pixel
+// (square, 1536 x 768, the help strip below), on the real clock: lit strokes glow into the
+// dark pixels beside them, each display row's edges are darker than its middle, and when the
+// status screen replaces the set-up screen its old strokes leave a green trail where nothing
+// new is lit, which then fades to black.
 TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
   const DumpPicture before = testing::run_headless(testing::kPanel400, "b ENTER*15").picture;
   const DumpPicture after = testing::run_headless(testing::kPanel400, "b ENTER*16").picture;
@@ -794,11 +780,11 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     }
   }
   ASSERT_GT(trail.size(), 100u);
-  for (const TubePath& tube : kTubePaths) {
-    SCOPED_TRACE(tube.said);
-    const auto program = start_on(
-        tube.path, testing::kPanel400,
-        {"--scale", "3", "--aspect", "square", "--color", "green", "--look", "crt"}, tube.env);
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program =
+        start_on(path, testing::kPanel400,
+                 {"--scale", "3", "--aspect", "square", "--color", "green", "--look", "crt"});
     const Window window = window_of(testing::kPanel400, *program);
     ASSERT_NE(window, 0u) << program->messages();
     // The drawing area at 3 x 3, the help strip below it.
@@ -877,7 +863,9 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     EXPECT_TRUE(faded);
     display.ask_to_close(window);
     EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
-    EXPECT_NE(program->messages().find(tube.said), std::string::npos) << program->messages();
+    EXPECT_NE(program->messages().find(std::string("presenting through the ") + path),
+              std::string::npos)
+        << program->messages();
   }
 }
 
