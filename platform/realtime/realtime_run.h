@@ -32,7 +32,7 @@ struct RealtimeRun {
   bool loop = false;
   // Each run starts at the state after this script, reached at once on the virtual clock;
   // the keys then play from there.
-  KeyScript start_at;
+  KeyScript start_at{};
   // Show control's cues, if any.
   CueSource* cues = nullptr;
 };
