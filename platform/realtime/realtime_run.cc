@@ -43,4 +43,8 @@ RunEnded run_realtime(RealtimeHost& host, const RealtimeRun& run,
   }
 }
 
+std::uint16_t real_clock_start() {
+  return ticks_since_midnight();
+}
+
 }  // namespace panel

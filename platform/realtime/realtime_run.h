@@ -42,4 +42,8 @@ struct RealtimeRun {
 RunEnded run_realtime(RealtimeHost& host, const RealtimeRun& run,
                       const std::function<void(PcServices&)>& program);
 
+// Where a run on the real clock starts its BIOS count when none is given: at the ticks since
+// midnight, as the PC's does.
+std::uint16_t real_clock_start();
+
 }  // namespace panel

@@ -69,6 +69,13 @@ std::optional<std::string> settings_problem(const TerminalSettings& settings) {
   return std::nullopt;
 }
 
+std::optional<std::string> symbols_mistake(std::string_view selectors) {
+  std::string missing;
+  const ChafaFace* chafa = chafa_face(missing);
+  if (chafa == nullptr) return std::nullopt;
+  return chafa->selectors_problem(selectors);
+}
+
 TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& settings) {
   std::string why;
   const bool lines = settings.graphics == Graphics::Lines && settings.reading != nullptr;
