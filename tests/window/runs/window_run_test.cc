@@ -704,6 +704,22 @@ TEST_F(WindowStrip, NeverGoesBlankThroughATypedRun) {
   EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 }
 
+// The demo drops what is typed: its strip and its title ask for none of the program's keys,
+// and say how to see the window's own.
+TEST_F(WindowStrip, ADemoAsksForNoneOfTheProgramsKeys) {
+  ChildProcess& program = start(testing::kPanel400, {"--scale", "1", "--demo"});
+  const Window window = window_of(testing::kPanel400, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  const Rect strip{0, 307, 512, 32};
+  const auto lines = strip_lines({true, false, ProgramStage::NamingUnit, true}, "");
+  EXPECT_EQ(lines[0], "THE DEMO PLAYS BY ITSELF");
+  EXPECT_EQ(settle_on_strip(window, lines, strip, 1, 512), 0);
+  const std::string hint = "the demo plays by itself; F1 shows the keys";
+  EXPECT_TRUE(title_ending(window, hint).ends_with(hint)) << title(window);
+  display.ask_to_close(window);
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+}
+
 TEST_F(WindowPaths, EachPathShowsTheHeadlessPictureOfTheSameKeys) {
   for (const char* path : kPresentPaths) {
     for (const Scene& scene : kScenes) {
