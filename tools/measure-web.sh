@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The page's figures: sizes plain and gzipped, load to first picture, CPU idle and firing
-# beside an empty page (tests/web/measure_page.mjs). After make web and tools/install-deps.sh test
-# (emscripten, Chromium and the page's browser driver).
+# The page's figures: sizes plain and gzipped, load to first picture, CPU idle and firing as
+# measured and less an empty page's measured the same way, the harness's own
+# (tests/web/measure_page.mjs). After make web and tools/install-deps.sh test (emscripten,
+# Chromium and the page's browser driver).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"

@@ -142,11 +142,14 @@ std::string WindowHost::create() {
   // watched the first one (a window manager, a test) must only ever see the last.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  windowed_ = {frame.w * scale, frame.h * scale};
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             frame.w * scale, frame.h * scale, flags);
+                             windowed_.w, windowed_.h, flags);
   if (window_ == nullptr) return sdl_failure("the window cannot be opened");
   std::string failure = start_presenter();
   if (!failure.empty()) return failure;
+  // On the last X window, before it is shown.
+  if (settings_.fullscreen) place_unmanaged_x_window(window_, true, windowed_.w, windowed_.h);
   show_title();
   set_icon();
   SDL_ShowWindow(window_);
@@ -231,6 +234,7 @@ WindowHost::~WindowHost() {
 void WindowHost::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  place_unmanaged_x_window(window_, !full, windowed_.w, windowed_.h);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   picture_->show_whole();
 }
@@ -381,6 +385,14 @@ void WindowHost::pump(TypeAhead& keys) {
   last_pump_ = now();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, keys);
+}
+
+std::function<void()> WindowHost::waker() {
+  return [] {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+  };
 }
 
 void WindowHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {

@@ -37,6 +37,8 @@ class WindowHost final : public RealtimeHost {
   void poll_input(TypeAhead& keys) override;
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
   void stage_changed(ProgramStage stage) override;
+  // An event of the program's own in SDL's queue, which SDL lets any thread push.
+  std::function<void()> waker() override;
 
  private:
   WindowHost(const ScreenView& view, const WindowSettings& settings);
@@ -64,6 +66,7 @@ class WindowHost final : public RealtimeHost {
   WindowSettings settings_;
 
   SDL_Window* window_ = nullptr;
+  Size windowed_{};  // the window's size out of full screen
   std::unique_ptr<Presenter> presenter_;
   std::optional<PictureLoop> picture_;  // of what the presenter shows, once there is one
   HostClock::time_point last_pump_{};

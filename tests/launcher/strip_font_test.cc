@@ -19,8 +19,8 @@ namespace {
 TEST(StripFont, EveryLineOfTheWindowHasItsGlyphsAndFitsThePanel) {
   const StripFont font = strip_font();
   std::vector<std::string> lines;
-  for (const ProgramStage stage : {ProgramStage::NamingUnit, ProgramStage::Walking,
-                                   ProgramStage::Firing, ProgramStage::Ending}) {
+  for (int k = 0; k < kProgramStages; ++k) {
+    const auto stage = static_cast<ProgramStage>(k);
     for (const bool keys : {false, true}) {
       for (const bool demo : {false, true}) {
         const auto both = strip_lines({!keys, keys, stage, demo}, "");

@@ -349,8 +349,11 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
   });
 
   caseOf('to-the-end')('panel400: the exit says so, and the program starts again', async () => {
-    // All 500 rounds, the cool-down, and the two keys that end the run.
-    const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +520 x y')}`);
+    // All 500 rounds, the cool-down, and the two keys that end the run some seconds after it.
+    const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +600 x y')}`);
+    // The key line says that no key is read while the bar cools, then that two keys end the run.
+    await page.waitForFunction(() => /^The Temp bar cools down/.test(window.panelTest.keysLine()));
+    await page.waitForFunction(() => /^Any two keys end the run/.test(window.panelTest.keysLine()));
     await page.waitForFunction(() => window.panelTest.ended());
     assert.match(await page.textContent('#ended-text'), /has ended \(exit code 0\)/);
     await expectPicture(page, Buffer.alloc(0x8000));

@@ -410,7 +410,7 @@
       const lit = m._panel_lit_color(phosphor);
       litWord = (0xff000000 | ((lit & 0xff) << 16) | (lit & 0xff00) | (lit >> 16)) >>> 0;
       if (crt) tube = startTube(m);
-      stageKeys = [0, 1, 2, 3].map((k) => m.ccall('panel_stage_keys', 'string', ['number'], [k]));
+      stageKeys = [0, 1, 2, 3, 4].map((k) => m.ccall('panel_stage_keys', 'string', ['number'], [k]));
       lay_out();
       run(demo ? m.ccall('panel_demo_script', 'string', [], []) : keysScript);
     });

@@ -453,6 +453,9 @@ TEST(WindowTitle, TellsTheKeysOfTheStageItIsAt) {
     {{true, false, S::NamingUnit}, "a, b, c or d names the unit; F1 shows the keys"},
     {{true, false, S::Walking}, "Space shows the next option; F1 shows the keys"},
     {{false, false, S::Firing}, "\xE2\x80\x94 MP 701-E"},
+    // After the last round no key is read until the bar has cooled: the hint says so.
+    {{true, false, S::Cooling}, "the Temp bar cools down before any key is read; "
+                                    "F1 shows the keys"},
     {{false, true, S::Ending},  "any two keys end the run; F11 full screen, F12 screenshot, "
                                     "Ctrl+Alt+Q quits, F1 hides this"},
     {{true, false, S::Firing, true}, "MP 701-E \xE2\x80\x94 the demo plays by itself; F1 shows "
@@ -486,6 +489,7 @@ TEST(HelpStrip, AlwaysShowsTheKeysOfTheStage) {
     {{true, false, S::NamingUnit},  "", {"A, B, C OR D NAMES THE UNIT", see}},
     {{false, false, S::Walking},    "", {"ENTER TAKES A HEADING OR AN OPTION, SPACE SHOWS THE NEXT OPTION", see}},
     {{false, false, S::Firing},     "", {"SPACE STARTS AND STOPS FIRING", see}},
+    {{false, false, S::Cooling},    "", {"THE TEMP BAR COOLS DOWN BEFORE ANY KEY IS READ", see}},
     {{false, true, S::Ending},      "", {"ANY TWO KEYS END THE RUN", keys}},
     {{false, false, S::Walking},    "SAVED panel480-20270104-120159.png",
      {"ENTER TAKES A HEADING OR AN OPTION, SPACE SHOWS THE NEXT OPTION",
@@ -498,7 +502,8 @@ TEST(HelpStrip, AlwaysShowsTheKeysOfTheStage) {
     EXPECT_EQ(strip_lines(c.hint, c.sign), c.lines) << c.lines[0];
   }
   // Every stage, whatever its words, has them in the strip.
-  for (const S stage : {S::NamingUnit, S::Walking, S::Firing, S::Ending}) {
+  for (int k = 0; k < kProgramStages; ++k) {
+    const auto stage = static_cast<S>(k);
     for (const bool first : {true, false}) {
       const std::string line = strip_lines({first, false, stage}, "")[0];
       EXPECT_FALSE(line.empty());
