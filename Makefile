@@ -21,6 +21,13 @@ CMAKE_FLAGS += -DPANEL_WERROR=ON
 endif
 ARGS ?=
 PROGRAMS = panel400 panel480
+# How many jobs build and test at once: JOBS=N, else make's own -jN (which GNU make shows its
+# recipes in MAKEFLAGS), else ninja's choice and a test for each core, as on a large machine.
+# A board of 1 GB wants make -j2: ninja's choice there runs out of memory.
+JOBS ?=
+jobs = $(or $(JOBS),$(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))))
+PARALLEL = --parallel $(jobs)
+TEST_PARALLEL = --parallel $(or $(jobs),$$(nproc))
 
 .PHONY: all configure build run test check bench install package clean web serve
 
@@ -36,7 +43,7 @@ configure:
 	cmake -S . -B $(BUILD) -G "$$gen" $(CMAKE_FLAGS)
 
 build: configure
-	cmake --build $(BUILD) --parallel --target $(PROGRAMS)
+	cmake --build $(BUILD) $(PARALLEL) --target $(PROGRAMS)
 
 # A run ended by Ctrl+C (130), SIGTERM (143) or a hang-up (129) is a run done, not a failed
 # build; a program that could not run still fails (tools/run-program.sh).
@@ -49,17 +56,17 @@ run:
 test:
 	@tools/install-deps.sh test
 	@$(MAKE) --no-print-directory configure
-	cmake --build $(BUILD) --parallel
+	cmake --build $(BUILD) $(PARALLEL)
 	@if command -v emcmake >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
 	else echo "The page is not built (no emscripten: tools/install-deps.sh test); its tests are skipped"; fi
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --parallel $$(nproc)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error $(TEST_PARALLEL)
 
 # The fast loop: the core's tests and those of the stand-ins' and the launcher's parts, all in
 # process on the virtual clock; ctest -L names a kind, ctest -L ROOM or -R 'ROOM\.' one room.
 check:
 	@$(MAKE) --no-print-directory configure >/dev/null
-	cmake --build $(BUILD) --parallel --target quick_tests
-	ctest --test-dir $(BUILD) -L '^(core|unit)$$' --no-tests=error --parallel $$(nproc)
+	cmake --build $(BUILD) $(PARALLEL) --target quick_tests
+	ctest --test-dir $(BUILD) -L '^(core|unit)$$' --no-tests=error $(TEST_PARALLEL)
 
 # The page (build/web/): both programs as WebAssembly with Debian's emscripten, offline: its
 # optimiser finds its modules through NODE_PATH, and the prebuilt library cache stays as it is.
@@ -68,11 +75,11 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
 web:
 	@command -v emcmake >/dev/null 2>&1 || { echo "make web needs emscripten: tools/install-deps.sh test"; exit 1; }
 	@$(MAKE) --no-print-directory configure >/dev/null
-	cmake --build $(BUILD) --target make_icons
+	cmake --build $(BUILD) $(PARALLEL) --target make_icons
 	$(BUILD)/apps/icon/make_icons $(BUILD)/web/icons 192 512
 	$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DPANEL_WEB_SITE=$(abspath $(BUILD))/web $(CMAKE_FLAGS)
-	$(WEB_ENV) cmake --build $(BUILD)/web-cmake --parallel
+	$(WEB_ENV) cmake --build $(BUILD)/web-cmake $(PARALLEL)
 
 serve: web
 	python3 tools/serve-web.py $(BUILD)/web $${PORT:-8000}
@@ -80,7 +87,7 @@ serve: web
 bench:
 	@tools/install-deps.sh bench
 	@$(MAKE) --no-print-directory configure
-	cmake --build $(BUILD) --parallel --target $(PROGRAMS) benchmarks
+	cmake --build $(BUILD) $(PARALLEL) --target $(PROGRAMS) benchmarks
 	bench/report.sh $(BUILD)
 	bench/whole_run.sh $(BUILD)
 
@@ -88,14 +95,14 @@ bench:
 install:
 	@tools/install-deps.sh install
 	@$(MAKE) --no-print-directory configure
-	cmake --build $(BUILD) --parallel --target $(PROGRAMS) installed_files
+	cmake --build $(BUILD) $(PARALLEL) --target $(PROGRAMS) installed_files
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Debian package, in $(BUILD)/package/; with ARCH, for that architecture.
 package:
 	@tools/install-deps.sh $(PACKAGE_LAYER)
 	@$(MAKE) --no-print-directory configure
-	cmake --build $(BUILD) --parallel --target $(PROGRAMS) installed_files
+	cmake --build $(BUILD) $(PARALLEL) --target $(PROGRAMS) installed_files
 	cd $(BUILD) && cpack -G DEB -B package
 
 clean:

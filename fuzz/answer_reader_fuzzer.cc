@@ -1,6 +1,7 @@
-// Any bytes from the terminal while its answers may come, in pieces at any times: taken at
-// once or piece by piece before the time for answers is over, they give the same answers and
-// the same typed bytes; at the end of that time nothing is held.
+// Any bytes from the terminal while its answers are due, in pieces at any times: taken at once
+// or piece by piece, they give the same answers and the same typed bytes, however late the
+// pieces come; no more than the longest answer is ever held, and nothing once the input ends;
+// typed bytes keep the times they came at, in order.
 // An input is pieces, each a byte of delay (tens of milliseconds), a byte of length, and the
 // bytes.
 #include <chrono>
@@ -42,35 +43,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const panel::TerminalSize terminal{80, 24, 0, 0};
   const panel::HostClock::time_point asked{};
-  const panel::HostClock::time_point over = asked + panel::kLateAnswers;
 
-  panel::AnswerReader at_once(terminal, over);
-  std::string typed_at_once;
+  panel::AnswerReader at_once(terminal);
+  panel::TypedBytes typed_at_once;
   at_once.feed(all, asked, typed_at_once);
-  at_once.feed({}, over, typed_at_once);
+  at_once.end_of_input(typed_at_once);
 
-  panel::AnswerReader in_pieces(terminal, over);
-  std::string typed_in_pieces;
-  bool all_in_time = true;
+  panel::AnswerReader in_pieces(terminal);
+  panel::TypedBytes typed_in_pieces;
   for (const Piece& piece : pieces) {
     const panel::HostClock::time_point when = asked + piece.at;
-    all_in_time = all_in_time && when < over;
+    const std::size_t before = typed_in_pieces.size();
     in_pieces.feed(piece.bytes, when, typed_in_pieces);
-    if (in_pieces.deadline() && *in_pieces.deadline() != over) {
-      fuzz::report("held bytes wait for another time than the answers' end");
+    for (std::size_t k = before; k < typed_in_pieces.size(); ++k) {
+      if (typed_in_pieces[k].at > when) fuzz::report("typed bytes dated after they came");
+      if (k > 0 && typed_in_pieces[k].at < typed_in_pieces[k - 1].at) {
+        fuzz::report("typed bytes out of the order they came in");
+      }
     }
+    if (in_pieces.held() > panel::kLongestAnswer) fuzz::report("more held than an answer");
   }
-  in_pieces.feed({}, over, typed_in_pieces);
+  in_pieces.end_of_input(typed_in_pieces);
 
   for (const panel::AnswerReader* reader : {&at_once, &in_pieces}) {
-    if (!reader->done() || reader->deadline())
-      fuzz::report("bytes held after the time for answers");
+    if (reader->held() != 0) fuzz::report("bytes held after the input ended");
   }
-  if (typed_in_pieces.size() > all.size()) fuzz::report("more typed than arrived");
-  if (all_in_time && typed_in_pieces != typed_at_once) {
+  const std::string typed = panel::joined(typed_in_pieces);
+  if (typed.size() > all.size()) fuzz::report("more typed than arrived");
+  if (typed != panel::joined(typed_at_once)) {
     fuzz::report("typed bytes depend on how the answers were split");
   }
-  if (all_in_time && !same(in_pieces.answers(), at_once.answers())) {
+  if (!same(in_pieces.answers(), at_once.answers())) {
     fuzz::report("answers depend on how they were split");
   }
   return 0;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace panel {
@@ -10,6 +12,8 @@ namespace panel {
 struct EnvironmentVariable {
   const char* name;       // for getenv
   std::string_view help;  // a line for --help
+  // The values a switch of the programs' own takes; none: any value, the system's to read.
+  std::array<std::string_view, 2> values = {};
 };
 
 // clang-format off
@@ -37,7 +41,7 @@ inline constexpr EnvironmentVariable kHomeEnv{"HOME",
 inline constexpr EnvironmentVariable kTemporaryFolderEnv{"TMPDIR",
     "where a movie for standard output, a device or a FIFO waits for the end (default: /tmp)"};
 inline constexpr EnvironmentVariable kSayPresentEnv{"PANEL_SAY_PRESENT",
-    "set to anything: the window says on standard error which path presents the picture"};
+    "1: the window says on standard error which path presents the picture", {"1"}};
 
 // In the order --help lists them.
 inline constexpr std::array kEnvironment{
@@ -48,5 +52,20 @@ inline constexpr std::array kEnvironment{
   kSayPresentEnv,
 };
 // clang-format on
+
+// Why value (as getenv gives it) is none of those a switch takes: "PANEL_SAY_PRESENT: 'yes' is
+// not 1"; nothing when it is one, or unset, or the switch takes any value.
+inline std::optional<std::string> switch_problem(const EnvironmentVariable& variable,
+                                                 const char* value) {
+  if (value == nullptr || variable.values[0].empty()) return std::nullopt;
+  std::string names;
+  for (const std::string_view allowed : variable.values) {
+    if (allowed.empty()) continue;
+    if (allowed == value) return std::nullopt;
+    names += (names.empty() ? "" : ", ") + std::string(allowed);
+  }
+  return std::string(variable.name) + ": '" + value + "' is not " +
+         (variable.values[1].empty() ? "" : "one of ") + names;
+}
 
 }  // namespace panel

@@ -58,6 +58,12 @@ inline constexpr std::uint32_t kMaxPause = 4'294'967'295;       // ticks in one 
 inline constexpr int kLargestScale = 16;                        // --scale
 inline constexpr int kLargestMovieScale = 8;                    // --movie-scale
 inline constexpr std::uint64_t kMostMovieFrames = 4'294'967'295;  // --movie-max-frames
+// Where a movie stops unless --movie-max-frames says otherwise, so that no script (a key
+// repeated a tick apart, the warning left flashing for hours) fills the disk. A whole run is
+// far shorter: the demo 622 frames in panel480 (198 KB) and 565 in panel400 (197 KB),
+// "a ENTER*16 SPACE +501 x y" 558 and 502 (167 KB); a flashing warning adds 4.5 frames a
+// second. 10000 frames are about 4 MB at --movie-scale 1 and 56 MB at 8.
+inline constexpr std::uint64_t kDefaultMovieFrames = 10'000;
 // A script of kMaxScriptKeys keys each spelt as long as a key and its pause can be
 // ("+4294967295 #255 ", 17 bytes) is 17 MB; four times that leaves room for comments of
 // blanks and still stops /dev/zero long before memory does.

@@ -27,6 +27,14 @@ class RunObservers {
  public:
   RunObservers() = default;
   explicit RunObservers(std::vector<RunObserver*> observers) : observers_(std::move(observers)) {}
+  // These, and then one more.
+  RunObservers and_then(RunObserver* last) const {
+    std::vector<RunObserver*> all = observers_;
+    all.push_back(last);
+    return RunObservers(std::move(all));
+  }
+
+  void add(RunObserver* observer) { observers_.push_back(observer); }
 
   void key_taken(std::uint8_t code, std::uint64_t tick) const {
     for (RunObserver* o : observers_) o->key_taken(code, tick);

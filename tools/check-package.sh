@@ -26,6 +26,9 @@ dpkg-deb -f "$deb" Package Version Depends
 # cut off, fail the pipe.
 dpkg-deb -c "$deb" | grep '/usr/share/man/man1/panel480\.1\.gz$' >/dev/null ||
   { echo "check-package: no man page in the package: is help2man installed?" >&2; exit 1; }
+# The kiosk's settings folder, open to the unit's user, who is made anew at each start.
+dpkg-deb -c "$deb" | grep -E '^drwxr-xr-x root/root .* \./etc/mp701e/$' >/dev/null ||
+  { echo "check-package: no /etc/mp701e of mode 0755 in the package" >&2; exit 1; }
 # No maintainer scripts: nothing to run at install, and nothing of the package left after a
 # removal (a postrm would keep it in dpkg's rc state until purged).
 scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' || true)
@@ -84,15 +87,18 @@ for program in panel400 panel480; do
   echo "installed $program: headless run as built"
 done
 
-# The kiosk's unit is there, sound, and enabled by no one.
+# The kiosk's unit is there, sound, sandboxed, and enabled by no one. Its exposure is read from
+# the file alone (--offline), which needs no running systemd; --threshold counts in tenths, and
+# above 4.5 ("OK") the sandbox lets through more than a display needs.
 unit=/usr/lib/systemd/system/mp701e-kiosk.service
 [ -f "$unit" ] || { echo "check-package: no $unit" >&2; exit 1; }
-if command -v systemd-analyze >/dev/null 2>&1; then
-  systemd-analyze verify "$unit"
-  echo "systemd-analyze verify: the kiosk's unit is clean"
-else
-  echo "systemd-analyze is not installed: the kiosk unit's check is skipped"
-fi
+command -v systemd-analyze >/dev/null 2>&1 ||
+  { echo "check-package: no systemd-analyze for the kiosk's unit (tools/install-deps.sh ci)" >&2; exit 1; }
+systemd-analyze verify "$unit"
+echo "systemd-analyze verify: the kiosk's unit is clean"
+systemd-analyze security --offline=true --threshold=45 "$unit" >"$tmp/exposure" ||
+  { cat "$tmp/exposure"; echo "check-package: the kiosk's unit is exposed above 4.5" >&2; exit 1; }
+tail -1 "$tmp/exposure"
 state=$(systemctl is-enabled mp701e-kiosk.service 2>&1 || true)
 [ "$state" = disabled ] || { echo "check-package: the kiosk's unit is '$state', not disabled" >&2; exit 1; }
 echo "the kiosk's unit is installed disabled"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-12}
-targets=(key_script key_decoder answer_reader options whole_run)
+targets=(key_script key_decoder answer_reader options osc_message whole_run)
 
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DPANEL_FUZZ=ON -DPANEL_WERROR=ON \
   -DPANEL_BENCHMARKS=OFF

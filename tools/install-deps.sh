@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages one layer of the work needs, when they are missing; each layer
 # takes the ones before it:
-#   run      building and running the two programs (make, make run)
+#   run      building and running the two programs (make, make run); liblo for show control
 #   install  make install and the package: the man pages
-#   test     make test: GoogleTest, an X server with a window manager, tmux; optional: xterm
-#            and kitty, libFuzzer's data provider, and for the page emscripten, Chromium, and
-#            playwright-core from the npm registry at the version tests/web/package-lock.json pins
+#   test     make test: GoogleTest, an X server with a window manager, tmux, liblo-tools' OSC
+#            client; optional: xterm and kitty, libFuzzer's data provider, and for the page
+#            emscripten, Chromium, and playwright-core from the npm registry at the version
+#            tests/web/package-lock.json pins
 #   bench    make bench: Google Benchmark, hyperfine; valgrind for tools/measure-board.sh; time
-#            (/usr/bin/time) for tools/measure-terminal.sh
+#            (/usr/bin/time) for tools/measure-terminal.sh; XTest's headers for the keys that
+#            tools/measure-keys.sh sends
 #   cross    packages for arm64 and armhf (make package ARCH=...) and their tests under
 #            emulation: Debian's cross compilers, the target's libraries as multiarch
 #            packages, qemu-user-static
-#   ci       .ci/run: clang 14, clang-tidy, clang-format, libc++ 13, the package checks, and
-#            the cross layer
+#   ci       .ci/run: clang 14, clang-tidy, clang-format, libc++ 13, the package checks (with
+#            systemd-analyze), and the cross layer
 # tools/install-deps.sh [LAYER]   (run when none is named)
 # A package marked optional that the archive does not hold is left out with a word; the stage
 # that uses it says it is skipped.
@@ -25,14 +27,16 @@ case "$layer" in
 esac
 
 # A trailing '?' marks a package whose absence only skips the stage that uses it.
-run=(make cmake ninja-build g++ pkg-config libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev)
+run=(make cmake ninja-build g++ pkg-config libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev
+  liblo-dev)
 install=(help2man dpkg-dev file)
 # libclang-rt-14-dev holds libFuzzer's data provider, which the whole run's fuzz target takes;
 # xterm and kitty are the image terminals' tests; emscripten builds the page, and Chromium and
 # Node.js run its tests.
-test=(libgtest-dev libgmock-dev 'libclang-rt-14-dev?' xvfb xauth xdotool openbox tmux
+# liblo-tools' oscsend and oscdump are show control's desk in its tests.
+test=(libgtest-dev libgmock-dev 'libclang-rt-14-dev?' xvfb xauth xdotool openbox tmux liblo-tools
   'xterm?' 'kitty?' 'emscripten?' 'chromium?')
-bench=(libbenchmark-dev python3 'hyperfine?' valgrind time)
+bench=(libbenchmark-dev python3 'hyperfine?' valgrind time libxtst-dev)
 # The foreign architectures, and for each its cross compiler and the libraries the programs
 # and the core's tests link, from the same archive; the emulator runs them against the C and
 # C++ libraries of that architecture, as the board has them.
@@ -40,14 +44,16 @@ foreign_arches=(arm64 armhf)
 cross=(qemu-user-static)
 for arch in "${foreign_arches[@]}"; do
   cross+=("crossbuild-essential-$arch")
-  for lib in libc6 libstdc++6 libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev \
+  # liblo7, not liblo-dev, which one architecture holds at a time: the headers are the machine's.
+  for lib in libc6 libstdc++6 libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev liblo7 \
     libgtest-dev; do
     cross+=("$lib:$arch")
   done
 done
 # A Node.js of the machine's own (with its npm) serves the page's tests as well as Debian's.
 test_unless_npm=('nodejs?' 'npm?')
-ci=(clang-14 clang-tidy-14 clang-format-14 libc++-13-dev libc++abi-13-dev
+# systemd holds systemd-analyze, which checks the kiosk's unit from its file alone.
+ci=(clang-14 clang-tidy-14 clang-format-14 libc++-13-dev libc++abi-13-dev systemd
   'lintian?' 'desktop-file-utils?' 'appstream?' 'man-db?')
 
 packages=("${run[@]}")

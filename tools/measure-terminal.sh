@@ -5,17 +5,24 @@
 # counted, those that have ended included (libchafa's workers come and go at every frame):
 # /proc/PID/stat over each window, and /usr/bin/time over the whole run.
 # Usage: tools/measure-terminal.sh [BUILD_DIR] [PROGRAM] [GRAPHICS]
-#   (defaults: build, panel480, braille). braille runs in a tmux pane of 300 x 80; symbols,
-#   text and lines in one of SIZE (default 80x24); sixel in xterm as a VT340 and kitty in
-#   kitty, both on an X server of the script's own (Xvfb), 120 x 40 cells. EVENTS=1 adds
-#   --events to a file, to measure what following the screen costs.
+#   (defaults: build, panel480, braille). braille, symbols, text and lines run in a tmux pane;
+#   sixel in xterm as a VT340 and kitty in kitty, both on an X server of the script's own
+#   (Xvfb). SIZE is the terminal's columns x rows (default 300x80 for braille, 120x40 for
+#   sixel and kitty, 80x24 for the rest). EVENTS=1 adds --events to a file, to measure what
+#   following the screen costs.
 set -euo pipefail
 build=${1:-build}
 program=${2:-panel480}
 graphics=${3:-braille}
 binary=$(realpath "$build/bin/$program")
 window=${WINDOW_SECONDS:-10}
-size=${SIZE:-80x24}
+case "$graphics" in
+  braille) size=${SIZE:-300x80} ;;
+  sixel | kitty) size=${SIZE:-120x40} ;;
+  *) size=${SIZE:-80x24} ;;
+esac
+columns=${size%x*}
+rows=${size#*x}
 
 work=$(mktemp -d)
 socket="$work/tmux.socket"
@@ -35,7 +42,6 @@ events=""
 run="unset LANG LC_ALL; echo \$\$ > '$work/pid'; exec /usr/bin/time -f '%U %S %e' -o '$work/time' '$binary' --frontend terminal --graphics $graphics $events"
 case "$graphics" in
   braille | symbols | text | lines)
-    if [ "$graphics" = braille ]; then columns=300 rows=80; else columns=${size%x*} rows=${size#*x}; fi
     place="a tmux pane of $columns x $rows"
     LC_ALL=C.UTF-8 tmux -u -S "$socket" -f /dev/null new-session -d -x "$columns" -y "$rows" \
       sh -c "$run"
@@ -43,17 +49,19 @@ case "$graphics" in
     ;;
   sixel | kitty)
     exec 3> "$work/display"
-    Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp > /dev/null 2>&1 &
+    # Room for 300 x 80 cells of kitty's usual font.
+    Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp > /dev/null 2>&1 &
     xserver=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     export DISPLAY=":$(cat "$work/display")"
     if [ "$graphics" = sixel ]; then
-      place="xterm -ti vt340, 120 x 40 cells"
-      xterm -ti vt340 -geometry 120x40 -b 0 -title panel-measure -e sh -c "$run" 2> /dev/null &
+      place="xterm -ti vt340, $columns x $rows cells"
+      xterm -ti vt340 -geometry "${columns}x$rows" -b 0 -title panel-measure -e sh -c "$run" 2> /dev/null &
     else
-      place="kitty, 120 x 40 cells"
+      place="kitty, $columns x $rows cells"
       LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o shell_integration=disabled \
-        -o remember_window_size=no -o initial_window_width=120c -o initial_window_height=40c \
+        -o remember_window_size=no -o initial_window_width="${columns}c" \
+        -o initial_window_height="${rows}c" \
         --title panel-measure sh -c "$run" 2> /dev/null &
     fi
     terminal=$!
@@ -115,8 +123,11 @@ steps=$(awk -v s="$seconds" 'BEGIN { printf "%.0f", s * 1193182 / 65536 }')
 echo "firing: CPU $percent % of one core, $bytes bytes in $seconds s, about $steps steps:" \
   "$((bytes / steps)) bytes a step on average"
 
-keys C-c
+# The program ends at the key and the terminal with it, often before xdotool has let the key
+# go again, which then finds no window (BadWindow): the end is told by /usr/bin/time instead.
+keys C-c 2> /dev/null || true
 for _ in $(seq 200); do [ -s "$work/time" ] && break; sleep 0.05; done
+[ -s "$work/time" ] || { echo "the program did not end at Ctrl+C" >&2; exit 1; }
 read -r user system elapsed < <(tail -n 1 "$work/time")
 echo "the whole run by /usr/bin/time: $user s user and $system s system in $elapsed s"
 if [ -n "$events" ]; then echo "--events wrote $(wc -l < "$work/events") lines"; fi

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -21,8 +22,10 @@
 #include "apps/launcher/settings_file.h"
 #include "apps/launcher/usage.h"
 #include "display/display_variant.h"
+#include "platform/environment.h"
 #include "platform/exit_status.h"
-#include "platform/realtime/tick_clock.h"
+#include "platform/osc/show_control.h"
+#include "platform/realtime/realtime_run.h"
 #include "platform/terminal/terminal_opening.h"
 #include "platform/writing/run_outputs.h"
 
@@ -72,7 +75,7 @@ std::optional<std::string> resolve_keys(RunOptions& options) {
   // Headless runs start at 0; real clocks, like the BIOS, at the ticks since midnight.
   if (!options.clock_start) options.clock_start = options.keys.clock_start;
   if (!options.clock_start) {
-    options.clock_start = options.frontend == Frontend::Headless ? 0 : ticks_since_midnight();
+    options.clock_start = options.frontend == Frontend::Headless ? 0 : real_clock_start();
   }
   if (options.demo) {
     auto demo = parse_key_script(demo_script(kTicksPerCooledRow));
@@ -85,23 +88,33 @@ std::optional<std::string> resolve_keys(RunOptions& options) {
 }
 
 // The run on its frontend; nothing when it never started, which is said here.
-std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb, RunOutputs& outputs) {
-  const RunObservers& observers = outputs.observers();
+std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb, RunOutputs& outputs,
+                                        ShowControl* show_control) {
+  RunObservers observers = outputs.observers();
+  if (show_control != nullptr) {
+    observers.add(show_control);
+    options.cues = show_control;
+  }
   if (options.frontend == Frontend::Headless) {
+    outputs.start();
     return run_headless(std::move(options.keys), *options.clock_start, fb, observers);
   }
+  const AtRunStart start = [&outputs] { outputs.start(); };
   const AtRunEnd write_at_end = [&outputs] { outputs.write_at_end(); };
+  // What goes to the terminal itself waits until it is handed back.
+  const AtRunEnd write_on_terminal = [&outputs] { outputs.write_at_end(true); };
   const AtRunEnd display_lost = [&outputs] {
     outputs.write_at_end();
     report(outputs.failures());
   };
-  FrontendRun frontend = options.frontend == Frontend::Window
-                             ? run_in_window(options, fb, write_at_end, display_lost, observers)
-                             : run_in_terminal(options, fb, write_at_end, observers);
+  FrontendRun frontend =
+      options.frontend == Frontend::Window
+          ? run_in_window(options, fb, start, write_at_end, display_lost, observers)
+          : run_in_terminal(options, fb, start, write_on_terminal, observers);
   if (!frontend.ended && options.fallback == Frontend::Terminal) {
     std::fprintf(stderr, "%s: no window (%s); running in the terminal instead\n", kProgram,
                  frontend.cause.c_str());
-    frontend = run_in_terminal(options, fb, write_at_end, observers);
+    frontend = run_in_terminal(options, fb, start, write_on_terminal, observers);
   }
   if (!frontend.ended) {
     std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
@@ -109,7 +122,26 @@ std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb, Ru
   return frontend.ended;
 }
 
+// What the run is refused for before anything is opened, beyond the command line's own rules:
+// a switch of the window's environment with a value it does not take, or symbols that
+// libchafa cannot read, whichever frontend runs (the settings file's are its mistake wherever
+// they wait). Without libchafa there is nothing to read them with: a run that needs it says so.
+std::optional<std::string> run_refused(const RunOptions& options) {
+  if (options.frontend == Frontend::Window) {
+    for (const EnvironmentVariable& variable : kEnvironment) {
+      if (auto problem = switch_problem(variable, std::getenv(variable.name))) return problem;
+    }
+  }
+  if (options.terminal.symbols) {
+    if (auto problem = symbols_mistake(*options.terminal.symbols)) {
+      return options.terminal.symbols_given + ": " + *problem;
+    }
+  }
+  return std::nullopt;
+}
+
 int run(RunOptions options) {
+  if (auto refused = run_refused(options)) return refuse(*refused, false);
   if (auto refused = outputs_refused(options.outputs, options.recording,
                                      options.frontend == Frontend::Terminal)) {
     return refuse(*refused, false);
@@ -130,20 +162,36 @@ int run(RunOptions options) {
   if (const auto* error = std::get_if<std::string>(&opened)) return refuse(*error, false);
   RunOutputs& outputs = std::get<RunOutputs>(opened);
 
+  std::unique_ptr<ShowControl> show_control;
+  if (options.osc.wanted()) {
+    auto opened_control = open_show_control(options.osc, std::make_unique<LiveReading>(*fb));
+    if (auto* error = std::get_if<std::string>(&opened_control)) {
+      outputs.discard();
+      return refuse(*error, false);
+    }
+    show_control = std::move(std::get<std::unique_ptr<ShowControl>>(opened_control));
+  }
+
   std::optional<RunEnded> ended;
   bool ran_out = false;
   try {
-    ended = run_on_frontend(options, *fb, outputs);
+    ended = run_on_frontend(options, *fb, outputs, show_control.get());
     if (!ended) {
       outputs.discard();
       return kExitNothingRan;
     }
   } catch (const std::bad_alloc&) {
-    // The run had started: what it made so far is still written, and the rest said.
+    // Before the run, nothing ran; once it had started, what it made so far is still
+    // written, and the rest said.
+    if (!outputs.started()) {
+      outputs.discard();
+      throw;
+    }
     ran_out = true;
   }
+  // The terminal is handed back by now: the description meant for it, and the messages, stay
+  // on its screen.
   outputs.write_at_end();
-  // The terminal is handed back by now, so that the messages stay on the screen.
   report(outputs.notices());
   report(outputs.failures());
   if (ran_out) std::fprintf(stderr, "%s: out of memory; the run was cut short\n", kProgram);
@@ -172,6 +220,7 @@ int launch_or_throw(int argc, char** argv) {
     case Request::Run:
       break;
   }
+  report(options.notices);
   return run(std::move(options.run));
 }
 

@@ -39,7 +39,7 @@ template <const auto& names, auto... path>
 Refusal named(Given& given, std::string_view name, std::string_view value) {
   const auto found = value_named(names, value);
   if (!found) {
-    return std::string(name) + ": '" + std::string(value) + "' is not one of " + names_of(names);
+    return std::string(name) + ": " + quoted_given(value) + " is not one of " + names_of(names);
   }
   field<path...>(given.options.run) = *found;
   return std::nullopt;
@@ -50,7 +50,7 @@ template <auto largest, auto... path>
 Refusal whole_number(Given& given, std::string_view name, std::string_view value) {
   const Decimal number = parse_decimal(value, largest);
   if (number.status != Decimal::Ok || number.value == 0) {
-    return std::string(name) + ": '" + std::string(value) + "' is not a whole number from 1 to " +
+    return std::string(name) + ": " + quoted_given(value) + " is not a whole number from 1 to " +
            std::to_string(largest);
   }
   auto& into = field<path...>(given.options.run);
@@ -105,8 +105,8 @@ Refusal noted(Given&, std::string_view, std::string_view) {
 Refusal read_frontend(Given& given, std::string_view, std::string_view value) {
   const std::optional<Frontend> found = value_named(kFrontendNames, value);
   if (!found) {
-    return "unknown frontend '" + std::string(value) +
-           "'; the frontends are: " + names_of(kFrontendNames);
+    return "unknown frontend " + quoted_given(value) +
+           "; the frontends are: " + names_of(kFrontendNames);
   }
   given.options.run.frontend = *found;
   given.options.run.frontend_given = true;
@@ -123,7 +123,11 @@ Refusal read_kiosk(Given& given, std::string_view, std::string_view) {
 
 Refusal read_symbols(Given& given, std::string_view name, std::string_view value) {
   if (value.empty()) return std::string(name) + " needs chafa's selectors, such as block+braille";
-  given.options.run.terminal.symbols = std::string(value);
+  TerminalOptions& terminal = given.options.run.terminal;
+  terminal.symbols = std::string(value);
+  // libchafa reads them, before the run: a mistake is said where it was made.
+  terminal.symbols_given =
+      given.line.empty() ? std::string(name) : given.line + ": " + std::string(name);
   return std::nullopt;
 }
 
@@ -136,10 +140,36 @@ Refusal read_keys(Given& given, std::string_view name, std::string_view value) {
   return std::nullopt;
 }
 
+Refusal read_start_at(Given& given, std::string_view name, std::string_view value) {
+  auto parsed = parse_key_script(value);
+  if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
+    return std::string(name) + ": " + describe(*error);
+  }
+  given.options.run.start_at = std::move(std::get<KeyScript>(parsed));
+  return std::nullopt;
+}
+
+// An address of show control, read by parse into the field of OscOptions.
+template <auto parse, auto field>
+Refusal osc_address(Given& given, std::string_view name, std::string_view value) {
+  auto parsed = parse(value);
+  if (const auto* error = std::get_if<std::string>(&parsed)) {
+    return std::string(name) + ": " + *error;
+  }
+  auto& into = given.options.run.osc.*field;
+  using Value = std::remove_cvref_t<decltype(std::get<0>(parsed))>;
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(into)>, std::vector<Value>>) {
+    into.push_back(std::get<0>(parsed));
+  } else {
+    into = std::get<0>(parsed);
+  }
+  return std::nullopt;
+}
+
 Refusal read_clock_start(Given& given, std::string_view name, std::string_view value) {
   const Decimal ticks = parse_decimal(value, 0xFFFF);
   if (ticks.status != Decimal::Ok) {
-    return std::string(name) + ": '" + std::string(value) + "' is not a tick count from 0 to 65535";
+    return std::string(name) + ": " + quoted_given(value) + " is not a tick count from 0 to 65535";
   }
   given.options.run.clock_start = static_cast<std::uint16_t>(ticks.value);
   return std::nullopt;
@@ -207,7 +237,7 @@ constexpr std::array kOptionTable{
             "256 x 64 characters), symbols (libchafa's, any size), kitty or sixel (an image "
             "scaled to the terminal's cells), text (the panel in characters, read back from "
             "display memory: legible at 80 x 24), lines (a plain sentence for each change, "
-            "for screen readers and logs: no escape sequences)"},
+            "for screen readers and logs: no escape sequences, any output, a pipe too)"},
   OptionRow{.name = "--symbols", .value = "S", .read = read_symbols, .frontends = kOnTerminal,
     .remembered = true, .section = Section::Display,
     .help = "the symbols allowed, in chafa's selectors (default block+braille+space, with "
@@ -232,6 +262,29 @@ constexpr std::array kOptionTable{
     .excludes = {"--record", "--movie"}, .exclusion = kSingleRun,
     .help = "when the program exits, start it again after a pause, in the same window or "
             "terminal, until the user ends it (with --demo: an attract mode)"},
+  OptionRow{.name = "--start-at", .value = "SCRIPT", .read = read_start_at,
+    .frontends = kOnScreens, .elsewhere = "needs a screen: a headless run plays its --keys",
+    .excludes = {"--record", "--movie"}, .exclusion = kSingleRun,
+    .help = "open at the state after SCRIPT at once, played on the virtual clock as a headless "
+            "run plays it; the real clock, the --keys and the keyboard go on from there (each "
+            "run of a --loop starts there)"},
+  OptionRow{.name = "--osc-listen", .value = "[ADDRESS:]PORT",
+    .read = osc_address<parse_listen, &OscOptions::listen>,
+    .frontends = kOnScreens, .elsewhere = "needs a screen: a headless run takes no cues",
+    .excludes = {"--record", "--movie"}, .exclusion = kSingleRun, .remembered = true,
+    .help = "take show control's OSC messages on UDP PORT, on 127.0.0.1 unless an ADDRESS of "
+            "this machine is named (see docs/show-control.md)"},
+  OptionRow{.name = "--osc-allow", .value = "ADDRESS[/BITS]",
+    .read = osc_address<parse_allow, &OscOptions::allow>, .frontends = kOnScreens,
+    .needs = "--osc-listen", .remembered = true, .repeatable = true,
+    .help = "take messages from these senders only, e.g. 192.168.1.0/24 (repeatable; default: "
+            "this machine, and the subnet of an --osc-listen ADDRESS); others are dropped "
+            "unread"},
+  OptionRow{.name = "--osc-send", .value = "HOST:PORT",
+    .read = osc_address<parse_send, &OscOptions::send>, .frontends = kOnScreens,
+    .elsewhere = "needs a screen", .remembered = true, .repeatable = true,
+    .help = "send the events --events writes as OSC messages to HOST:PORT, and a heartbeat "
+            "every second (repeatable)"},
   OptionRow{.name = "--clock-start", .value = "N", .read = read_clock_start,
     .help = "the tick count at the start, 0 to 65535 (default: 0 headless, else the ticks "
             "since midnight, as the PC counted them)"},
@@ -250,7 +303,7 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--screenshot-view", .value = "V",
     .read = named<kViewNames, &Run::outputs, &Outputs::screenshot_framing, &ShotFraming::view>,
     .remembered = true,
-    .help = "what --screenshot and F12 show: whole (default) all of display memory, panel the "
+    .help = "what --screenshot shows: whole (default) all of display memory, panel the "
             "drawing area alone"},
   OptionRow{.name = "--screenshot-aspect", .value = "A",
     .read = named<kAspectNames, &Run::outputs, &Outputs::screenshot_framing, &ShotFraming::aspect>,
@@ -287,7 +340,8 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--movie-max-frames", .value = "N",
     .read = whole_number<kMostMovieFrames, &Run::outputs, &Outputs::movie_max_frames>,
     .needs = "--movie",
-    .help = "the movie stops after N frames, with a notice, and the run goes on"},
+    .help = "the movie stops after N frames (by default {default movie frames}, where a whole "
+            "run takes about 600), with a notice, and the run goes on"},
   OptionRow{.name = "--no-settings", .read = noted,
     .help = "leaves the settings file unread (see Settings below)"},
   OptionRow{.name = "--help", .alias = "-h", .read = ask<Request::Help>, .section = Section::About,
@@ -325,9 +379,10 @@ struct Limit {
 };
 
 // clang-format off
-constexpr std::array<Limit, 6> kLimits{{
+constexpr std::array<Limit, 7> kLimits{{
   {"{largest scale}",       [] { return std::to_string(kLargestScale); }},
   {"{largest movie scale}", [] { return std::to_string(kLargestMovieScale); }},
+  {"{default movie frames}", [] { return std::to_string(kDefaultMovieFrames); }},
   {"{keys file MiB}",       [] { return std::to_string(kMaxKeysFileBytes >> 20U); }},
   {"{most script keys}",    [] { return std::to_string(kMaxScriptKeys); }},
   {"{longest pause}",       [] { return std::to_string(kMaxPause); }},
@@ -372,6 +427,17 @@ std::optional<std::string_view> nearest_option(std::string_view typed, bool reme
   }
   if (best_distance > std::max<std::size_t>(1, letters.size() / 3)) return std::nullopt;
   return best;
+}
+
+std::string quoted_given(std::string_view given) {
+  // Characters, not bytes: a UTF-8 sequence is never cut.
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < given.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(given[at]);
+    if ((byte & 0xC0U) == 0x80U) continue;
+    if (characters++ == kQuotedLength) return "'" + std::string(given.substr(0, at)) + "...'";
+  }
+  return "'" + std::string(given) + "'";
 }
 
 std::string with_limits(std::string_view help) {

@@ -20,6 +20,7 @@ struct OptionRow;
 struct Given {
   LaunchOptions options;
   std::vector<const OptionRow*> rows;  // the options given, in their order
+  std::string line;  // the settings file's "PATH:LINE" being read; empty on the command line
 
   bool has(std::string_view name) const;
 };
@@ -63,6 +64,7 @@ struct OptionRow {
   std::string_view exclusion = {};
   std::string_view needs = {};  // an option it goes with
   bool remembered = false;      // may stand in the settings file
+  bool repeatable = false;      // each time given adds to the values
   Section section = Section::Run;
   // For --help, wrapped there. {largest scale} and the like stand for the limits of
   // exit_status.h (see with_limits).
@@ -80,6 +82,11 @@ const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name
 // slip in every third letter at most; none for a name too short to tell or far too long for
 // any. Dashes are not counted.
 std::optional<std::string_view> nearest_option(std::string_view typed, bool remembered_only);
+
+// A name or value as the user gave it, quoted in a message: cut after kQuotedLength characters,
+// with "..." for the rest, so that a paste gone wrong does not fill the screen.
+inline constexpr std::size_t kQuotedLength = 32;
+std::string quoted_given(std::string_view given);
 
 // The help text with the limits of exit_status.h it names filled in: {largest scale},
 // {largest movie scale}, {keys file MiB}, {most script keys}, {longest pause},

@@ -90,14 +90,15 @@ std::optional<OptionError> read_args(Given& given, std::span<const std::string_v
     const OptionRow* row = find_row(option_table(), name);
     if (row == nullptr) {
       const bool option = arg.starts_with('-') && arg.size() > 1;
-      if (!option) return OptionError{"unexpected argument '" + std::string(arg) + "'"};
-      std::string message = "unknown option '" + std::string(name) + "'";
+      if (!option) return OptionError{"unexpected argument " + quoted_given(arg)};
+      std::string message = "unknown option " + quoted_given(name);
       if (const auto guess = nearest_option(name, false)) {
         message += "; did you mean '" + std::string(*guess) + "'?";
       }
       return OptionError{std::move(message)};
     }
-    if (given.has(row->name)) return OptionError{std::string(row->name) + " is given twice"};
+    if (!row->repeatable && given.has(row->name))
+      return OptionError{std::string(row->name) + " is given twice"};
     given.rows.push_back(row);
 
     std::string_view value;
@@ -134,11 +135,13 @@ std::variant<LaunchOptions, OptionError> parse_options(std::span<const std::stri
       if (!file->failure.empty()) {
         return OptionError{file->path + " " + file->failure + " (--no-settings leaves it)"};
       }
+      if (!file->notice.empty()) given.options.notices.push_back(file->notice);
       // The file first, then the command line over it; the rules between options are the
       // command line's, so that a setting that fits no run of this frontend is left alone.
       Given kept;
       if (Refusal refusal = read_settings(kept, *file)) return OptionError{std::move(*refusal)};
       if (auto error = read_args(kept, args)) return *error;
+      kept.options.notices = std::move(given.options.notices);
       given = std::move(kept);
     }
   }

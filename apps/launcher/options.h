@@ -9,13 +9,17 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "apps/launcher/frontend_choice.h"
 #include "platform/display_choices.h"
 #include "platform/key_script/key_script.h"
+#include "platform/osc/osc_addresses.h"
 #include "platform/writing/run_outputs.h"
 
 namespace panel {
+
+class CueSource;
 
 struct DisplayOptions {
   Phosphor phosphor = Phosphor::White;  // of the monitor the picture is shown on
@@ -36,6 +40,9 @@ struct DisplayOptions {
 struct TerminalOptions {
   Graphics graphics = Graphics::Auto;
   std::optional<std::string> symbols;  // --symbols, chafa's selectors, read by the terminal
+  // Where they were given, as a mistake in them is said: "--symbols", or the settings file's
+  // "PATH:LINE: symbols".
+  std::string symbols_given = "--symbols";
 };
 
 struct RunOptions {
@@ -51,8 +58,12 @@ struct RunOptions {
   TerminalOptions terminal;
   Outputs outputs;
   Recording recording;
-  bool demo = false;  // the built-in demo is the key script
-  bool loop = false;  // the program starts again each time it exits, until the user ends it
+  // --start-at: each run opens at the state after this script, as a cue brings it there.
+  KeyScript start_at;
+  OscOptions osc;             // show control
+  CueSource* cues = nullptr;  // show control's, once the launcher has opened it
+  bool demo = false;          // the built-in demo is the key script
+  bool loop = false;          // the program starts again each time it exits, until the user ends it
 };
 
 enum class Request : std::uint8_t { Run, Help, Version, GraphicsInfo };
@@ -60,6 +71,7 @@ enum class Request : std::uint8_t { Run, Help, Version, GraphicsInfo };
 struct LaunchOptions {
   Request request = Request::Run;
   RunOptions run;
+  std::vector<std::string> notices;  // said once before the run, which goes on
 };
 
 struct OptionError {
@@ -72,6 +84,9 @@ struct SettingsFile {
   std::string path;  // as the messages name it
   std::string text;
   std::string failure;  // empty when it was read
+  // Said once, the run going on without the file: it cannot be looked for (a folder on its
+  // way that this user may not search, another user's home), so there is none to read.
+  std::string notice = {};
 };
 // Gives the settings file, or none when there is none.
 using ReadSettings = std::function<std::optional<SettingsFile>()>;

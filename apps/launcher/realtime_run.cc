@@ -9,9 +9,13 @@ namespace panel {
 RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb,
                       const RunObservers& observers) {
   // The program clears the screen as it starts and again before it exits.
-  RealtimeRun run{options.loop ? options.keys : std::move(options.keys), options.clock_start,
-                  observers, options.loop};
-  return run_realtime(host, std::move(run), [&fb](PcServices& pc) { run_program(pc, fb); });
+  RealtimeRun run{options.loop ? options.keys : std::move(options.keys),
+                  options.clock_start,
+                  observers,
+                  options.loop,
+                  std::move(options.start_at),
+                  options.cues};
+  return run_realtime(host, run, [&fb](PcServices& pc) { run_program(pc, fb); });
 }
 
 }  // namespace panel

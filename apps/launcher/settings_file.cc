@@ -46,7 +46,7 @@ Refusal read_line(Given& given, std::vector<const OptionRow*>& seen, std::string
   const std::string name = typed.starts_with("--") ? std::string(typed) : "--" + std::string(typed);
   const OptionRow* row = find_row(option_table(), name);
   if (row == nullptr || row->name != name) {  // the short names are for the command line
-    std::string message = "unknown option '" + std::string(typed) + "'";
+    std::string message = "unknown option " + quoted_given(typed);
     if (const auto guess = nearest_option(typed, true)) {
       message += "; did you mean '" + bare(*guess) + "'?";
     }
@@ -56,7 +56,8 @@ Refusal read_line(Given& given, std::vector<const OptionRow*>& seen, std::string
   if (!row->remembered) {
     return shown + " is for the command line; the settings file keeps " + remembered_names();
   }
-  if (std::find(seen.begin(), seen.end(), row) != seen.end()) return shown + " is given twice";
+  if (!row->repeatable && std::find(seen.begin(), seen.end(), row) != seen.end())
+    return shown + " is given twice";
   seen.push_back(row);
   const bool takes_value = !row->value.empty();
   if (!takes_value && has_value) return shown + " takes no value: the name alone sets it";
@@ -86,7 +87,16 @@ std::optional<SettingsFile> read_settings_file() {
   const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    file.failure = std::string("cannot be read: ") + std::strerror(errno);
+    const int error = errno;
+    // Only a file that is there is refused for what it holds back; a folder on the way that
+    // cannot be searched hides whether there is one, and so there is none for this user.
+    struct stat there {};
+    if (error == EACCES && ::stat(path->c_str(), &there) != 0 && errno == EACCES) {
+      file.notice = "no settings read: a folder on the way to " + *path + " cannot be searched (" +
+                    std::strerror(EACCES) + ")";
+      return file;
+    }
+    file.failure = std::string("cannot be read: ") + std::strerror(error);
     return file;
   }
   struct stat about {};
@@ -123,10 +133,11 @@ Refusal read_settings(Given& given, const SettingsFile& file) {
     const std::string_view line = trimmed(rest.substr(0, end));
     rest.remove_prefix(std::min(rest.size(), end + 1));
     if (line.empty() || line.starts_with('#')) continue;
-    if (Refusal refusal = read_line(given, seen, line)) {
-      return file.path + ":" + std::to_string(number) + ": " + *refusal;
-    }
+    given.line = file.path + ":" + std::to_string(number);
+    Refusal refusal = read_line(given, seen, line);
+    if (refusal) return given.line + ": " + *refusal;
   }
+  given.line.clear();
   return std::nullopt;
 }
 

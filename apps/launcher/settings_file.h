@@ -15,7 +15,8 @@ namespace panel {
 std::optional<std::string> settings_path(const char* xdg_config_home, const char* home);
 
 // The file at the path the environment gives, or none when there is no file. A file that is
-// there but cannot be read, is no regular file or is too large, says so in failure.
+// there but cannot be read, is no regular file or is too large, says so in failure; one
+// behind a folder that cannot be searched is none, and the notice says so.
 std::optional<SettingsFile> read_settings_file();
 
 // The file's lines read into given: blanks around a name and a value are dropped, a line that

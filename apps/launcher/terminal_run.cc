@@ -17,8 +17,8 @@ std::string no_terminal(const std::string& why) {
 
 }  // namespace
 
-FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
-                            const RunObservers& observers) {
+FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunStart& at_start,
+                            const AtRunEnd& at_end, const RunObservers& observers) {
   LiveReading reading(fb);
   const TerminalSettings settings{options.terminal.graphics, options.terminal.symbols,
                                   options.display.phosphor, options.display.view, &reading};
@@ -28,7 +28,10 @@ FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunEnd
     if (opened.canvas_missing) return {std::nullopt, opened.failure, opened.failure};
     return {std::nullopt, no_terminal(opened.failure), opened.failure};
   }
-  const RunEnded ended = run_realtime(*opened.host, options, fb, observers);
+  at_start();
+  const RunEnded ended =
+      run_realtime(*opened.host, options, fb,
+                   opened.follows_run ? observers.and_then(opened.follows_run) : observers);
   at_end();  // before the terminal is handed back
   return {ended, {}, {}};
 }

@@ -25,8 +25,9 @@ ArgbImage window_icon(Rgb lit) {
 
 }  // namespace
 
-FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& at_end,
-                          const AtRunEnd& display_lost, const RunObservers& observers) {
+FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunStart& at_start,
+                          const AtRunEnd& at_end, const AtRunEnd& display_lost,
+                          const RunObservers& observers) {
   const DisplayOptions& display = options.display;
   WindowSettings settings;
   settings.program = PANEL_PROGRAM;
@@ -36,8 +37,8 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& 
   settings.fullscreen = display.fullscreen;
   settings.present = display.present;
   settings.view = display.view;
-  settings.screenshot = options.outputs.screenshot_framing;
   settings.kiosk = display.kiosk;
+  settings.demo = options.demo;
   settings.icon = window_icon(lit_color(display.phosphor));
   if (!display.kiosk) settings.strip_font = strip_font();
   settings.display_lost = display_lost;
@@ -50,6 +51,7 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunEnd& 
                 "with --frontend headless --keys SCRIPT (see --help)",
             opened.failure};
   }
+  at_start();
   const RunEnded ended = run_realtime(*opened.host, options, fb, observers);
   at_end();
   return {ended, {}, {}};

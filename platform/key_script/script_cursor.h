@@ -30,6 +30,8 @@ class ScriptCursor {
   bool playing(std::uint64_t now) const { return has_key() || now < end_tick(); }
 
   std::size_t keys_taken() const { return next_; }
+  // The script counted from tick on, as if the run had started there; before any key is taken.
+  void start_at(std::uint64_t tick) { last_taken_ = tick; }
 
  private:
   KeyScript script_;

@@ -69,6 +69,63 @@ class OpenFile {
   int fd_;
 };
 
+// The machine the program itself is built for, as an ELF header names it; 0 where it is none
+// of these, and then a module's machine is left to the loader.
+constexpr std::uint16_t kOwnMachine =
+#if defined(__x86_64__)
+    EM_X86_64;
+#elif defined(__aarch64__)
+    EM_AARCH64;
+#elif defined(__arm__)
+    EM_ARM;
+#elif defined(__i386__)
+    EM_386;
+#elif defined(__riscv)
+    EM_RISCV;
+#elif defined(__powerpc64__)
+    EM_PPC64;
+#elif defined(__s390x__)
+    EM_S390;
+#else
+    0;
+#endif
+
+struct MachineName {
+  std::uint16_t machine;
+  const char* name;
+};
+
+// clang-format off
+constexpr std::array<MachineName, 9> kMachineNames{{
+  {EM_X86_64,  "x86-64 (amd64)"},
+  {EM_386,     "32-bit x86 (i386)"},
+  {EM_AARCH64, "64-bit ARM (arm64)"},
+  {EM_ARM,     "32-bit ARM (armhf)"},
+  {EM_RISCV,   "RISC-V"},
+  {EM_PPC64,   "64-bit PowerPC"},
+  {EM_PPC,     "32-bit PowerPC"},
+  {EM_S390,    "s390"},
+  {EM_MIPS,    "MIPS"},
+}};
+// clang-format on
+
+std::string machine_name(std::uint16_t machine) {
+  for (const MachineName& known : kMachineNames) {
+    if (known.machine == machine) return known.name;
+  }
+  return "machine " + std::to_string(machine);
+}
+
+// The machine an ELF header names, read in the header's own byte order: the same two bytes
+// in 32-bit and 64-bit files.
+std::uint16_t machine_of(const unsigned char* header) {
+  constexpr std::size_t kMachineAt = 18;
+  const unsigned first = header[kMachineAt];
+  const unsigned second = header[kMachineAt + 1];
+  return static_cast<std::uint16_t>(header[EI_DATA] == ELFDATA2MSB ? first << 8U | second
+                                                                   : second << 8U | first);
+}
+
 bool fits(std::uint64_t offset, std::uint64_t length, std::uint64_t file_size) {
   return offset <= file_size && length <= file_size - offset;
 }
@@ -85,11 +142,20 @@ std::optional<std::string> not_whole(const std::filesystem::path& path, std::str
   if (fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) return name + " is not a file";
   const auto size = static_cast<std::uint64_t>(info.st_size);
 
-  ElfW(Ehdr) header{};
-  if (!file.read_at(&header, sizeof header, 0) ||
-      std::string_view(reinterpret_cast<const char*>(header.e_ident), SELFMAG) != ELFMAG) {
+  // A header of either class says its machine: one of another is named as such, which the
+  // loader would only call "No such file or directory".
+  std::array<unsigned char, EI_NIDENT + 4> ident{};
+  if (!file.read_at(ident.data(), ident.size(), 0) ||
+      std::string_view(reinterpret_cast<const char*>(ident.data()), SELFMAG) != ELFMAG) {
     return name + " is not a shared object";
   }
+  if (const std::uint16_t machine = machine_of(ident.data());
+      kOwnMachine != 0 && machine != kOwnMachine) {
+    return name + " is built for " + machine_name(machine) + ", not for this machine's " +
+           machine_name(kOwnMachine);
+  }
+  ElfW(Ehdr) header{};
+  if (!file.read_at(&header, sizeof header, 0)) return name + " is not a shared object";
   constexpr unsigned char kClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
   constexpr unsigned char kByteOrder =
       __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;

@@ -1,5 +1,8 @@
 #include "platform/movie/movie_recorder.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -31,12 +34,21 @@ std::variant<std::unique_ptr<MovieRecorder>, std::string> MovieRecorder::create(
   }
   if (!opening.encoder) return "the movie cannot be made: " + opening.failure;
   recorder->encoder_ = std::move(opening.encoder);
+  // The encoder takes no signal: each is the main thread's, which may be holding the ending
+  // ones while it waits for an output's reader.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
   try {
     recorder->encoder_thread_ = std::thread([r = recorder.get()] { r->encode(); });
   } catch (const std::system_error& error) {
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     recorder->give_up(
         recorder->cannot_write(std::string("no thread for its encoder: ") + error.what()));
+    return recorder;
   }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return recorder;
 }
 
@@ -157,6 +169,10 @@ void MovieRecorder::encode() {
   } catch (const std::bad_alloc&) {
     give_up(cannot_write("out of memory"));
   }
+  // A movie that failed gives back the room it held on the disk at once: the other outputs,
+  // written as the run goes and at its end, need it more than a movie that will not be.
+  const std::lock_guard lock(mutex_);
+  if (!failure_.empty()) stream_.drop(failure_);
 }
 
 void MovieRecorder::encode_or_throw() {
@@ -197,7 +213,10 @@ std::optional<std::string> MovieRecorder::finish() {
   if (encoder_thread_.joinable()) encoder_thread_.join();
   {
     const std::lock_guard lock(mutex_);
-    if (!failure_.empty()) return failure_;
+    if (!failure_.empty()) {
+      stream_.drop(failure_);
+      return failure_;
+    }
   }
   WriteOutcome outcome = stream_.finish();
   if (!outcome.ok()) return std::move(outcome.error);

@@ -1,5 +1,7 @@
 // What changed on the screen as plain sentences, one a line, for a screen reader or a log:
-// "Unit B named.", "Weapon status: ARMED.", "Firing: 412 rounds, 27.47 seconds.", "CRITICAL.".
+// "Unit B named.", "System mode, options AUTO-REMOTE, MAN-OVERRIDE or SEMI-AUTO.",
+// "Weapon status: ARMED.", "Firing: 412 rounds, 27.47 seconds.", "Temp rises past half.",
+// "CRITICAL.". The keys of the moment are the run's, not the screen's: see spoken_run.h.
 #pragma once
 
 #include <string>
@@ -20,14 +22,19 @@ struct Sentence {
   std::string text;
 };
 
-// The sentences from before to after, the keys of the moment last where they changed.
+// The sentences from before to after.
 std::vector<Sentence> reading_sentences(const ScreenReading& before, const ScreenReading& after,
                                         const ScreenWords& words);
 
 // What the screen says as a whole, for the first look and after the terminal was away.
 std::vector<Sentence> reading_summary(const ScreenReading& reading, const ScreenWords& words);
 
-// The keys the screen takes: "" on a blank or unknown screen.
-std::string keys_of_the_moment(const ScreenReading& reading);
+// What a key that changed nothing left standing: "Weapon status stays SAFE."; "" where the
+// screen shows nothing that a key changes.
+std::string standing_sentence(const ScreenReading& reading, const ScreenWords& words);
+
+// Whether the screen after a key shows what the key could have changed as it was before it:
+// the set-up table as a whole, the firing on the status screen.
+bool unchanged_by_key(const ScreenReading& before, const ScreenReading& after);
 
 }  // namespace panel

@@ -2,6 +2,8 @@
 // display memory on its output, the keyboard, and a way to sleep that keeps both alive.
 #pragma once
 
+#include <functional>
+
 #include "platform/program_stage.h"
 #include "platform/realtime/picture_loop.h"
 #include "platform/realtime/tick_clock.h"
@@ -26,6 +28,10 @@ class RealtimeHost {
   // Where the run now stands, as far as the keys tell, for a host that shows which keys it
   // takes; called when it changes.
   virtual void stage_changed(ProgramStage) {}
+
+  // A call that makes wait_input return early, safe from any thread (a cue from show control
+  // has come); none where the host cannot be woken.
+  virtual std::function<void()> waker() { return {}; }
 
   // The one clock that the run and the host read: the machine's steady clock, the browser's on
   // the page (whose module then carries none of the C++ library's clock), a virtual one in a

@@ -6,13 +6,67 @@
 namespace panel {
 
 RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start,
-                                   RunObservers observers)
+                                   RunObservers observers, RealtimeStart start)
     : host_(host),
       script_(std::move(script)),
       clock_start_(clock_start),
       clock_(host.now(), clock_start),
-      observers_(std::move(observers)) {
+      observers_(std::move(observers)),
+      cues_(start.cues) {
+  if (!start.start_at.keys.empty() || start.start_at.trailing_pause > 0) {
+    catch_up_.emplace(std::move(start.start_at));
+  }
+  if (cues_ != nullptr) cues_->wake_with(host_.waker());
   host_.stage_changed(stage_.stage());  // a new run, perhaps after another in the same host
+}
+
+// The run has reached the state after the start script: the real clock reads the ticks played
+// so far, and the script starts from here.
+void RealtimeServices::arrive() {
+  catch_up_.reset();
+  const HostClock::time_point zero{};
+  clock_ = TickClock(host_.now() - (TickClock(zero, clock_start_).time_of(elapsed_) - zero),
+                     clock_start_);
+  script_.start_at(elapsed_);
+  last_look_ = {};
+}
+
+// As a headless run plays its script: the clock moves only as the program waits for it, and
+// the run is there the first time it waits for a key the script does not hold.
+std::uint8_t RealtimeServices::catch_up_key_wait() {
+  if (catch_up_->due_tick() > elapsed_) elapsed_ = catch_up_->due_tick();
+  const std::uint8_t code = catch_up_->take(elapsed_);
+  follow_stage([code](StageGuess& stage) { stage.took(code); });
+  return code;
+}
+
+void RealtimeServices::poll_host() {
+  host_.poll_input(keys_);
+  take_cues();
+}
+
+void RealtimeServices::wait_host(HostClock::time_point wake) {
+  host_.wait_input(wake, keys_);
+  take_cues();
+}
+
+void RealtimeServices::take_cues() {
+  if (cues_ == nullptr) return;
+  cued_.clear();
+  cues_->take(cued_);
+  for (Cue& cue : cued_) {
+    switch (cue.kind) {
+      case Cue::Kind::Key:
+        keys_.push(cue.code);  // a full type-ahead drops it, as the PC's does
+        break;
+      case Cue::Kind::Keys:
+        script_ = ScriptCursor(std::move(cue.script));
+        script_.start_at(std::max(elapsed_, clock_.ticks_at(host_.now())));
+        break;
+      case Cue::Kind::StartAt:
+        throw CueStartAt{std::move(cue.script)};
+    }
+  }
 }
 
 bool RealtimeServices::script_playing() const {
@@ -71,7 +125,7 @@ void RealtimeServices::sleep_until(HostClock::time_point deadline, bool for_key)
         if (script_playing()) wake = std::min(wake, clock_.time_of(script_.end_tick()));
       }
     }
-    host_.wait_input(wake, keys_);
+    wait_host(wake);
   }
 }
 
@@ -94,6 +148,11 @@ void RealtimeServices::pass_time_until(HostClock::time_point deadline) {
 }
 
 std::uint8_t RealtimeServices::read_key_wait() {
+  if (catch_up_) {
+    follow_stage([](StageGuess& stage) { stage.reading(); });
+    if (catch_up_->has_key()) return catch_up_key_wait();
+    arrive();
+  }
   observers_.picture_at(elapsed_);
   if (held_end_) end(*held_end_);
   follow_stage([](StageGuess& stage) { stage.reading(); });
@@ -101,7 +160,7 @@ std::uint8_t RealtimeServices::read_key_wait() {
   // of many keys plays as fast as the program takes them, as it does headless.
   if (!script_due_at_once()) {
     try {
-      host_.poll_input(keys_);
+      poll_host();
       sleep_until(HostClock::time_point::max(), true);
     } catch (const RunEnded& ended) {
       end(ended);
@@ -117,11 +176,18 @@ std::uint8_t RealtimeServices::read_key_wait() {
 std::uint8_t RealtimeServices::poll_key() {
   if (held_end_) end(*held_end_);
   follow_stage([](StageGuess& stage) { stage.polling(); });
+  if (catch_up_) {
+    if (catch_up_->has_key()) {
+      return catch_up_->due_tick() <= elapsed_ ? catch_up_->take(elapsed_) : 0;
+    }
+    if (catch_up_->playing(elapsed_)) return 0;
+    arrive();
+  }
   // Only the first look after the clock moved may take a key, as a headless replay takes it.
   if (!tick_moved_) return 0;
   tick_moved_ = false;
   try {
-    host_.poll_input(keys_);
+    poll_host();
   } catch (const RunEnded& ended) {
     end(ended);
   }
@@ -129,6 +195,11 @@ std::uint8_t RealtimeServices::poll_key() {
 }
 
 void RealtimeServices::await_next_tick() {
+  if (catch_up_) {
+    ++elapsed_;
+    tick_moved_ = true;
+    return;
+  }
   observers_.picture_at(elapsed_);
   pass_time_until(clock_.time_of(elapsed_ + 1));
   ++elapsed_;
@@ -137,6 +208,7 @@ void RealtimeServices::await_next_tick() {
 
 void RealtimeServices::delay_pause() {
   follow_stage([](StageGuess& stage) { stage.pausing(); });
+  if (catch_up_) return;
   pass_time_until(host_.now() + kDelayPause);
 }
 

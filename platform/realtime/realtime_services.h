@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/key_script/script_cursor.h"
 #include "platform/pc_services.h"
 #include "platform/program_stage.h"
+#include "platform/realtime/cue_source.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/realtime/realtime_run.h"
 #include "platform/run_ended.h"
@@ -22,13 +24,21 @@
 
 namespace panel {
 
+struct RealtimeStart {
+  KeyScript start_at;
+  CueSource* cues = nullptr;
+};
+
 class RealtimeServices final : public PcServices {
  public:
   // A script's keys come first, each due its pause in real ticks after the one before it; the
   // keyboard is taken once the script and its trailing pause have played out. Keys typed while
   // a script plays are dropped.
+  // The run may first be brought at once to the state after start_at, on the virtual clock as
+  // a headless run plays it, unseen and untold; the real clock and the script start from there.
+  // Cues, if any, are taken at each look at the keyboard.
   RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start,
-                   RunObservers observers = {});
+                   RunObservers observers = {}, RealtimeStart start = {});
 
   // The host shows display memory from the start; there is no mode to switch.
   void set_video_mode(std::uint8_t) override {}
@@ -47,6 +57,14 @@ class RealtimeServices final : public PcServices {
   void end_run(std::uint8_t code) override;
 
  private:
+  // Whether the run is still being brought to its start; once it is there, on from the real
+  // clock.
+  void arrive();
+  std::uint8_t catch_up_key_wait();
+  // The host's look at the keyboard, and the cues come meanwhile.
+  void poll_host();
+  void wait_host(HostClock::time_point wake);
+  void take_cues();
   bool script_playing() const;
   bool script_due_at_once();
   // A key the program may read now, if one is there.
@@ -66,6 +84,9 @@ class RealtimeServices final : public PcServices {
   std::uint16_t clock_start_;
   TickClock clock_;
   RunObservers observers_;
+  std::optional<ScriptCursor> catch_up_;
+  CueSource* cues_;
+  std::vector<Cue> cued_;
   TypeAhead keys_;
   std::uint64_t elapsed_ = 0;  // the program's ticks since the start of the run
   bool tick_moved_ = true;     // since the last look at the keyboard

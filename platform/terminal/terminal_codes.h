@@ -75,9 +75,9 @@ inline constexpr int kCellSizeReport  = 6;
 inline constexpr int kAreaSizeReport  = 4;
 inline constexpr int kSixelAttribute  = 4;
 
-// Kitty's images: each transmitted under a number of ours and quietly (q=2: no answer), RGB
-// compressed with zlib, the cursor left where it was; then the number, its size and cells.
-inline constexpr std::string_view kKittyTransmitKeys = "a=T,f=24,o=z,C=1,q=2";
+// Kitty's images: each transmitted under a number of ours and quietly (q=2: no answer), as
+// PNG, the cursor left where it was; then the number and the cells it covers.
+inline constexpr std::string_view kKittyTransmitKeys = "a=T,f=100,C=1,q=2";
 inline constexpr std::string_view kKittyMoreChunks   = ",m=1;";  // of the payload, in base64
 inline constexpr std::string_view kKittyLastChunk    = ",m=0;";
 inline constexpr std::string_view kKittyNextChunk    = "q=2";     // the keys a later chunk takes
@@ -86,6 +86,17 @@ inline constexpr std::string_view kKittyDeleteImage = "\x1b_Ga=d,d=I,q=2,i=";  /
 inline constexpr std::string_view kKittyFarewell    = kJoined<kSt, kKittyDeleteAll>;
 // Sixel: ST ends a DCS cut short; erasing the screen takes the pixels with it.
 inline constexpr std::string_view kSixelFarewell    = kJoined<kSt, kClearScreen>;
+// Sixel images: P2 = 0, so that what no sixel draws is colour 0 (the image's rectangle is
+// wholly painted); the raster attributes: square pixels, then the width and the height;
+// colours # n ; 2 ; r ; g ; b in percent, # n alone takes colour n.
+inline constexpr std::string_view kSixelStart   = "\x1bP0;0;0q";
+inline constexpr std::string_view kSixelRaster  = "\"1;1;";
+inline constexpr std::string_view kSixelBlack   = "#0;2;0;0;0";
+inline constexpr std::string_view kSixelLitHead = "#1;2;";  // then r ; g ; b
+inline constexpr std::string_view kSixelLit     = "#1";
+inline constexpr char kSixelRepeat  = '!';  // ! n and a sixel: that sixel n times
+inline constexpr char kSixelNextRow = '-';  // on to the next six pixel rows, from the left edge
+inline constexpr char kSixelNone    = '?';  // a sixel with no pixel drawn; plus its bits, the others
 // clang-format on
 
 // A terminal's quirks, named by its TERM (a trailing '*' takes every TERM that begins so) or

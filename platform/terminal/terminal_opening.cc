@@ -37,9 +37,7 @@ std::unique_ptr<TerminalCanvas> make_canvas(Graphics graphics, const ScreenView&
         return std::make_unique<TextCanvas>(*settings.reading, settings.phosphor);
       }
       break;
-    case Graphics::Lines:
-      if (settings.reading != nullptr) return std::make_unique<LinesCanvas>(*settings.reading);
-      break;
+    case Graphics::Lines:  // made by open_terminal, which hands it on to follow the run as well
     case Graphics::Auto:
     case Graphics::Braille:
       break;
@@ -58,7 +56,8 @@ class SessionHost final : private HeldSession, public TerminalHost {
   SessionHost(std::unique_ptr<TerminalSession> taken, const ScreenView& screen,
               std::unique_ptr<TerminalCanvas> canvas, ReadAnswers read)
       : HeldSession{std::move(taken)},
-        TerminalHost(*session, screen, std::move(canvas), read.typed, std::move(read.late)) {}
+        TerminalHost(*session, screen, std::move(canvas), std::move(read.typed),
+                     std::move(read.late)) {}
 };
 
 }  // namespace
@@ -68,6 +67,13 @@ std::optional<std::string> settings_problem(const TerminalSettings& settings) {
     if (auto problem = symbols_problem(*settings.symbols)) return "--symbols: " + *problem;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> symbols_mistake(std::string_view selectors) {
+  std::string missing;
+  const ChafaFace* chafa = chafa_face(missing);
+  if (chafa == nullptr) return std::nullopt;
+  return chafa->selectors_problem(selectors);
 }
 
 TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& settings) {
@@ -85,15 +91,24 @@ TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& 
   if (graphics == Graphics::Auto) {
     graphics = choose_graphics(read.answers, session->size(), hints).graphics;
   }
-  if (graphics == Graphics::Symbols || graphics == Graphics::Sixel) {
+  if (graphics == Graphics::Symbols) {
     std::string failure;
     if (chafa_face(failure) == nullptr) return {nullptr, failure, true};
   }
-  std::unique_ptr<TerminalCanvas> canvas =
-      make_canvas(graphics, screen, settings, read.answers.cell);
+  std::unique_ptr<TerminalCanvas> canvas;
+  RunObserver* follows_run = nullptr;
+  if (lines) {
+    auto said = std::make_unique<LinesCanvas>(*settings.reading);
+    follows_run = said.get();
+    canvas = std::move(said);
+  } else {
+    canvas = make_canvas(graphics, screen, settings, read.answers.cell);
+  }
   return {
       std::make_unique<SessionHost>(std::move(session), screen, std::move(canvas), std::move(read)),
-      {}};
+      {},
+      false,
+      follows_run};
 }
 
 std::string terminal_graphics_info() {

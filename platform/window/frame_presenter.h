@@ -20,6 +20,7 @@ class FramePresenter : public Presenter {
  public:
   WatchedBytes watched() const override { return every_byte(view_); }
   bool settling() const override { return crt_ && crt_->fading(); }
+  const CrtPicture* tube() const override { return crt_ ? &*crt_ : nullptr; }
   void show_strip(StripBitmap strip) override {
     strip_ = std::move(strip);
     strip_new_ = true;

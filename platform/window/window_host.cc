@@ -14,6 +14,7 @@
 #include "platform/exit_status.h"
 #include "platform/frame/frame_geometry.h"
 #include "platform/frame/picture_rows.h"
+#include "platform/look/seen_picture.h"
 #include "platform/run_ended.h"
 #include "platform/window/gpu_presenter.h"
 #include "platform/window/surface_presenter.h"
@@ -68,6 +69,7 @@ bool renderer_draws_in_software(SDL_Renderer* renderer) {
 WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
     : whole_(view), view_(shown_part(view, settings.view)), settings_(settings) {
   hint_.first_hint = !settings.kiosk;
+  hint_.demo = settings.demo;
 }
 
 WindowOpening WindowHost::open(const ScreenView& view, const WindowSettings& settings) {
@@ -140,11 +142,14 @@ std::string WindowHost::create() {
   // watched the first one (a window manager, a test) must only ever see the last.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  windowed_ = {frame.w * scale, frame.h * scale};
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             frame.w * scale, frame.h * scale, flags);
+                             windowed_.w, windowed_.h, flags);
   if (window_ == nullptr) return sdl_failure("the window cannot be opened");
   std::string failure = start_presenter();
   if (!failure.empty()) return failure;
+  // On the last X window, before it is shown.
+  if (settings_.fullscreen) place_unmanaged_x_window(window_, true, windowed_.w, windowed_.h);
   show_title();
   set_icon();
   SDL_ShowWindow(window_);
@@ -229,8 +234,22 @@ WindowHost::~WindowHost() {
 void WindowHost::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  place_unmanaged_x_window(window_, !full, windowed_.w, windowed_.h);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   picture_->show_whole();
+}
+
+// What the window shows, as the screenshots as seen frame it: in the tube's look the light
+// the window last showed, at three screen pixels a picture pixel; else the window's view in
+// its aspect at one screen pixel a column.
+WriteOutcome WindowHost::write_shown(const std::string& path) const {
+  if (const CrtPicture* tube = presenter_->tube()) {
+    const SeenFrame seen =
+        seen_frame(*tube, {whole_.width, whole_.height}, settings_.aspect, settings_.view);
+    return write_png_rgb(seen.width, seen.height, seen.argb, path);
+  }
+  return write_png_screenshot(whole_, path, settings_.phosphor,
+                              ShotFraming{settings_.view, settings_.aspect});
 }
 
 // Named after the program and the time, in the current folder; never over an older one.
@@ -244,14 +263,13 @@ void WindowHost::save_screenshot() {
   std::string name = base + ".png";
   for (int n = 2; std::filesystem::exists(name); ++n)
     name = base + "-" + std::to_string(n) + ".png";
-  const WriteOutcome outcome =
-      write_png_screenshot(whole_, name, settings_.phosphor, settings_.screenshot);
+  const WriteOutcome outcome = write_shown(name);
   if (outcome.ok()) {
     std::fprintf(stderr, "%s: screenshot saved as %s\n", settings_.program.c_str(), name.c_str());
   } else {
     std::fprintf(stderr, "%s: %s\n", settings_.program.c_str(), outcome.error.c_str());
   }
-  sign_ = outcome.ok() ? "saved " + name : outcome.error;
+  sign_ = outcome.ok() ? "SAVED " + name : outcome.error;
   sign_until_ = now() + kSignShown;
   show_strip();
 }
@@ -276,9 +294,12 @@ void WindowHost::first_key_typed() {
   show_title();
 }
 
+// The strip and the title, each where it changed.
 void WindowHost::show_title() {
   show_strip();
   const std::string title = window_title(settings_.program, hint_);
+  if (title == title_) return;
+  title_ = title;
   SDL_SetWindowTitle(window_, title.c_str());
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
     name_x_window(window_, title, ascii_title(title));
@@ -288,7 +309,7 @@ void WindowHost::show_title() {
 void WindowHost::stage_changed(ProgramStage stage) {
   if (hint_.stage == stage) return;
   hint_.stage = stage;
-  if (hint_.keys_shown || hint_.first_hint) show_title();
+  show_title();
 }
 
 void WindowHost::obey(WindowCommand command) {
@@ -364,6 +385,14 @@ void WindowHost::pump(TypeAhead& keys) {
   last_pump_ = now();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, keys);
+}
+
+std::function<void()> WindowHost::waker() {
+  return [] {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+  };
 }
 
 void WindowHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {

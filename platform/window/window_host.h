@@ -21,6 +21,7 @@
 #include "platform/window/window_settings.h"
 #include "platform/window/window_title.h"
 #include "platform/window/x_session.h"
+#include "platform/writing/write_outcome.h"
 
 namespace panel {
 
@@ -37,6 +38,8 @@ class WindowHost final : public RealtimeHost {
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override;
   HostClock::time_point now() const override { return HostClock::now(); }
   void stage_changed(ProgramStage stage) override;
+  // An event of the program's own in SDL's queue, which SDL lets any thread push.
+  std::function<void()> waker() override;
 
  private:
   WindowHost(const ScreenView& view, const WindowSettings& settings);
@@ -51,6 +54,7 @@ class WindowHost final : public RealtimeHost {
   void show_title();
   void first_key_typed();
   void save_screenshot();
+  WriteOutcome write_shown(const std::string& path) const;
   bool has_strip() const { return !settings_.strip_font.empty() && !settings_.kiosk; }
   // The window's height for the picture's: the strip's rows below it.
   Size with_strip(Size frame) const;
@@ -63,6 +67,7 @@ class WindowHost final : public RealtimeHost {
   WindowSettings settings_;
 
   SDL_Window* window_ = nullptr;
+  Size windowed_{};  // the window's size out of full screen
   std::unique_ptr<Presenter> presenter_;
   std::optional<PictureLoop> picture_;  // of what the presenter shows, once there is one
   HostClock::time_point last_pump_{};
@@ -73,7 +78,8 @@ class WindowHost final : public RealtimeHost {
   std::optional<DisplayWatch> display_watch_;
   std::optional<XWakeupsForgiven> wakeups_forgiven_;
   TitleHint hint_;
-  std::string sign_;  // in the strip until sign_until_
+  std::string title_;  // as last given to the window manager
+  std::string sign_;   // in the strip until sign_until_
   HostClock::time_point sign_until_{};
 };
 

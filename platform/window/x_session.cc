@@ -30,6 +30,40 @@ int forgive_late_wakeup(::Display* display, XErrorEvent* error) {
   return g_before != nullptr ? g_before(display, error) : 0;
 }
 
+int ignore_error(::Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The window a property of w names, None when it names none; a window gone meanwhile (left
+// named by a window manager that died) is no error.
+::Window window_named(::Display* display, ::Window w, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  XSync(display, False);
+  const ErrorHandler before = XSetErrorHandler(ignore_error);
+  const int read = XGetWindowProperty(display, w, property, 0, 1, False, XA_WINDOW, &type, &format,
+                                      &items, &after, &data);
+  XSync(display, False);
+  XSetErrorHandler(before);
+  ::Window named = None;
+  if (read == Success && data != nullptr && type == XA_WINDOW && format == 32 && items == 1) {
+    named = static_cast<::Window>(*reinterpret_cast<const unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return named;
+}
+
+// The EWMH's sign of a running window manager, the one SDL reads too: the root's
+// _NET_SUPPORTING_WM_CHECK names a window of the manager's, which names itself.
+bool window_manager_runs(::Display* display) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  const ::Window own = window_named(display, DefaultRootWindow(display), check);
+  return own != None && window_named(display, own, check) == own;
+}
+
 }  // namespace
 
 XWakeupsForgiven::XWakeupsForgiven() {
@@ -88,6 +122,23 @@ void name_x_window(SDL_Window* window, const std::string& utf8, const std::strin
   };
   put("_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False), utf8);
   put("WM_NAME", XA_STRING, ascii);
+  XFlush(display);
+}
+
+void place_unmanaged_x_window(SDL_Window* window, bool full, int windowed_w, int windowed_h) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  ::Display* display = info.info.x11.display;
+  if (window_manager_runs(display)) return;
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return;
+  if (!full) {
+    screen = {screen.x + (screen.w - windowed_w) / 2, screen.y + (screen.h - windowed_h) / 2,
+              windowed_w, windowed_h};
+  }
+  XMoveResizeWindow(display, info.info.x11.window, screen.x, screen.y,
+                    static_cast<unsigned>(screen.w), static_cast<unsigned>(screen.h));
   XFlush(display);
 }
 

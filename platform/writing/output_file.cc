@@ -8,8 +8,10 @@
 #include <string.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -119,24 +121,61 @@ WriteOutcome replace_file(const std::string& shown, const std::string& target,
   return cannot_write(shown, reason);
 }
 
-// Why an in-place write gave up on a held signal.
+// Why a write in place gave up on a signal.
 std::string cut_short(int signal) {
   const char* name = ::sigabbrev_np(signal);
   return std::string("cut short by SIG") + (name != nullptr ? name : "?");
 }
 
-// Sleeps until fd can take bytes (fd < 0: for the time given), or a held signal that ends the
-// program comes; returns that signal, or 0.
-int wait_for(int fd, int signals, int timeout_ms) {
-  std::array<pollfd, 2> fds{{{signals, POLLIN, 0}, {fd, POLLOUT, 0}}};
-  for (;;) {
-    if (const int held = held_ending_signal()) return held;
-    const int ready = ::poll(fds.data(), fd >= 0 ? 2 : 1, timeout_ms);
-    if (ready < 0 && errno == EINTR) continue;
-    if (const int held = held_ending_signal()) return held;
-    return 0;
+// The signals that end the program, held while a write waits for its reader, so that one that
+// comes ends the wait; it acts as it would have once the watch is over (at the end of the run,
+// once the outputs are in place, as they are held until then anyway).
+class EndingSignalWatch {
+ public:
+  EndingSignalWatch() {
+    const sigset_t ending = ending_signals();
+    ::sigprocmask(SIG_BLOCK, &ending, &before_);
+    signals_ = ::signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signals_ < 0) error_ = errno;
   }
-}
+  ~EndingSignalWatch() {
+    if (signals_ >= 0) ::close(signals_);
+    ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+  }
+  EndingSignalWatch(const EndingSignalWatch&) = delete;
+  EndingSignalWatch& operator=(const EndingSignalWatch&) = delete;
+
+  // Takes a signal that came away, as the wait it ended is all it could end.
+  static void take(int signal) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    const timespec now{};
+    while (::sigtimedwait(&only, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+
+  // errno's reason when the watch could not be set up; empty when it is on.
+  std::string failure() const { return error_ != 0 ? std::strerror(error_) : ""; }
+
+  // Sleeps until fd can take bytes (fd < 0: for the time given), or a signal that ends the
+  // program comes; returns that signal, or 0.
+  int wait_for(int fd, int timeout_ms) const {
+    std::array<pollfd, 2> fds{{{signals_, POLLIN, 0}, {fd, POLLOUT, 0}}};
+    for (;;) {
+      if (const int held = held_ending_signal()) return held;
+      const int ready = ::poll(fds.data(), fd >= 0 ? 2 : 1, timeout_ms);
+      if (ready < 0 && errno == EINTR) continue;
+      if (const int held = held_ending_signal()) return held;
+      return 0;
+    }
+  }
+
+ private:
+  sigset_t before_{};
+  int signals_ = -1;
+  int error_ = 0;
+};
 
 // The bytes of an output a piece at a time: each call gives the next piece, none at the end;
 // reason is set when they cannot be had.
@@ -153,21 +192,10 @@ Pieces all_at_once(std::span<const std::uint8_t> bytes) {
 // A device, a pipe, a socket or standard output: the bytes go to it as they are, a piece at a
 // time and never blocked, so that a held ending signal can always stop the wait.
 WriteOutcome write_in_place(const std::string& shown, bool standard_output, const Pieces& next) {
-  sigset_t held;
-  sigemptyset(&held);
-  ::sigprocmask(SIG_BLOCK, nullptr, &held);
-  const sigset_t ending = ending_signals();
-  sigset_t watched;
-  sigemptyset(&watched);
-  for (int s = 1; s < NSIG; ++s) {
-    if (sigismember(&held, s) == 1 && sigismember(&ending, s) == 1) sigaddset(&watched, s);
-  }
-  const int signals = ::signalfd(-1, &watched, SFD_CLOEXEC | SFD_NONBLOCK);
-  if (signals < 0) return failure_from_errno(shown);
-
-  std::string reason;
+  const EndingSignalWatch watch;
+  std::string reason = watch.failure();
   int fd = STDOUT_FILENO;
-  if (!standard_output) {
+  if (!standard_output && reason.empty()) {
     for (;;) {
       fd = ::open(shown.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
       if (fd >= 0) break;
@@ -182,7 +210,7 @@ WriteOutcome write_in_place(const std::string& shown, bool standard_output, cons
         break;
       }
       // A FIFO with no reader yet.
-      if (const int signal = wait_for(-1, signals, kReaderLookMs)) {
+      if (const int signal = watch.wait_for(-1, kReaderLookMs)) {
         reason = cut_short(signal);
         break;
       }
@@ -198,7 +226,7 @@ WriteOutcome write_in_place(const std::string& shown, bool standard_output, cons
     }
     const std::size_t piece = standard_output ? PIPE_BUF : bytes.size();
     if (standard_output) {
-      if (const int signal = wait_for(fd, signals, -1)) {
+      if (const int signal = watch.wait_for(fd, -1)) {
         reason = cut_short(signal);
         break;
       }
@@ -207,7 +235,7 @@ WriteOutcome write_in_place(const std::string& shown, bool standard_output, cons
     if (n > 0) {
       bytes = bytes.subspan(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EAGAIN) {
-      if (const int signal = wait_for(fd, signals, -1)) reason = cut_short(signal);
+      if (const int signal = watch.wait_for(fd, -1)) reason = cut_short(signal);
     } else if (n < 0 && errno != EINTR) {
       reason = std::strerror(errno);
     } else if (n == 0) {
@@ -217,7 +245,6 @@ WriteOutcome write_in_place(const std::string& shown, bool standard_output, cons
   if (fd >= 0 && fd != STDOUT_FILENO && ::close(fd) != 0 && reason.empty()) {
     reason = std::strerror(errno);
   }
-  ::close(signals);
   if (reason.empty()) return {};
   return cannot_write(shown, reason);
 }
@@ -383,6 +410,16 @@ WriteOutcome StagedOutput::finish() {
   return outcome;
 }
 
+void StagedOutput::drop(const std::string& why) {
+  if (failure_.empty()) failure_ = why;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+}
+
 // The unnamed file gets a name beside the target, through its link in /proc; where there is no
 // /proc, its bytes are copied into a named file.
 std::string StagedOutput::give_name() {
@@ -451,46 +488,152 @@ WriteOutcome StagedOutput::copy_in_place() {
   return write_in_place(path_, standard_output_, pieces);
 }
 
-std::variant<OutputStream, std::string> OutputStream::open(const std::string& path) {
-  if (is_standard_output(path)) return OutputStream(path, STDOUT_FILENO, false);
+bool goes_to_the_terminal(const std::string& path) {
+  if (is_standard_output(path)) return true;
   struct stat info {};
-  const bool exists = ::stat(path.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) return cannot_write(path, std::strerror(EISDIR)).error;
-  // A regular file, or none yet, is made anew; anything else is written as it stands.
-  const int flags =
-      O_WRONLY | O_CLOEXEC | O_NOCTTY | (!exists || S_ISREG(info.st_mode) ? O_CREAT | O_TRUNC : 0);
-  for (;;) {
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd >= 0) return OutputStream(path, fd, true);
-    if (errno != EINTR) return failure_from_errno(path).error;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+  constexpr unsigned kControllingTerminalMajor = 5;  // /dev/tty: whichever terminal is ours
+  if (major(info.st_rdev) == kControllingTerminalMajor && minor(info.st_rdev) == 0) return true;
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat stream {};
+    if (::isatty(fd) != 0 && ::fstat(fd, &stream) == 0 && stream.st_rdev == info.st_rdev) {
+      return true;
+    }
   }
+  return false;
+}
+
+std::variant<OutputStream, std::string> OutputStream::open(const std::string& path,
+                                                           EarlierFile earlier) {
+  if (is_standard_output(path)) return OutputStream(path, STDOUT_FILENO, false);
+  const auto opened = [&path](int flags, mode_t mode = 0) {
+    for (;;) {
+      const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY, mode);
+      if (fd >= 0 || errno != EINTR) return fd;
+    }
+  };
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) return std::string(std::strerror(errno));
+    // Nothing there yet, or a link to where nothing is yet: the file is made at the link's
+    // end, and is the stream's own until the run has started.
+    const std::optional<std::string> end = end_of_links(path);
+    if (!end) return std::string(std::strerror(errno));
+    int fd = -1;
+    for (;;) {
+      fd = ::open(end->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_CREAT | O_EXCL, 0666);
+      if (fd >= 0 || errno != EINTR) break;
+    }
+    if (fd < 0) return std::string(std::strerror(errno));
+    OutputStream stream(path, fd, true);
+    stream.made_ = *end;
+    return stream;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return std::string(std::strerror(earlier == EarlierFile::Refused ? EEXIST : EISDIR));
+  }
+  if (S_ISREG(info.st_mode)) {
+    if (earlier == EarlierFile::Refused) return std::string(std::strerror(EEXIST));
+    const int fd = opened(0);
+    if (fd < 0) return std::string(std::strerror(errno));
+    OutputStream stream(path, fd, true);
+    stream.earlier_ = stream.regular_;
+    return stream;
+  }
+  // A device, a FIFO or a socket, as it stands; never blocked, so that a wait for its reader
+  // gives way to a signal that ends the program.
+  const int fd = opened(O_NONBLOCK);
+  if (fd < 0 && errno == ENXIO && S_ISFIFO(info.st_mode)) {
+    return std::string("no one reads the FIFO yet (start its reader first)");
+  }
+  if (fd < 0) return std::string(std::strerror(errno));
+  return OutputStream(path, fd, true);
+}
+
+OutputStream::OutputStream(std::string path, int fd, bool owned)
+    : path_(std::move(path)), fd_(fd), owned_(owned) {
+  struct stat info {};
+  regular_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 OutputStream::OutputStream(OutputStream&& other) noexcept
     : path_(std::move(other.path_)),
       fd_(std::exchange(other.fd_, -1)),
       owned_(other.owned_),
+      regular_(other.regular_),
+      earlier_(other.earlier_),
+      in_run_(other.in_run_),
+      made_(std::exchange(other.made_, {})),
       failure_(std::move(other.failure_)) {}
 
 OutputStream::~OutputStream() {
   if (owned_ && fd_ >= 0) ::close(fd_);
+  discard();  // a file made for a run that never started, dropped on the way (out of memory)
+}
+
+void OutputStream::start() {
+  in_run_ = true;
+  made_.clear();  // the run's own now
+  if (!earlier_ || !failure_.empty()) return;
+  earlier_ = false;
+  if (::ftruncate(fd_, 0) != 0) fail(std::strerror(errno));
+}
+
+void OutputStream::discard() {
+  if (!made_.empty()) ::unlink(made_.c_str());
+  made_.clear();
+}
+
+bool OutputStream::fail(const std::string& reason) {
+  if (failure_.empty()) failure_ = cannot_write(path_, reason).error;
+  return false;
 }
 
 bool OutputStream::write(std::span<const std::uint8_t> bytes) {
   if (!failure_.empty() || fd_ < 0) return false;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+  const off_t start = regular_ ? ::lseek(fd_, 0, SEEK_CUR) : -1;
+  std::size_t sent = 0;
+  std::string reason;
+  // Standard output is shared with whoever started the program: its blocking mode stays, and
+  // a piece goes once poll says there is room for it.
+  const bool shared = !owned_ && !regular_;
+  std::optional<EndingSignalWatch> watch;
+  while (sent < bytes.size() && reason.empty()) {
+    const std::size_t left = bytes.size() - sent;
+    if (shared) {
+      if (!watch) watch.emplace();
+      if (const int signal = watch->wait_for(fd_, -1)) {
+        reason = cut_short(signal);
+        if (!in_run_) EndingSignalWatch::take(signal);
+        break;
+      }
+    }
+    const ssize_t n =
+        ::write(fd_, bytes.data() + sent, shared ? std::min<std::size_t>(left, PIPE_BUF) : left);
     if (n > 0) {
-      bytes = bytes.subspan(static_cast<std::size_t>(n));
+      sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd room{fd_, POLLOUT, 0};
-      ::poll(&room, 1, -1);
-    } else if (n < 0 && errno != EINTR) {
-      failure_ = failure_from_errno(path_).error;
-      return false;
+      if (!watch) watch.emplace();
+      reason = watch->failure();
+      if (const int signal = reason.empty() ? watch->wait_for(fd_, -1) : 0) {
+        reason = cut_short(signal);
+        if (!in_run_) EndingSignalWatch::take(signal);
+      }
+    } else if (n == 0) {
+      reason = std::strerror(EIO);
+    } else if (errno != EINTR) {
+      reason = std::strerror(errno);
     }
   }
-  return true;
+  if (reason.empty()) return true;
+  if (regular_ && start >= 0 && sent > 0) {
+    // What went in of this write, back to its last whole line.
+    const std::span<const std::uint8_t> in = bytes.first(sent);
+    const auto newline = std::find(in.rbegin(), in.rend(), std::uint8_t{'\n'});
+    const auto whole = static_cast<off_t>(in.rend() - newline);
+    if (::ftruncate(fd_, start + whole) == 0) ::lseek(fd_, start + whole, SEEK_SET);
+  }
+  return fail(reason);
 }
 
 bool OutputStream::write(const std::string& text) {

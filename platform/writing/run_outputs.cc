@@ -43,7 +43,10 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
   if (outputs.screenshot) {
     const auto screenshot = [phosphor, seen, &outputs](const ScreenView& shown,
                                                        const std::string& path) {
-      if (seen != nullptr) return write_png_rgb(seen->width(), seen->height(), seen->frame(), path);
+      if (seen != nullptr) {
+        const SeenFrame frame = seen->frame();
+        return write_png_rgb(frame.width, frame.height, frame.argb, path);
+      }
       return write_png_screenshot(shown, path, phosphor, outputs.screenshot_framing);
     };
     outcomes.push_back(written(screenshot, view, *outputs.screenshot));
@@ -63,6 +66,13 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
   return failures;
 }
 
+// The reading as JSON, made only for a description: a whole reading costs more than the run it
+// describes.
+std::string description_of(const OpenReading& open) {
+  const std::unique_ptr<ReadingSource> reading = open();
+  return reading_json(reading->reading_now(), reading->words());
+}
+
 std::optional<std::string> write_movie(MovieRecorder& movie) {
   try {
     return movie.finish();
@@ -74,17 +84,22 @@ std::optional<std::string> write_movie(MovieRecorder& movie) {
 }  // namespace
 
 std::optional<std::string> outputs_refused(const Outputs& outputs, const Recording& recording,
-                                           bool terminal_draws_on_standard_output) {
+                                           bool terminal_run) {
   struct Named {
     const char* option;
     const std::optional<std::string>& path;
+    // In a terminal run, what it would do to the terminal the panel is drawn on: nothing
+    // when it may go there (the description, written once the terminal is handed back).
+    const char* on_the_terminal;
   };
-  const std::array<Named, 6> named{{{"--dump-memory", outputs.dump_memory},
-                                    {"--screenshot", outputs.screenshot},
-                                    {"--movie", outputs.movie},
-                                    {"--describe", outputs.describe},
-                                    {"--events", outputs.events},
-                                    {"--record", recording.path}}};
+  constexpr const char* kBinary = "is binary";
+  constexpr const char* kDuringTheRun = "is written during the run, among the picture";
+  const std::array<Named, 6> named{{{"--dump-memory", outputs.dump_memory, kBinary},
+                                    {"--screenshot", outputs.screenshot, kBinary},
+                                    {"--movie", outputs.movie, kBinary},
+                                    {"--describe", outputs.describe, nullptr},
+                                    {"--events", outputs.events, kDuringTheRun},
+                                    {"--record", recording.path, kDuringTheRun}}};
   for (std::size_t i = 0; i < named.size(); ++i) {
     for (std::size_t j = i + 1; j < named.size(); ++j) {
       const Named& a = named[i];
@@ -94,9 +109,13 @@ std::optional<std::string> outputs_refused(const Outputs& outputs, const Recordi
              " are the same file";
     }
   }
-  if (outputs.events && terminal_draws_on_standard_output && same_output(*outputs.events, "-")) {
-    return "--events " + *outputs.events +
-           " goes to standard output, where the terminal draws the panel; name a file or a FIFO";
+  if (!terminal_run) return std::nullopt;
+  for (const Named& output : named) {
+    if (!output.path || output.on_the_terminal == nullptr || !goes_to_the_terminal(*output.path)) {
+      continue;
+    }
+    return std::string(output.option) + " " + *output.path + " " + output.on_the_terminal +
+           ", and goes to the terminal that draws the panel; name a file or a FIFO";
   }
   return std::nullopt;
 }
@@ -111,6 +130,9 @@ struct RunOutputs::Opened {
   std::unique_ptr<ScreenEvents> events;
   std::unique_ptr<SeenPicture> seen;
   RunObservers observers;
+  bool started = false;
+  // A description for the terminal the run draws on, until it is handed back.
+  bool description_waits = false;
   std::vector<std::string> failures;
   // From the end of the run until the outputs are in place and reported; last, so that it
   // lets the signals in before the outputs are dropped.
@@ -118,6 +140,7 @@ struct RunOutputs::Opened {
 
   void discard() const {
     if (recorder) recorder->discard();
+    if (events) events->discard();
   }
 };
 
@@ -147,9 +170,9 @@ std::variant<RunOutputs, std::string> open_run_outputs(const Outputs& outputs,
   }
   if (outputs.events) {
     auto stream = OutputStream::open(*outputs.events);
-    if (auto* error = std::get_if<std::string>(&stream)) {
+    if (auto* reason = std::get_if<std::string>(&stream)) {
       opened->discard();
-      return std::move(*error);
+      return "cannot write " + *outputs.events + ": " + *reason;
     }
     // A reader that goes away is a failed write, reported at the end, not the end of the run.
     std::signal(SIGPIPE, SIG_IGN);
@@ -175,23 +198,47 @@ const RunObservers& RunOutputs::observers() const {
   return opened_->observers;
 }
 
-void RunOutputs::write_at_end() {
+void RunOutputs::start() {
   Opened& o = *opened_;
-  if (o.held) return;
-  o.held.emplace();
-  // Read only for a description: a whole reading costs more than the run it describes.
-  std::optional<std::string> description;
-  if (o.outputs.describe) {
-    const std::unique_ptr<ReadingSource> reading = o.run.reading();
-    description = reading_json(reading->reading_now(), reading->words());
+  if (o.started) return;
+  o.started = true;
+  if (o.recorder) o.recorder->start();
+  if (o.events) o.events->start();
+}
+
+bool RunOutputs::started() const {
+  return opened_->started;
+}
+
+void RunOutputs::write_at_end(bool terminal_held) {
+  Opened& o = *opened_;
+  if (!o.held) {
+    o.held.emplace();
+    // The movie first: one that failed gives back the room it held on the disk before the
+    // others are written.
+    std::optional<std::string> movie_failed;
+    if (o.movie) movie_failed = write_movie(*o.movie);
+    Outputs now = o.outputs;
+    o.description_waits = terminal_held && now.describe && goes_to_the_terminal(*now.describe);
+    if (o.description_waits) now.describe.reset();
+    std::optional<std::string> description;
+    if (now.describe) description = description_of(o.run.reading);
+    o.failures = write_outputs(o.run.memory, now, o.run.phosphor,
+                               description ? &*description : nullptr, o.seen.get());
+    if (movie_failed) o.failures.push_back(*movie_failed);
+    if (o.recorder && !o.recorder->failure().empty()) o.failures.push_back(o.recorder->failure());
+    if (o.events && !o.events->failure().empty()) o.failures.push_back(o.events->failure());
   }
-  o.failures = write_outputs(o.run.memory, o.outputs, o.run.phosphor,
-                             description ? &*description : nullptr, o.seen.get());
-  if (o.movie) {
-    if (auto failed = write_movie(*o.movie)) o.failures.push_back(*failed);
+  if (o.description_waits && !terminal_held) {
+    o.description_waits = false;
+    Outputs later;
+    later.describe = o.outputs.describe;
+    const std::string description = description_of(o.run.reading);
+    for (std::string& failure :
+         write_outputs(o.run.memory, later, o.run.phosphor, &description, nullptr)) {
+      o.failures.push_back(std::move(failure));
+    }
   }
-  if (o.recorder && !o.recorder->failure().empty()) o.failures.push_back(o.recorder->failure());
-  if (o.events && !o.events->failure().empty()) o.failures.push_back(o.events->failure());
 }
 
 void RunOutputs::discard() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/display_choices.h"
+#include "platform/exit_status.h"
 #include "platform/readout/screen_reading.h"
 #include "platform/run_observer.h"
 #include "platform/screen_view.h"
@@ -25,9 +26,9 @@ struct Outputs {
   std::optional<std::string> screenshot;
   std::optional<std::string> movie = std::nullopt;  // made as the run goes, written at its end
   int movie_scale = 1;
-  std::uint64_t movie_max_frames = 0;  // the movie stops there and the run goes on; 0: no limit
-  std::optional<std::string> describe = std::nullopt;  // what the screen says, as JSON
-  std::optional<std::string> events = std::nullopt;    // each change of it, a line as it comes
+  std::uint64_t movie_max_frames = kDefaultMovieFrames;  // the movie stops there; the run goes on
+  std::optional<std::string> describe = std::nullopt;    // what the screen says, as JSON
+  std::optional<std::string> events = std::nullopt;      // each change of it, a line as it comes
   // The screenshot as display memory holds it (flat), or as the tube showed it.
   Look screenshot_look = Look::Flat;
   ShotFraming screenshot_framing = {};  // --screenshot's, and F12's in the window
@@ -54,10 +55,11 @@ struct RunToWrite {
 };
 
 // Why outputs cannot be written as asked, before anything is opened: two of them that are one
-// file, whatever their spelling, or events sent to the standard output that the terminal draws
-// on (terminal_draws_on_standard_output); nothing when they can.
+// file, whatever their spelling, or in a terminal run (terminal_run) one that would go to the
+// terminal the panel is drawn on (see goes_to_the_terminal), but the description, which waits for
+// the terminal to be handed back; nothing when they can.
 std::optional<std::string> outputs_refused(const Outputs& outputs, const Recording& recording,
-                                           bool terminal_draws_on_standard_output);
+                                           bool terminal_run);
 
 class RunOutputs {
  public:
@@ -70,16 +72,26 @@ class RunOutputs {
   // Those that follow the run, to be told of it by the stand-in that serves it.
   const RunObservers& observers() const;
 
-  // Once the run has ended: writes what is written at the end and puts the movie in place.
+  // The run has started: from here the outputs may replace what was at their paths (the
+  // recording forced over a file, the events), and not before, so that a run refused on its
+  // way to the screen leaves every file as it was.
+  void start();
+  bool started() const;
+
+  // Once the run has ended: puts the movie in place and writes what is written at the end.
   // The signals that would end the program are held from here until this is dropped, so that
-  // the outputs are in place and reported first (see EndingSignalsHeld). Once: a second call,
-  // as the display goes away while the window closes, does nothing.
-  void write_at_end();
-  // For a run that never started: the recording it would have made is taken away again.
+  // the outputs are in place and reported first (see EndingSignalsHeld). Each output once: a
+  // second call, as the display goes away while the window closes, writes nothing again.
+  // While terminal_held, a description for that terminal waits, for a call once it is handed
+  // back: written on its alternate screen, it would go with it.
+  void write_at_end(bool terminal_held = false);
+  // For a run that never started: what the recording and the events made is taken away again,
+  // and what was at their paths is left as it was.
   void discard();
 
   // After write_at_end: one message for each output that could not be written, in the order
-  // the outputs come, then the movie's, the recording's and the events'.
+  // the outputs come, then the movie's, the recording's and the events' (and a description
+  // that waited for the terminal, last).
   const std::vector<std::string>& failures() const;
   // What the user is told beside the failures: the movie stopped at its most frames.
   std::vector<std::string> notices() const;

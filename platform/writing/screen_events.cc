@@ -29,6 +29,7 @@ void ScreenEvents::picture_at(std::uint64_t tick) {
 void ScreenEvents::run_ended(std::uint64_t tick) {
   if (ended_) return;
   ended_ = true;
+  out_.run_over();
   say_changes(tick);
   out_.write(end_event(tick) + "\n");
 }

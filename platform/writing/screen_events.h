@@ -21,6 +21,11 @@ class ScreenEvents final : public RunObserver {
   void picture_at(std::uint64_t tick) override;
   void run_ended(std::uint64_t tick) override;
 
+  // The run has started: an earlier file is emptied for the lines. Or it never did: a file
+  // made for them is taken away again.
+  void start() { out_.start(); }
+  void discard() { out_.discard(); }
+
   const std::string& failure() const { return out_.failure(); }
 
  private:

@@ -1,5 +1,5 @@
 // What a run loads: the headless and terminal runs no graphics library at all, the window its
-// module only when a window is to be shown, libchafa only for the terminal's symbols and sixel;
+// module only when a window is to be shown, libchafa only for the terminal's symbols;
 // a machine without SDL gets a plain message.
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(LeanStart, HeadlessRunsAndHelpLoadNoGraphicsLibrary) {
     for (const std::string& file : files) {
       EXPECT_FALSE(is_graphics(file)) << file;
       EXPECT_EQ(file.find("libgif"), std::string::npos) << file;
-      for (const char* terminal : {"chafa", "glib", "pcre2"}) {
+      for (const char* terminal : {"chafa", "glib", "pcre2", "liblo", "panel_osc"}) {
         EXPECT_EQ(file.find(terminal), std::string::npos) << file;
       }
       png = png || file.find("libpng") != std::string::npos;

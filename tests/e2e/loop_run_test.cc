@@ -76,9 +76,9 @@ TEST(LoopRun, TheDemoRunsWholeAgainInTheSameHostUntilTheUserEndsIt) {
   EXPECT_FALSE(ended.by_program);  // the user's ending, not the program's exit
   EXPECT_EQ(ended.exit_code, 0);
 
-  EXPECT_EQ(host.told,
-            (std::vector<S>{S::NamingUnit, S::Walking, S::Firing, S::Ending, S::NamingUnit,
-                            S::Walking, S::Firing, S::Ending, S::NamingUnit}));
+  EXPECT_EQ(host.told, (std::vector<S>{S::NamingUnit, S::Walking, S::Firing, S::Cooling, S::Ending,
+                                       S::NamingUnit, S::Walking, S::Firing, S::Cooling, S::Ending,
+                                       S::NamingUnit}));
   ASSERT_EQ(host.runs_started.size(), 3u);
   EXPECT_EQ(host.blank_at_start, (std::vector<bool>{true, true, true}));
   // Each exit blanks the screen, and the next run starts after a pause of three seconds.

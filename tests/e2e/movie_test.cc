@@ -13,6 +13,7 @@
 
 #include "display/framebuffer.h"
 #include "operation/program_sequence.h"
+#include "platform/exit_status.h"
 #include "platform/headless/headless_services.h"
 #include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
@@ -215,6 +216,35 @@ INSTANTIATE_TEST_SUITE_P(Runs, Movie, ::testing::Values(
     Case{"CutShort",         "a ENTER*16 SPACE +501 x y",                "white", Phosphor::White, 1, 40}),
     [](const ::testing::TestParamInfo<Case>& run) { return std::string(run.param.name); });
 // clang-format on
+
+// Unless told, a movie stops at its default length, which the longest whole run, the demo at
+// its pace to watch, fits in whole; a run that would go on for ever (the warning left
+// flashing) makes no larger a movie, and goes on to its end.
+TEST(Movie, StopsAtItsDefaultLengthWhichTheDemoFitsInWhole) {
+  const Program& program = program_of_this_variant();
+  const panel::testing::TempDir dir;
+  const std::string demo = dir.file("demo.gif");
+  const panel::testing::Finished whole = panel::testing::run_to_end(
+      {program.path, "--frontend", "headless", "--demo", "--movie", demo});
+  ASSERT_TRUE(whole.status) << "did not end";
+  EXPECT_EQ(*whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.err, "");
+  const int demo_frames = panel::testing::count_gif_frames(demo);
+  EXPECT_GT(demo_frames, 500);
+  EXPECT_LT(static_cast<std::uint64_t>(demo_frames), kDefaultMovieFrames);
+
+  // Firing stopped with 20 rounds left: the warning flashes for the 50000 ticks of the pause.
+  const std::string flashing = dir.file("flashing.gif");
+  const panel::testing::Finished cut =
+      panel::testing::run_to_end({program.path, "--frontend", "headless", "--keys",
+                                  "a ENTER*16 SPACE +480 SPACE +50000 SPACE", "--movie", flashing});
+  ASSERT_TRUE(cut.status) << "did not end";
+  EXPECT_EQ(*cut.status, 0) << cut.err;
+  EXPECT_EQ(cut.err, std::string(program.name) + ": --movie " + flashing + ": stopped at " +
+                         std::to_string(kDefaultMovieFrames) +
+                         " frames (--movie-max-frames); the run went on\n");
+  EXPECT_EQ(panel::testing::count_gif_frames(flashing), static_cast<int>(kDefaultMovieFrames));
+}
 
 }  // namespace
 }  // namespace panel

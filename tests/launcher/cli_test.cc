@@ -163,6 +163,68 @@ TEST_P(Cli, TheSettingsFileIsForRunsOnAScreenAlone) {
   EXPECT_FALSE(outputs[0].empty());
 }
 
+// Another user's private home, as the program's HOME: its settings cannot be looked for, which is
+// said once, and the run goes on as far as the terminal it does not have. As root the program
+// is started as user nobody, whom the home's rights bind.
+TEST_P(Cli, ASettingsFolderThatCannotBeSearchedIsANoticeAndTheRunGoesOn) {
+  const std::string home = dir.file("home");
+  std::filesystem::create_directories(home + "/.config/mp701e");
+  std::ofstream(home + "/.config/mp701e/settings") << "color = amber\n";
+  std::vector<std::string> argv;
+  if (::geteuid() == 0) {
+    if (!testing::on_path("setpriv"))
+      GTEST_SKIP() << "running as root, and no setpriv to drop to nobody";
+    argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    ASSERT_EQ(::chmod(dir.file("").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+  } else {
+    ASSERT_EQ(::chmod(home.c_str(), 0000), 0);
+  }
+  argv.insert(argv.end(), {GetParam().path, "--frontend", "terminal"});
+  const testing::Finished run =
+      testing::run_to_end(argv, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "HOME=" + home});
+  ::chmod(home.c_str(), 0755);
+  EXPECT_EQ(run.status, 2) << run.err;
+  const std::string notice = name + ": no settings read: a folder on the way to " + home +
+                             "/.config/mp701e/settings cannot be searched (Permission denied)\n";
+  EXPECT_EQ(run.err.rfind(notice + name +
+                              ": no display is available: standard input and "
+                              "standard output are not a terminal",
+                          0),
+            0U)
+      << run.err;
+  EXPECT_EQ(run.err.find(notice, notice.size()), std::string::npos) << "said twice";
+}
+
+// A switch of the window's environment with a value it does not take is named before the
+// window is looked for; one it takes goes on to the display, here none; a headless run reads
+// none of them.
+TEST_P(Cli, AWindowSwitchWithAValueItDoesNotTakeIsNamed) {
+  struct Case {
+    std::string set;
+    std::string said;  // the first line
+  };
+  const std::string no_display = "no display is available";
+  // clang-format off
+  const Case cases[] = {
+    {"PANEL_SAY_PRESENT=yes", "PANEL_SAY_PRESENT: 'yes' is not 1"},
+    {"PANEL_SAY_PRESENT=",    "PANEL_SAY_PRESENT: '' is not 1"},
+    {"PANEL_SAY_PRESENT=1",   no_display},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    const testing::Finished window =
+        testing::run_to_end({GetParam().path, "--frontend", "window", "--no-settings"},
+                            {"DISPLAY=:4093", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", c.set});
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err.rfind(name + ": " + c.said, 0), 0U) << window.err;
+    const testing::Finished headless =
+        testing::run_to_end({GetParam().path, "--frontend", "headless", "--keys", "a"}, {c.set});
+    EXPECT_EQ(headless.status, 0) << headless.err;
+  }
+}
+
 // A keys file with comments and a paced repeat runs as the plain script it spells.
 TEST_P(Cli, AKeysFileWithCommentsAndPaceRunsAsThePlainScript) {
   std::ofstream(dir.file("keys")) << "; unit A and the shortest walk\n"
@@ -589,6 +651,44 @@ TEST_P(Cli, AMovieWithoutMemoryFailsAloneAndTheDumpIsWritten) {
 #endif
 }
 
+// A movie that fills the disk fails alone: its file goes with the room it held, and the
+// screenshot and the description after it are written. The disk is a 2 MB tmpfs of a mount
+// namespace of the test's own, which a movie of 2.7 MB overfills.
+TEST_P(Cli, AMovieThatFillsTheDiskGivesItsRoomToTheOthers) {
+  std::vector<std::string> unshare{"unshare"};
+  if (::geteuid() != 0) unshare.emplace_back("--map-root-user");
+  for (const char* arg : {"--mount", "--propagation", "private", "sh", "-c"}) {
+    unshare.emplace_back(arg);
+  }
+  const std::string disk = dir.file("disk");
+  std::filesystem::create_directory(disk);
+  const std::string mount = "mount -t tmpfs -o size=2m none " + testing::quoted(disk);
+  std::vector<std::string> probe = unshare;
+  probe.push_back(mount);
+  if (testing::run_command(probe) != 0) {
+    GTEST_SKIP() << "no private mount namespace here (unshare --mount): no small disk to fill";
+  }
+  const std::string movie = disk + "/run.gif";
+  const std::string shot = disk + "/shot.png";
+  const std::string said = disk + "/said.json";
+  // What the disk holds afterwards is read inside the namespace, where the disk is.
+  std::vector<std::string> argv = unshare;
+  argv.push_back(mount + " && { " + testing::quoted(GetParam().path) +
+                 " --frontend headless --keys 'a ENTER*16 SPACE +455 SPACE +600' --movie-scale 8"
+                 " --movie " +
+                 testing::quoted(movie) + " --screenshot " + testing::quoted(shot) +
+                 " --describe " + testing::quoted(said) + "; echo status $?; ls -A " +
+                 testing::quoted(disk) + "; od -An -tx1 -N4 " + testing::quoted(shot) + "; cat " +
+                 testing::quoted(said) + "; }");
+  const testing::Finished finished = testing::run_to_end(argv);
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.err, name + ": cannot write " + movie + ": No space left on device\n");
+  const std::string screen = R"("screen": "status")";
+  EXPECT_TRUE(finished.out.starts_with("status 1\nsaid.json\nshot.png\n 89 50 4e 47\n{"))
+      << finished.out;
+  EXPECT_NE(finished.out.find(screen), std::string::npos) << finished.out;
+}
+
 // A long still on the flashing warning, in a large movie: pictures come far faster than they
 // are encoded, and under an address-space limit the run still ends with its movie and dump,
 // as the pictures waiting for the encoder are few and the file is written as it goes.
@@ -611,7 +711,7 @@ TEST_P(Cli, ALongMovieStaysWithinAFewMegabytes) {
 
 // The dump goes to a FIFO whose reader is slow, so the program is caught in the middle of its
 // outputs; the screenshot after it exists with old content. A signal that ends the program
-// then leaves the old picture or the new one, and no temporary file.
+// then cuts the dump short, the screenshot is still written, and no temporary file is left.
 TEST_P(Cli, AnEndingSignalWhileWritingLeavesNoTemporary) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));
@@ -635,7 +735,7 @@ TEST_P(Cli, AnEndingSignalWhileWritingLeavesNoTemporary) {
     EXPECT_EQ(program.messages(),
               name + ": cannot write " + fifo + ": cut short by SIG" + sigabbrev_np(sig) + "\n");
     const std::string shot = file_text(folder.file("shot.png"));
-    EXPECT_TRUE(shot == "old" || shot.starts_with("\x89PNG")) << shot.substr(0, 8);
+    EXPECT_TRUE(shot.starts_with("\x89PNG")) << shot.substr(0, 8);
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"fifo", "shot.png"}));
   }
 }

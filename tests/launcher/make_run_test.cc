@@ -78,7 +78,7 @@ TEST(MakeRun, CtrlCOrSigtermEndsTheProgramAndTheRunIsDone) {
     };
     EXPECT_TRUE(testing::eventually([&] {
       read_some();
-      return seen.find("Keys: a, b, c or d names the unit.") != std::string::npos;
+      return seen.find("Keys: a, b, c or d names the unit; Ctrl+C quits.") != std::string::npos;
     })) << seen;
     if (sigterm) {
       ::kill(pty.pid, SIGTERM);

@@ -123,9 +123,29 @@ std::string bad_clock(const std::string& value) {
   return "--clock-start: '" + value + "' is not a tick count from 0 to 65535";
 }
 
+// A paste gone wrong: forty characters, quoted as their first 32.
+const std::string kLong(40, 'x');
+const std::string kLongOption = "--" + kLong;
+const std::string kLongAccents = [] {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "\u00e9";
+  return text;
+}();
+const std::string kCut(32, 'x');
+
 TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
+  std::string accents_cut;
+  for (int i = 0; i < 32; ++i) accents_cut += "\u00e9";
   // clang-format off
   const BadCommand cases[] = {
+    {{"--color", kLong},  "--color: '" + kCut + "...' is not one of white, green, amber", false},
+    {{"--color", kLongAccents},
+      "--color: '" + accents_cut + "...' is not one of white, green, amber", false},
+    {{kLongOption},       "unknown option '--" + kCut.substr(2) + "...'", false},
+    {{"--frontend", kLong}, "unknown frontend '" + kCut + "...'; the frontends are: window, "
+      "terminal, headless", false},
+    {{"--scale", kLong},  "--scale: '" + kCut + "...' is not a whole number from 1 to 16", false},
+    {{kLong},             "unexpected argument '" + kCut + "...'", false},
     {{"--frontend", "tty"},
       "unknown frontend 'tty'; the frontends are: window, terminal, headless", false},
     {{"--frontend", ""},
@@ -222,6 +242,19 @@ TEST(Options, RefusesMistakesWithAMessageThatNamesThem) {
       "--movie-max-frames: '4294967296' is not a whole number from 1 to 4294967295", false},
     {{"--keys", "CLOCK=4 a", "--clock-start", "4"},
       "--clock-start and CLOCK= in the key script cannot be used together", false},
+    {{"--frontend", "headless", "--keys", "a", "--osc-listen", "9000"},
+      "--osc-listen needs a screen: a headless run takes no cues", false},
+    {{"--frontend", "terminal", "--osc-allow", "10.0.0.0/8"},
+      "--osc-allow goes with --osc-listen", false},
+    {{"--frontend", "terminal", "--osc-listen", "9000", "--osc-listen", "9001"},
+      "--osc-listen is given twice", false},
+    {{"--frontend", "terminal", "--osc-listen", "9000", "--record", "r.keys"},
+      "--record and --movie keep a single run; they cannot be used with --osc-listen", false},
+    {{"--frontend", "terminal", "--osc-send", "desk"},
+      "--osc-send: 'desk' is not HOST:PORT", false},
+    {{"--frontend", "terminal", "--start-at", "a ENTERX"},
+      "--start-at: token 2 'ENTERX': not a key: the named keys are ENTER, SPACE, ESC and TAB; any "
+      "other key is one printable character or #N", false},
   };
   // clang-format on
   for (const BadCommand& c : cases) {
@@ -242,6 +275,21 @@ struct SessionCase {
 };
 
 // Without --frontend the session decides; the real-time frontends run with or without keys.
+TEST(Options, ReadsShowControlRepeatingItsSendersAndItsAllowList) {
+  const auto parsed = parse_options(
+      Args{"--frontend", "window", "--osc-listen", "192.168.1.20:53000", "--osc-allow",
+           "192.168.1.0/24", "--osc-allow", "10.0.0.7", "--osc-send", "127.0.0.1:53001",
+           "--osc-send", "desk.local:53002", "--start-at", "b ENTER*16"},
+      kNoSession);
+  ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+      << std::get<OptionError>(parsed).message;
+  const RunOptions& run = std::get<LaunchOptions>(parsed).run;
+  EXPECT_EQ(run.osc.listen, (OscEndpoint{"192.168.1.20", 53000}));
+  EXPECT_EQ(run.osc.allow, (std::vector<OscSubnet>{{0xC0A80100U, 24}, {0x0A000007U, 32}}));
+  EXPECT_EQ(run.osc.send, (std::vector<OscEndpoint>{{"127.0.0.1", 53001}, {"desk.local", 53002}}));
+  EXPECT_EQ(run.start_at.keys.size(), 17U);
+}
+
 TEST(Options, ChoosesTheFrontendAndReadsTheDisplayOptions) {
   using F = Frontend;
   const DisplayOptions plain{};

@@ -1,13 +1,16 @@
 // What the screen says, from the programs as processes: --describe at the end of a headless run
 // and the lines of --events, in both programs alike.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/json_check.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
 
@@ -161,11 +164,55 @@ TEST_P(ScreenReadingCli, EventsTellTheWarningEachFlashAndTheLastRound) {
       << "the 000 of a tick as the hundreds run out";
 }
 
+// A write that fails (here a file-size limit, as a full disk would) leaves the events whole: every
+// line that is there reads as JSON, and the file ends where a line does. The limits cut the
+// run's 8 KB of events at several places in their lines.
+TEST_P(ScreenReadingCli, EventsCutShortByAFailedWriteEndInAWholeLine) {
+  ASSERT_FALSE(testing::is_json(R"({"tick": 0, "event": "scr)")) << "the check sees half a line";
+  for (const int kib : {1, 2, 5}) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    const std::string events = dir.file("events.jsonl");
+    // The limit is the program's alone: what it says goes through a pipe, which has none.
+    const std::string command =
+        "ulimit -f " + std::to_string(kib) + "; exec " + testing::quoted(GetParam().path) +
+        " --frontend headless --keys 'a ENTER*16 SPACE +100' --events " + testing::quoted(events);
+    const testing::Finished run =
+        testing::run_to_end({"bash", "-c", "set -o pipefail; (" + command + ") 2>&1 | cat >&2"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err,
+              std::string(GetParam().name) + ": cannot write " + events + ": File too large\n");
+    const std::string text = testing::file_text(events);
+    ASSERT_FALSE(text.empty());
+    EXPECT_LE(text.size(), static_cast<std::size_t>(kib) * 1024);
+    EXPECT_EQ(text.back(), '\n');
+    for (const std::string& line : lines_of(text)) EXPECT_TRUE(testing::is_json(line)) << line;
+  }
+}
+
+// A FIFO with no reader would hold the run before it starts, saying nothing: it is refused at
+// once, as the recording's is.
+TEST_P(ScreenReadingCli, EventsToAFifoNoOneReadsAreRefusedAtOnce) {
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const testing::Finished run =
+      testing::run_to_end({GetParam().path, "--frontend", "headless", "--keys", "a", "--events",
+                           fifo, "--dump-memory", dir.file("memory.bin")},
+                          {}, std::chrono::seconds(10));
+  EXPECT_EQ(run.status, 2) << "still waiting: " << run.err;
+  EXPECT_EQ(run.err, std::string(GetParam().name) + ": cannot write " + fifo +
+                         ": no one reads the FIFO yet (start its reader first)\nTry '" +
+                         GetParam().name + " --help'.\n");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
+}
+
 TEST_P(ScreenReadingCli, EventsToStandardOutputAreRefusedInTheTerminal) {
   std::vector<std::string> argv{GetParam().path, "--frontend", "terminal", "--events", "-"};
   const testing::Finished run = testing::run_to_end(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("--events - goes to standard output"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--events - is written during the run, among the picture, and goes to "
+                         "the terminal that draws the panel"),
+            std::string::npos)
+      << run.err;
 }
 
 // The shell example of docs/reading.md, as it stands there, with the program built here.

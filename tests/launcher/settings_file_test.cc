@@ -1,8 +1,12 @@
 #include "apps/launcher/settings_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +89,22 @@ TEST(SettingsFile, KeepsItsOptionsUnderTheCommandLine) {
   }
 }
 
+// The kiosk unit's show control: a desk to listen to, the LAN it sits on, two desks to tell;
+// the command line adds a desk of its own.
+TEST(SettingsFile, KeepsShowControlWithItsRepeatedLines) {
+  const auto parsed =
+      parse_options(Args{"--osc-send", "127.0.0.1:9"}, kOnSession,
+                    settings_of("osc-listen = 192.168.1.20:53000\nosc-allow = 192.168.1.0/24\n"
+                                "osc-send = 192.168.1.30:53001\nosc-send = 192.168.1.31:53001\n"));
+  ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+      << std::get<OptionError>(parsed).message;
+  const OscOptions& osc = std::get<LaunchOptions>(parsed).run.osc;
+  EXPECT_EQ(osc.listen, (OscEndpoint{"192.168.1.20", 53000}));
+  EXPECT_EQ(osc.allow, (std::vector<OscSubnet>{{0xC0A80100U, 24}}));
+  EXPECT_EQ(osc.send, (std::vector<OscEndpoint>{
+                          {"192.168.1.30", 53001}, {"192.168.1.31", 53001}, {"127.0.0.1", 9}}));
+}
+
 TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
   struct Case {
     std::string text;
@@ -93,7 +113,7 @@ TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
   };
   const std::string kept =
       "color, scale, aspect, fullscreen, present, look, view, graphics, symbols, "
-      "screenshot-view, screenshot-aspect";
+      "osc-listen, osc-allow, osc-send, screenshot-view, screenshot-aspect";
   // clang-format off
   const Case cases[] = {
     {"colour = amber",               {}, "1: unknown option 'colour'; did you mean 'color'?"},
@@ -113,12 +133,36 @@ TEST(SettingsFile, RefusesTheFirstBadLineByItsNumber) {
     {"color = amber # mine",         {}, "1: color: 'amber # mine' is not one of white, green, amber"},
     // Only an option a file may hold is suggested.
     {"key = a",                      {}, "1: unknown option 'key'"},
+    // Quoted as the command line quotes them: the first 32 characters.
+    {"color = " + std::string(40, 'x'), {}, "1: color: '" + std::string(32, 'x') + "...' is not one of white, green, amber"},
+    {std::string(40, 'y') + " = 1",  {}, "1: unknown option '" + std::string(32, 'y') + "...'"},
   };
   // clang-format on
   for (const Case& c : cases) {
     const auto parsed = parse_options(c.args, kOnSession, settings_of(c.text));
     ASSERT_TRUE(std::holds_alternative<OptionError>(parsed)) << c.text;
     EXPECT_EQ(std::get<OptionError>(parsed).message, kPath + ":" + c.message) << c.text;
+  }
+}
+
+// Symbols are read by libchafa before the run, wherever it goes: a mistake in them is said
+// where they were given, the file's line or the command line's option.
+TEST(SettingsFile, SaysWhereTheSymbolsWereGiven) {
+  struct Case {
+    Args args;
+    std::string given;
+  };
+  const Case cases[] = {
+      {{}, kPath + ":3: symbols"},
+      {{"--frontend", "window"}, kPath + ":3: symbols"},
+      {{"--frontend", "terminal", "--symbols", "block"}, "--symbols"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed =
+        parse_options(c.args, kOnSession, settings_of("color = amber\n# mine\nsymbols = x\n"));
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed))
+        << std::get<OptionError>(parsed).message;
+    EXPECT_EQ(std::get<LaunchOptions>(parsed).run.terminal.symbols_given, c.given);
   }
 }
 
@@ -227,6 +271,77 @@ TEST(SettingsFile, ReadsWhatIsAtItsPath) {
     ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
   } else {
     ::unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+// What a user who may not search a folder on the way finds: no file, and a notice, where a file
+// that is there but cannot be read is refused. The reading is done by a child of the test as
+// user nobody when the test runs as root, whom permissions do not bind.
+TEST(SettingsFile, AFolderThatCannotBeSearchedHidesNoFileButOneThatCannotBeReadIsRefused) {
+  struct Case {
+    const char* what;
+    mode_t folder;     // of config/mp701e
+    mode_t file;       // of the settings in it
+    std::string said;  // "notice: ...", "failure: ..." or "text: ..."
+  };
+  const testing::TempDir dir;
+  const std::string base = dir.file("config");
+  const std::string path = base + "/mp701e/settings";
+  // clang-format off
+  const Case cases[] = {
+    {"a folder that cannot be searched", 0000, 0644,
+     "notice: no settings read: a folder on the way to " + path +
+     " cannot be searched (Permission denied)"},
+    {"one that can only be searched",    0111, 0644, "text: color = amber\n"},
+    {"a file that cannot be read",       0755, 0000, "failure: cannot be read: Permission denied"},
+    {"a file that can",                  0755, 0644, "text: color = amber\n"},
+  };
+  // clang-format on
+  ASSERT_EQ(::chmod(dir.file("").c_str(), 0755), 0);
+  std::filesystem::create_directories(base + "/mp701e");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chmod((base + "/mp701e").c_str(), 0755), 0);
+    std::ofstream(path, std::ios::trunc) << "color = amber\n";
+    ASSERT_EQ(::chmod(path.c_str(), c.file), 0);
+    ASSERT_EQ(::chmod((base + "/mp701e").c_str(), c.folder), 0);
+    std::array<int, 2> pipe_ends{};
+    ASSERT_EQ(::pipe(pipe_ends.data()), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe_ends[0]);
+      constexpr uid_t kNobody = 65534;
+      if (::geteuid() == 0 &&
+          (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+           ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+        ::_exit(3);
+      }
+      ::setenv("XDG_CONFIG_HOME", base.c_str(), 1);
+      const std::optional<SettingsFile> file = read_settings_file();
+      const std::string said = !file                    ? "none"
+                               : !file->notice.empty()  ? "notice: " + file->notice
+                               : !file->failure.empty() ? "failure: " + file->failure
+                                                        : "text: " + file->text;
+      const bool written =
+          ::write(pipe_ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+      ::_exit(written ? 0 : 4);
+    }
+    ::close(pipe_ends[1]);
+    std::string said;
+    std::array<char, 512> buffer{};
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer.data(), buffer.size())) > 0;) {
+      said.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod((base + "/mp701e").c_str(), 0755);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+      GTEST_SKIP() << "running as root, and no way to read the folder as user nobody (setuid "
+                      "refused): permissions do not bind root";
+    }
+    EXPECT_EQ(said, c.said);
   }
 }
 

@@ -86,4 +86,31 @@ inline GifMovieRead read_gif(const std::string& path) {
   return result;
 }
 
+// How many frames a GIF holds, counted without decoding them (a long movie would not fit in
+// memory as whole screens); -1 where it cannot be read.
+inline int count_gif_frames(const std::string& path) {
+  int code = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+  if (gif == nullptr) return -1;
+  int frames = 0;
+  bool ok = true;
+  GifRecordType type = UNDEFINED_RECORD_TYPE;
+  while (ok && type != TERMINATE_RECORD_TYPE) {
+    GifByteType* block = nullptr;
+    ok = DGifGetRecordType(gif, &type) != GIF_ERROR;
+    if (ok && type == IMAGE_DESC_RECORD_TYPE) {
+      int code_size = 0;
+      ok = DGifGetImageDesc(gif) != GIF_ERROR && DGifGetCode(gif, &code_size, &block) != GIF_ERROR;
+      while (ok && block != nullptr) ok = DGifGetCodeNext(gif, &block) != GIF_ERROR;
+      ++frames;
+    } else if (ok && type == EXTENSION_RECORD_TYPE) {
+      int function = 0;
+      ok = DGifGetExtension(gif, &function, &block) != GIF_ERROR;
+      while (ok && block != nullptr) ok = DGifGetExtensionNext(gif, &block) != GIF_ERROR;
+    }
+  }
+  DGifCloseFile(gif, &code);
+  return ok ? frames : -1;
+}
+
 }  // namespace panel::testing

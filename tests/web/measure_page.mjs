@@ -2,6 +2,11 @@
 // start of the load to the first picture; and the CPU the page costs, idle on the set-up screen
 // and while firing, in both looks, beside an empty page, with the frames the tube drew a
 // second.
+// The empty page is the harness: a browser of its own with an empty document from the same
+// server, measured the same way (its CDP session, its looks at the frames); its CPU (the median
+// of three) is subtracted from each case's, and both are printed, as measured and less it.
+// Each count begins a few seconds after the page is ready: a new tab's renderer is busy for its
+// first seconds, an empty one's too, which the count would otherwise take for the page's.
 // The CPU is counted twice: Chromium's own count of the time the tab's main thread spent on
 // tasks (DevTools Performance.getMetrics, TaskDuration), and the kernel's count of all threads
 // of every process of the browser (utime and stime in /proc, the browser, its tab's renderer
@@ -20,6 +25,7 @@ import { chromium } from 'playwright-core';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2] || 'build/web';
 const seconds = Number(process.argv[3] || 10);
+const settle = 5;  // seconds between a page being ready and its count
 
 const kb = (n) => (n / 1024).toFixed(1).padStart(6) + ' KB';
 console.log('size                    plain       gzipped');
@@ -101,10 +107,18 @@ function processes(root) {
   return tree;
 }
 
+// The shares of one core the harness takes, once measured: main, renderer, gpu, browser.
+let harness = null;
+const emptyPage = `${address}empty.html`;
+
 // The shares of one core the page took over the interval: the tab's main thread, its renderer
-// process, the GPU process and the whole browser; and the peak memory of the renderer and the
-// GPU process, in MB.
+// process, the GPU process and the whole browser, and the same less the harness; and the peak
+// memory of the renderer and the GPU process, in MB.
 async function cpu(url, ready) {
+  return format(await measure(url, ready));
+}
+
+async function measure(url, ready) {
   const others = new Set(processes(process.pid).keys());
   const browser = await launch();
   // The browser is the new child of this process, beside the server.
@@ -113,8 +127,11 @@ async function cpu(url, ready) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 1100 } });
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
+  await page.route(emptyPage, (route) =>
+    route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>empty</title>' }));
   await page.goto(url);
   if (ready) await ready(page);
+  await page.waitForTimeout(settle * 1000);
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
   // The frames the tube drew, where there is one.
@@ -139,17 +156,38 @@ async function cpu(url, ready) {
     if (p.type in peak) peak[p.type] = Math.max(peak[p.type], p.hwm);
   }
   const share = (ticks) => ticks / ticksPerSecond / elapsed;
-  const percent = (s) => (s * 100).toFixed(2).padStart(6) + ' %';
-  const mb = (k) => (k / 1024).toFixed(1).padStart(6) + ' MB';
-  const drawn = framesBefore === null ? '     -' : ((framesAfter - framesBefore) / elapsed).toFixed(1).padStart(6);
-  return `${percent(main)} ${percent(share(used.renderer))} ${percent(share(used['gpu-process']))} ` +
-    `${percent(share(used.all))}   ${mb(peak.renderer)} ${mb(peak['gpu-process'])}   ${drawn}`;
+  return {
+    shares: [main, share(used.renderer), share(used['gpu-process']), share(used.all)],
+    peak: [peak.renderer, peak['gpu-process']],
+    drawn: framesBefore === null ? null : (framesAfter - framesBefore) / elapsed,
+  };
 }
 
-console.log(`CPU over ${seconds} s, in shares of one core, and peak memory (VmHWM):`);
+// A difference within rounding is 0, not -0.00.
+const percent = (s) => (Math.abs(s) < 5e-5 ? 0 : s * 100).toFixed(2).padStart(6) + ' %';
+const mb = (k) => (k / 1024).toFixed(1).padStart(6) + ' MB';
+const shares = (values) => values.map(percent).join(' ');
+function format(m) {
+  const drawn = m.drawn === null ? '     -' : m.drawn.toFixed(1).padStart(6);
+  const measured = `${shares(m.shares)}   ${mb(m.peak[0])} ${mb(m.peak[1])}   ${drawn}`;
+  if (!harness) return measured;
+  return `${measured}\n${'less the empty page'.padStart(55)} ${shares(m.shares.map((v, i) => v - harness[i]))}`;
+}
+
+console.log(`CPU over ${seconds} s from ${settle} s after the page is ready, in shares of one ` +
+  'core, and peak memory (VmHWM):');
 console.log('                                       main   renderer      gpu   browser' +
   '   renderer   gpu   frames/s');
-console.log(`  empty page                        ${await cpu('about:blank')}`);
+{
+  const runs = [];
+  for (let i = 0; i < 3; ++i) {
+    runs.push(await measure(emptyPage));
+    console.log(`  empty page                        ${format(runs[i])}`);
+  }
+  const median = (i) => runs.map((r) => r.shares[i]).sort((a, b) => a - b)[1];
+  harness = [0, 1, 2, 3].map(median);
+  console.log(`  empty page, the median            ${shares(harness)}`);
+}
 for (const program of ['400', '480']) {
   // Each look beside the other: flat, the default, and the tube's.
   for (const [look, query] of [['flat', 'look=flat'], ['crt', 'look=crt']]) {
@@ -165,16 +203,16 @@ for (const program of ['400', '480']) {
   }
 }
 
-// The pacing on a slow phone: Chromium's CPU slowed 4 times, panel480 fires all 500 rounds from
-// the SPACE the page typed to the end of the firing (the stage after it), in the PC's ticks;
-// 500 rounds take 499 tick periods from the first to the last.
+// The pacing on a slow phone: panel480 fires all 500 rounds, from the SPACE the page typed to
+// the cool-down after the last round (the stage after the firing), counted in the PC's ticks,
+// with Chromium's CPU at its own speed and slowed 4 times; 500 rounds take 499 tick periods
+// from the first to the last, and the slowed run is to keep that, within a tick of its own.
 const tick = 65536 / 1193182 * 1000;
-console.log('500 rounds under 4 x CPU throttling (Emulation.setCPUThrottlingRate), in ticks:');
-for (const look of ['flat', 'crt']) {
+async function firing(look, rate) {
   const browser = await launch();
   const page = await browser.newPage({ viewport: { width: 1280, height: 1100 } });
   const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await page.goto(`${address}?program=480&look=${look}`);
   await started(page);
   for (const k of ['a', ...Array(14).fill('Enter')]) await page.keyboard.press(k);
@@ -183,9 +221,15 @@ for (const look of ['flat', 'crt']) {
   await page.waitForFunction(() => window.panelTest.times().staged[3] !== undefined, null,
     { timeout: 120000, polling: 100 });
   const { taken, staged } = await page.evaluate(() => window.panelTest.times());
-  const ticks = (staged[3] - taken[17]) / tick;
-  console.log(`  ${look.padEnd(5)} ${ticks.toFixed(2)} ticks from the SPACE to the end of the ` +
-    `firing: ${Math.abs(ticks - 499) <= 1 ? 'within' : 'NOT within'} one tick of 499`);
   await browser.close();
+  return (staged[3] - taken[17]) / tick;
+}
+console.log('500 rounds, in ticks from the SPACE to the cool-down, at the CPU\'s speed and slowed ' +
+  '4 times (Emulation.setCPUThrottlingRate):');
+for (const look of ['flat', 'crt']) {
+  const own = await firing(look, 1);
+  const slowed = await firing(look, 4);
+  console.log(`  ${look.padEnd(5)} ${own.toFixed(2)}, slowed ${slowed.toFixed(2)}: ` +
+    `${Math.abs(slowed - own) <= 1 ? 'within' : 'NOT within'} a tick`);
 }
 server.kill();

@@ -353,8 +353,11 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
   });
 
   caseOf('to-the-end')('panel400: the exit says so, and the program starts again', async () => {
-    // All 500 rounds, the cool-down, and the two keys that end the run.
-    const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +520 x y')}`);
+    // All 500 rounds, the cool-down, and the two keys that end the run some seconds after it.
+    const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +600 x y')}`);
+    // The key line says that no key is read while the bar cools, then that two keys end the run.
+    await page.waitForFunction(() => /^The Temp bar cools down/.test(window.panelTest.keysLine()));
+    await page.waitForFunction(() => /^Any two keys end the run/.test(window.panelTest.keysLine()));
     await page.waitForFunction(() => window.panelTest.ended());
     assert.match(await page.textContent('#ended-text'), /has ended \(exit code 0\)/);
     await expectPicture(page, Buffer.alloc(0x8000));
@@ -812,7 +815,9 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
       await page.goto(`${at}?program=480`);
       await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
       const first = await inHand(page);
-      // The next build: a file changed, the site named anew as the build names it.
+      // The next build, a second later at least (the server dates its files to the second): a
+      // file changed, the site named anew as the build names it.
+      await new Promise((resolve) => setTimeout(resolve, 1100));
       appendFileSync(path.join(folder, 'page.css'), '\n/* the next build */\n');
       const stamped = spawnSync('node', [path.join(here, '../../tools/stamp-web.mjs'), folder,
         path.join(here, '../../apps/web/page/index.html'), path.join(here, '../../apps/web/page/sw.js')],

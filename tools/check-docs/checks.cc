@@ -8,6 +8,7 @@ std::span<const Check> all_checks() {
     {"program-options",  check_program_options},
     {"headless-runs",    check_headless_runs},
     {"project-commands", check_project_commands},
+    {"job-counts",       check_job_counts},
     {"readme-commands",  check_readme_commands},
     {"settings-files",   check_settings_files},
     {"options-in-text",  check_options_in_text},

@@ -55,6 +55,9 @@ void check_headless_runs(const Project& project, Findings& findings);
 // make's targets and variables, the project's tools, the build's files and ctest's labels that
 // the commands name are there.
 void check_project_commands(const Project& project, Findings& findings);
+// make's -jN or JOBS=N in a page's command is the count of every build and test it runs (by
+// make -n), and the same command without it leaves the count to ninja and ctest to the cores.
+void check_job_counts(const Project& project, Findings& findings);
 // The README's first block is make run and make test, and CI runs make test.
 void check_readme_commands(const Project& project, Findings& findings);
 // A settings file a page shows is one the programs take.

@@ -119,6 +119,7 @@ void check_project_command(const Project& project, const Command& command, const
   const std::string& first = w[0];
   if (first == "make") {
     for (std::size_t i = 1; i < w.size(); ++i) {
+      if (w[i].starts_with("-j")) continue;  // make's own; job-counts holds it
       const std::size_t equals = w[i].find('=');
       if (equals == std::string::npos) {
         if (!file_has_line_start(makefile, w[i] + ":")) {
@@ -164,7 +165,69 @@ void check_project_command(const Project& project, const Command& command, const
   }
 }
 
+// What make would run for args (make -n, into a build folder of its own), a line for each
+// cmake --build and ctest: the tool and the count its --parallel names, "" where it names none.
+// The count of the make or the environment that runs the check is not passed on.
+std::vector<std::string> parallel_counts(const Project& project, const Args& args,
+                                         Findings& findings) {
+  const testing::TempDir build;
+  Args argv{"make",
+            "-C",
+            project.source.string(),
+            "-n",
+            "--no-print-directory",
+            "BUILD=" + build.file("build")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const testing::Finished made = testing::run_to_end(argv, {"MAKEFLAGS", "MFLAGS", "JOBS"});
+  if (made.status != 0) findings.fault() << "make -n " << joined(args) << " failed: " << made.err;
+  std::vector<std::string> counts;
+  for (const std::string& line : lines_of(made.out)) {
+    const Args w = words(line);
+    const bool builds = w.size() > 1 && w[0] == "cmake" && w[1] == "--build";
+    if (!builds && (w.empty() || w[0] != "ctest")) continue;
+    const auto at = std::find(w.begin(), w.end(), "--parallel");
+    const bool counted = at != w.end() && at + 1 != w.end() && !(at + 1)->starts_with("--");
+    counts.push_back(w[0] + " " + (counted ? *(at + 1) : ""));
+  }
+  return counts;
+}
+
 }  // namespace
+
+void check_job_counts(const Project& project, Findings& findings) {
+  for (const Command& command : all_commands(project).list) {
+    const Args w = command_words(command.text);
+    if (w.empty() || w[0] != "make") continue;
+    std::string count;
+    Args uncounted;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      if (w[i].starts_with("JOBS=")) {
+        count = w[i].substr(5);
+      } else if (w[i].starts_with("-j") && w[i].size() > 2) {
+        if (count.empty()) count = w[i].substr(2);
+      } else {
+        uncounted.push_back(w[i]);
+      }
+    }
+    if (count.empty()) continue;
+    ++findings.looked_at;
+    const std::vector<std::string> counted =
+        parallel_counts(project, {w.begin() + 1, w.end()}, findings);
+    if (counted.empty()) findings.fault() << command.place << ": make -n shows no build or test";
+    for (const std::string& seen : counted) {
+      if (!seen.ends_with(" " + count)) {
+        findings.fault() << command.place << ": '" << command.text << "' runs " << seen;
+      }
+    }
+    // Without the count, as on a large machine: ninja's choice and a test a core.
+    for (const std::string& seen : parallel_counts(project, uncounted, findings)) {
+      if (seen != "cmake " && seen != "ctest $(nproc)") {
+        findings.fault() << command.place << ": make " << joined(uncounted) << " runs " << seen;
+      }
+    }
+  }
+  if (findings.looked_at == 0) findings.fault() << "no page shows make with a job count";
+}
 
 void check_program_options(const Project& project, Findings& findings) {
   for (const Command& command : all_commands(project).list) {

@@ -378,7 +378,7 @@
       if (crt) {
         tube = window.panelTube(m, { context, phosphor, view, layout: () => layout, page });
       }
-      stageKeys = [0, 1, 2, 3].map((k) => m.ccall('panel_stage_keys', 'string', ['number'], [k]));
+      stageKeys = [0, 1, 2, 3, 4].map((k) => m.ccall('panel_stage_keys', 'string', ['number'], [k]));
       lay_out();
       run(demo ? m.ccall('panel_demo_script', 'string', [], []) : keysScript);
       // Kept for a visit with no network, beside the page's own files that the service worker

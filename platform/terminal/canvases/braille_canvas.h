@@ -1,5 +1,6 @@
 // The exact picture: the drawing area in braille, one dot a pixel, in 256 × 64 cells centred;
-// a smaller terminal shows the size it needs instead.
+// a smaller terminal shows the size it needs and the graphics that fits instead, and the keys
+// on its last row.
 #pragma once
 
 #include "platform/phosphor.h"

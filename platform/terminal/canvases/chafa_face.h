@@ -1,7 +1,7 @@
-// The face of libchafa's work for the terminal (matching cells to symbols, encoding sixel),
-// which lives in a module of its own (panel_chafa.so) so that a run that shows no symbols and
-// no sixel maps neither libchafa nor glib. The module has one C entry point; both sides are
-// built together, so C++ types may cross it.
+// The face of libchafa's work for the terminal (matching cells to symbols), which lives in a
+// module of its own (panel_chafa.so) so that a run that shows no symbols maps neither libchafa
+// nor glib. The module has one C entry point; both sides are built together, so C++ types may
+// cross it.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "platform/phosphor.h"
-#include "platform/terminal/canvases/picture_fit.h"
 
 namespace panel {
 
@@ -24,21 +23,11 @@ class ShapeMatcher {
   virtual void match(std::span<const std::uint8_t> rgba, int count, std::span<char32_t> out) = 0;
 };
 
-// An image of columns × rows cells of cell pixels each, as sixel in the lit colour and black.
-class SixelEncoder {
- public:
-  virtual ~SixelEncoder() = default;
-  // rgba: width × height pixels, as many as the cells hold.
-  virtual void append(std::string& out, std::span<const std::uint8_t> rgba, int width,
-                      int height) = 0;
-};
-
 struct ChafaFace {
   // Why chafa's own selectors cannot be read; nothing when they can.
   std::optional<std::string> (*selectors_problem)(std::string_view selectors);
   // selectors must be readable.
   std::unique_ptr<ShapeMatcher> (*shape_matcher)(std::string_view selectors, Rgb lit);
-  std::unique_ptr<SixelEncoder> (*sixel_encoder)(int columns, int rows, CellPixels cell, Rgb lit);
 };
 
 // libchafa's work, or why it cannot be had (the module or libchafa missing, in plain words).
@@ -49,9 +38,9 @@ void use_chafa_in_process(const ChafaFace* face);
 
 // The file name of the module and of its entry point; the _v suffix changes with the types.
 inline constexpr const char* kChafaModuleFile = "panel_chafa.so";
-inline constexpr const char* kOpenChafaSymbol = "panel_chafa_face_v1";
+inline constexpr const char* kOpenChafaSymbol = "panel_chafa_face_v2";
 using ChafaFaceEntry = const ChafaFace* (*)();
 
 }  // namespace panel
 
-extern "C" const panel::ChafaFace* panel_chafa_face_v1();
+extern "C" const panel::ChafaFace* panel_chafa_face_v2();

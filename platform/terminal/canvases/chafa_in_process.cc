@@ -5,7 +5,7 @@
 namespace panel {
 namespace {
 
-[[maybe_unused]] const bool kLinkedIn = (use_chafa_in_process(panel_chafa_face_v1()), true);
+[[maybe_unused]] const bool kLinkedIn = (use_chafa_in_process(panel_chafa_face_v2()), true);
 
 }  // namespace
 }  // namespace panel

@@ -1,5 +1,5 @@
 // libchafa's work for the terminal, behind its face: what the module (and the tests, in
-// process) give the canvases.
+// process) give the symbols canvas.
 #include <chafa.h>
 
 #include <string>
@@ -70,50 +70,15 @@ class ChafaShapeMatcher final : public ShapeMatcher {
   ChafaCanvasConfig* config_;
 };
 
-class ChafaSixelEncoder final : public SixelEncoder {
- public:
-  ChafaSixelEncoder(int columns, int rows, CellPixels cell, Rgb lit) {
-    ChafaCanvasConfig* config = two_colour_config(lit);
-    chafa_canvas_config_set_geometry(config, columns, rows);
-    chafa_canvas_config_set_cell_geometry(config, cell.width, cell.height);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-    canvas_ = chafa_canvas_new(config);
-    chafa_canvas_config_unref(config);
-  }
-  ~ChafaSixelEncoder() override {
-    chafa_canvas_unref(canvas_);
-    chafa_term_info_unref(term_);
-  }
-  ChafaSixelEncoder(const ChafaSixelEncoder&) = delete;
-  ChafaSixelEncoder& operator=(const ChafaSixelEncoder&) = delete;
-
-  void append(std::string& out, std::span<const std::uint8_t> rgba, int width,
-              int height) override {
-    chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width,
-                                 height, width * 4);
-    GString* image = chafa_canvas_print(canvas_, term_);
-    out.append(image->str, image->len);
-    g_string_free(image, TRUE);
-  }
-
- private:
-  ChafaCanvas* canvas_ = nullptr;
-  ChafaTermInfo* term_ = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-};
-
 std::unique_ptr<ShapeMatcher> shape_matcher(std::string_view selectors, Rgb lit) {
   return std::make_unique<ChafaShapeMatcher>(selectors, lit);
 }
 
-std::unique_ptr<SixelEncoder> sixel_encoder(int columns, int rows, CellPixels cell, Rgb lit) {
-  return std::make_unique<ChafaSixelEncoder>(columns, rows, cell, lit);
-}
-
-constexpr ChafaFace kChafaWork{selectors_problem, shape_matcher, sixel_encoder};
+constexpr ChafaFace kChafaWork{selectors_problem, shape_matcher};
 
 }  // namespace
 }  // namespace panel
 
-extern "C" const panel::ChafaFace* panel_chafa_face_v1() {
+extern "C" const panel::ChafaFace* panel_chafa_face_v2() {
   return &panel::kChafaWork;
 }

@@ -122,8 +122,9 @@ void append_size_message(std::string& out, Phosphor phosphor, int columns, int r
                              std::to_string(kCellRows) + " characters;";
   const std::string there =
       "this terminal has " + std::to_string(columns) + " \u00d7 " + std::to_string(rows) + ".";
-  const std::string advice = "Enlarge the window or make the font smaller.";
-  const std::array<std::string_view, 3> lines{needed, there, advice};
+  const std::array<std::string_view, kSizeMessageLines> lines{
+      needed, there, "Enlarge the window or make the font smaller,",
+      "or run with --graphics text, which fits any terminal."};
 
   append_clear_screen(out, phosphor);
   const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);

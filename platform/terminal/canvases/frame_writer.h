@@ -35,7 +35,9 @@ void append_utf8(std::string& out, char32_t c);
 // Lit dots in the phosphor's colour on black, then a cleared screen in those colours.
 void append_clear_screen(std::string& out, Phosphor phosphor);
 
-// A cleared screen with the size the picture needs and the size there is, centred.
+// A cleared screen with the size the picture needs, the size there is and the graphics that
+// fits, centred on kSizeMessageLines rows.
+inline constexpr int kSizeMessageLines = 4;
 void append_size_message(std::string& out, Phosphor phosphor, int columns, int rows);
 
 // A line of text alone on the terminal's row, centred in its columns and cut to them.

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +16,30 @@ constexpr std::size_t kChunkBytes = 4096;
 
 constexpr std::string_view kBase64 =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// clang-format off
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+constexpr std::uint8_t kPngBitDepth   = 1;  // a bit a pixel,
+constexpr std::uint8_t kPngPaletteType = 3;  // an index into the palette
+// clang-format on
+
+void append_u32(std::string& out, std::uint32_t v) {
+  out += static_cast<char>(v >> 24);
+  out += static_cast<char>(v >> 16 & 0xFF);
+  out += static_cast<char>(v >> 8 & 0xFF);
+  out += static_cast<char>(v & 0xFF);
+}
+
+// A chunk: its length, type and data, and the CRC of type and data.
+void append_chunk(std::string& out, std::string_view type, std::string_view data) {
+  append_u32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t from = out.size();
+  out += type;
+  out += data;
+  const auto* crc_from = reinterpret_cast<const Bytef*>(out.data() + from);
+  append_u32(out, static_cast<std::uint32_t>(
+                      crc32(crc32(0, nullptr, 0), crc_from, static_cast<uInt>(out.size() - from))));
+}
 
 }  // namespace
 
@@ -39,14 +63,42 @@ void append_base64(std::string& out, std::span<const std::uint8_t> bytes) {
   out += '=';
 }
 
-void append_kitty_image(std::string& out, std::span<const std::uint8_t> rgb, int width, int height,
+void append_two_colour_png(std::string& out, const BitRows& image, Rgb lit) {
+  out += kPngSignature;
+  std::string header;
+  append_u32(header, static_cast<std::uint32_t>(image.width));
+  append_u32(header, static_cast<std::uint32_t>(image.height));
+  header += static_cast<char>(kPngBitDepth);
+  header += static_cast<char>(kPngPaletteType);
+  header.append(3, '\0');  // deflate, the standard filters, no interlace
+  append_chunk(out, "IHDR", header);
+  const std::array<char, 6> palette{
+      0, 0, 0, static_cast<char>(lit.r), static_cast<char>(lit.g), static_cast<char>(lit.b)};
+  append_chunk(out, "PLTE", {palette.data(), palette.size()});
+
+  // Each row after a filter byte of 0: the rows as they are.
+  const std::size_t line = image.row_bytes + 1;
+  std::vector<std::uint8_t> raw(line * static_cast<std::size_t>(image.height));
+  for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+    const auto from = image.bits.begin() + static_cast<std::ptrdiff_t>(y * image.row_bytes);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(image.row_bytes),
+              raw.begin() + static_cast<std::ptrdiff_t>(y * line + 1));
+  }
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packed_size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(),
+            static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
+  packed.resize(packed_size);
+  append_chunk(out, "IDAT", packed);
+  append_chunk(out, "IEND", {});
+}
+
+void append_kitty_image(std::string& out, const BitRows& image, Rgb lit,
                         const KittyPlacement& placement) {
-  uLongf packed_size = compressBound(static_cast<uLong>(rgb.size()));
-  std::vector<std::uint8_t> packed(packed_size);
-  // The fastest level: the picture is runs of two colours, which any level packs to little.
-  compress2(packed.data(), &packed_size, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED);
+  std::string png;
+  append_two_colour_png(png, image, lit);
   std::string payload;
-  append_base64(payload, std::span(packed.data(), packed_size));
+  append_base64(payload, std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
 
   const std::string_view all(payload);
   for (std::size_t at = 0;; at += kChunkBytes) {
@@ -54,8 +106,7 @@ void append_kitty_image(std::string& out, std::span<const std::uint8_t> rgb, int
     out += kApcGraphics;
     if (at == 0) {
       out += kKittyTransmitKeys;
-      out += ",s=" + std::to_string(width) + ",v=" + std::to_string(height) +
-             ",c=" + std::to_string(placement.columns) + ",r=" + std::to_string(placement.rows) +
+      out += ",c=" + std::to_string(placement.columns) + ",r=" + std::to_string(placement.rows) +
              ",i=" + std::to_string(placement.number);
     } else {
       out += kKittyNextChunk;

@@ -2,32 +2,41 @@
 
 namespace panel {
 
+LinesCanvas::LinesCanvas(ReadingSource& source)
+    : source_(source), spoken_(source.words(), std::string(kTerminalQuitKeys)) {}
+
 WatchedBytes LinesCanvas::watched() const {
   return {64 / 8, 512 / 8, 256};  // the drawing area, where every part the reading reads lies
 }
 
-void LinesCanvas::say(const std::vector<Sentence>& sentences) {
-  const Clock::time_point now = Clock::now();
-  for (const Sentence& s : sentences) {
-    if (s.kind == SentenceKind::Progress) {
-      if (!progress_due(last_progress_, now)) continue;
-      last_progress_ = now;
-    }
-    if (s.kind == SentenceKind::Start) last_progress_ = now;
-    frame() += s.text;
-    frame() += "\n";
-  }
+void LinesCanvas::key_taken(std::uint8_t /*code*/, std::uint64_t tick) {
+  tick_ = tick;
+  spoken_.key_taken();
+}
+
+void LinesCanvas::picture_at(std::uint64_t tick) {
+  tick_ = tick;
+  say(spoken_.look(source_.reading_now(), tick));
+  write_now();
+}
+
+void LinesCanvas::run_ended(std::uint64_t tick) {
+  tick_ = tick;
+  say(spoken_.ended(source_.reading_now(), tick));
+  write_now();
 }
 
 void LinesCanvas::draw_picture(const ScreenChange& change) {
   const ScreenReading& now = source_.reading_now();
-  if (!said_ || change.whole) {
-    // The first look, or back from Ctrl+Z or a resize: the screen as a whole.
-    say(reading_summary(now, source_.words()));
-  } else if (*said_ != now) {
-    say(reading_sentences(*said_, now, source_.words()));
+  say(change.whole && drawn_ ? spoken_.whole(now, tick_) : spoken_.look(now, tick_));
+  drawn_ = true;
+}
+
+void LinesCanvas::say(const std::vector<std::string>& sentences) {
+  for (const std::string& sentence : sentences) {
+    frame() += sentence;
+    frame() += "\n";
   }
-  said_ = now;
 }
 
 }  // namespace panel

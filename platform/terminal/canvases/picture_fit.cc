@@ -66,40 +66,4 @@ void region_rgba(const ScreenView& screen, const PictureRegion& region, Rgb lit,
   }
 }
 
-void region_rgba_lit_wins(const ScreenView& screen, const PictureRegion& region, Rgb lit, int width,
-                          int height, std::vector<std::uint8_t>& rgba) {
-  rgba.resize(std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  // The region pixels under each target pixel, [from[i], from[i + 1]): made larger, the one
-  // under its centre; made smaller, all that it covers.
-  const auto edges = [](int source, int target) {
-    std::vector<int> from(static_cast<std::size_t>(target) + 1);
-    const auto at = [&](long long i, long long twice_offset) {
-      return static_cast<int>((2 * i + twice_offset) * source / (2LL * target));
-    };
-    for (int i = 0; i <= target; ++i) {
-      from[static_cast<std::size_t>(i)] = target >= source ? at(i, 1) : at(i, 0);
-    }
-    return from;
-  };
-  const std::vector<int> xs = edges(region.width, width);
-  const std::vector<int> ys = edges(region.height, height);
-  std::size_t at = 0;
-  for (std::size_t ty = 0; ty < static_cast<std::size_t>(height); ++ty) {
-    const int y0 = ys[ty];
-    const int y1 = height >= region.height ? y0 + 1 : ys[ty + 1];
-    for (std::size_t tx = 0; tx < static_cast<std::size_t>(width); ++tx) {
-      const int x0 = xs[tx];
-      const int x1 = width >= region.width ? x0 + 1 : xs[tx + 1];
-      bool on = false;
-      for (int y = y0; y < y1 && !on; ++y) {
-        for (int x = x0; x < x1 && !on; ++x) on = screen.pixel(region.left + x, region.top + y);
-      }
-      rgba[at++] = on ? lit.r : 0;
-      rgba[at++] = on ? lit.g : 0;
-      rgba[at++] = on ? lit.b : 0;
-      rgba[at++] = 0xFF;
-    }
-  }
-}
-
 }  // namespace panel

@@ -61,9 +61,4 @@ CellPixels cell_pixels(TerminalSize size, CellPixels known);
 void region_rgba(const ScreenView& screen, const PictureRegion& region, Rgb lit,
                  std::vector<std::uint8_t>& rgba);
 
-// The same at width × height: a pixel is lit when any pixel of region under it is, so that
-// strokes one pixel wide stay when the picture is made smaller.
-void region_rgba_lit_wins(const ScreenView& screen, const PictureRegion& region, Rgb lit, int width,
-                          int height, std::vector<std::uint8_t>& rgba);
-
 }  // namespace panel

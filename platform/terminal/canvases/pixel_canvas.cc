@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/terminal/canvases/chafa_face.h"
 #include "platform/terminal/canvases/frame_writer.h"
 #include "platform/terminal/canvases/kitty_image.h"
+#include "platform/terminal/canvases/sixel_image.h"
 #include "platform/terminal/terminal_codes.h"
 
 namespace panel {
@@ -24,9 +24,9 @@ ImageGeometry image_geometry(ImageProtocol protocol, const PictureRegion& region
   const int rows = std::max(1, size.rows - 1);
   const CellFit fit = fit_cells(region, size.columns, rows, cell);
   if (protocol == ImageProtocol::Sixel) {
-    return {fit, cell, fit.columns * cell.width, fit.rows * cell.height / 6 * 6};
+    return {fit, cell, fit.columns * cell.width, fit.rows * cell.height / 6 * 6, fit.rows, 1};
   }
-  return {fit, cell, fit.columns * cell.width, fit.rows * cell.height};
+  return {fit, cell, fit.columns * cell.width, fit.rows * cell.height, 1, fit.rows};
 }
 
 PixelCanvas::PixelCanvas(ImageProtocol protocol, ScreenView screen, View view, Phosphor phosphor,
@@ -45,51 +45,31 @@ std::string_view PixelCanvas::farewell() const {
 
 void PixelCanvas::start(TerminalSize size, std::string& out) {
   const ImageGeometry geometry = image_geometry(protocol_, region_, size, cell_);
-  fit_ = geometry.fit;
-  width_ = geometry.width;
-  height_ = geometry.height;
-  const bool kitty = protocol_ == ImageProtocol::Kitty;
-  // Kitty takes a band a cell high at a time, so that a step of the firing sends only the
-  // rows it changed; a sixel band must be a whole number of six-pixel rows, so sixel takes
-  // the image in one.
-  band_cells_ = kitty ? 1 : fit_.rows;
-  band_pixels_ = kitty ? geometry.image_cell.height : height_;
-  bands_ = kitty ? fit_.rows : 1;
-  sixel_.reset();
-  std::string failure;
-  const ChafaFace* chafa = kitty ? nullptr : chafa_face(failure);
-  if (chafa != nullptr) {
-    sixel_ =
-        chafa->sixel_encoder(fit_.columns, band_cells_, geometry.image_cell, lit_color(phosphor_));
+  if (geometry.width != geometry_.width || geometry.height != geometry_.height) {
+    picture_ = LitPicture(region_, geometry.width, geometry.height);
   }
-  kitty_images_.assign(static_cast<std::size_t>(bands_), 0);
-  shown_.clear();
-  if (kitty) out += kKittyDeleteAll;
+  geometry_ = geometry;
+  kitty_images_.assign(static_cast<std::size_t>(geometry_.bands), 0);
+  if (protocol_ == ImageProtocol::Kitty) out += kKittyDeleteAll;
   append_clear_screen(out, phosphor_);
 }
 
-void PixelCanvas::append_band(std::string& out, std::size_t band) {
-  const std::size_t band_bytes =
-      std::size_t{4} * static_cast<std::size_t>(width_) * static_cast<std::size_t>(band_pixels_);
-  const std::uint8_t* pixels = rgba_.data() + band * band_bytes;
-  append_move_to(out, fit_.origin.column, fit_.origin.row + static_cast<int>(band) * band_cells_);
+void PixelCanvas::append_band(std::string& out, int band) {
+  const auto [top, height] = geometry_.band_pixels(band);
+  append_move_to(out, geometry_.fit.origin.column,
+                 geometry_.fit.origin.row + band * geometry_.band_cells);
   if (protocol_ == ImageProtocol::Sixel) {
-    if (sixel_) sixel_->append(out, std::span(pixels, band_bytes), width_, band_pixels_);
+    append_sixel_image(out, picture_.rows(top, height), lit_color(phosphor_));
     return;
-  }
-  rgb_.resize(band_bytes / 4 * 3);
-  for (std::size_t p = 0, q = 0; p < band_bytes; p += 4, q += 3) {
-    rgb_[q] = pixels[p];
-    rgb_[q + 1] = pixels[p + 1];
-    rgb_[q + 2] = pixels[p + 2];
   }
   // Two image numbers a band in turn: the new image lies over the last one before that goes,
   // so that kitty never shows the cells without a picture.
-  int& number = kitty_images_[band];
+  int& number = kitty_images_[static_cast<std::size_t>(band)];
   const int last = number;
-  const int first = 2 * static_cast<int>(band) + 1;
+  const int first = 2 * band + 1;
   number = number == first ? first + 1 : first;
-  append_kitty_image(out, rgb_, width_, band_pixels_, {number, fit_.columns, band_cells_});
+  append_kitty_image(out, picture_.rows(top, height), lit_color(phosphor_),
+                     {number, geometry_.fit.columns, 1});
   if (last != 0) {
     out += kKittyDeleteImage;
     out += std::to_string(last);
@@ -99,27 +79,31 @@ void PixelCanvas::append_band(std::string& out, std::size_t band) {
 
 void PixelCanvas::draw_picture(const ScreenChange& change) {
   std::string& out = frame();
-  const TerminalSize size = terminal_size();
   if (change.whole) {
-    start(size, out);
+    start(terminal_size(), out);
+    picture_.update_all(screen_);
+    shown_.resize(picture_.rows(0, geometry_.height).bits.size());
   } else if (change.rows.empty()) {
     return;
+  } else {
+    picture_.update(screen_, change.rows);
   }
-  // Scaled here, pixel by pixel, to the very size libchafa makes, so that its own smoothing
-  // has nothing to do and no edge is blurred.
-  region_rgba_lit_wins(screen_, region_, lit_color(phosphor_), width_, height_, rgba_);
-  const std::size_t band_bytes =
-      std::size_t{4} * static_cast<std::size_t>(width_) * static_cast<std::size_t>(band_pixels_);
-  for (std::size_t band = 0; band < static_cast<std::size_t>(bands_); ++band) {
-    const auto from = static_cast<std::ptrdiff_t>(band * band_bytes);
-    const auto to = static_cast<std::ptrdiff_t>((band + 1) * band_bytes);
-    if (!shown_.empty() &&
-        std::equal(rgba_.begin() + from, rgba_.begin() + to, shown_.begin() + from)) {
+  const std::span<const std::uint8_t> now = picture_.rows(0, geometry_.height).bits;
+  for (int band = 0; band < geometry_.bands; ++band) {
+    const auto [top, height] = geometry_.band_pixels(band);
+    bool reworked = false;
+    for (int y = top; y < top + height && !reworked; ++y) reworked = picture_.reworked(y);
+    if (!reworked) continue;
+    const auto from =
+        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(top) * picture_.row_bytes());
+    const auto to =
+        from + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height) * picture_.row_bytes());
+    if (!change.whole && std::equal(now.begin() + from, now.begin() + to, shown_.begin() + from)) {
       continue;
     }
     append_band(out, band);
+    std::copy(now.begin() + from, now.begin() + to, shown_.begin() + from);
   }
-  shown_ = rgba_;
 }
 
 }  // namespace panel

@@ -22,43 +22,61 @@ std::optional<std::string> symbols_problem(std::string_view selectors) {
 
 SymbolPicture::SymbolPicture(const PictureRegion& region, Phosphor phosphor,
                              std::string_view selectors, int columns, int rows)
-    : region_(region), lit_(lit_color(phosphor)), columns_(columns), rows_(rows) {
+    : lit_(lit_color(phosphor)),
+      columns_(columns),
+      rows_(rows),
+      // Made smaller here rather than by libchafa's averaging, which would let thin strokes
+      // fade below the half-lit line and vanish.
+      picture_(region, columns * kChafaCellPixels, rows * kChafaCellPixels) {
   std::string failure;
   if (const ChafaFace* chafa = chafa_face(failure)) {
     matcher_ = chafa->shape_matcher(selectors, lit_);
   }
-  cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), U' ');
+  const auto cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  cells_.assign(cells, U' ');
+  shapes_.assign(cells, 0);
 }
 
 SymbolPicture::~SymbolPicture() = default;
 
 const std::vector<char32_t>& SymbolPicture::draw(const ScreenView& screen) {
-  // Made smaller here rather than by libchafa's averaging, which would let thin strokes fade
-  // below the half-lit line and vanish.
-  const int width = columns_ * kChafaCellPixels;
-  const int height = rows_ * kChafaCellPixels;
-  region_rgba_lit_wins(screen, region_, lit_, width, height, rgba_);
+  picture_.update_all(screen);
+  return look_up(true);
+}
 
-  const auto row_bytes = static_cast<std::size_t>(width) * 4;
-  const auto cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-  shapes_.assign(cells, 0);
+const std::vector<char32_t>& SymbolPicture::draw(const ScreenView& screen,
+                                                 std::span<const int> display_rows) {
+  picture_.update(screen, display_rows);
+  return look_up(false);
+}
+
+const std::vector<char32_t>& SymbolPicture::look_up(bool all) {
+  changed_.clear();
   unknown_.clear();
   if (known_.size() > kKnownShapes) known_.clear();
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    const std::size_t left = cell % static_cast<std::size_t>(columns_) * kChafaCellPixels * 4;
-    const std::size_t top = cell / static_cast<std::size_t>(columns_) * kChafaCellPixels;
-    std::uint64_t shape = 0;
-    for (std::size_t y = 0; y < kChafaCellPixels; ++y) {
-      const std::uint8_t* pixel = rgba_.data() + (top + y) * row_bytes + left;
-      for (std::size_t x = 0; x < kChafaCellPixels; ++x, pixel += 4) {
-        shape = shape << 1 | static_cast<std::uint64_t>((pixel[0] | pixel[1] | pixel[2]) != 0);
-      }
+  for (int row = 0; row < rows_; ++row) {
+    const int top = row * kChafaCellPixels;
+    bool reworked = false;
+    for (int y = top; y < top + kChafaCellPixels && !reworked; ++y) {
+      reworked = picture_.reworked(y);
     }
-    shapes_[cell] = shape;
-    if (known_.try_emplace(shape, U'\0').second) unknown_.push_back(shape);
+    if (!reworked) continue;
+    for (int column = 0; column < columns_; ++column) {
+      // A cell's eight rows of eight pixels are a byte each, the top row's highest.
+      std::uint64_t shape = 0;
+      for (int y = top; y < top + kChafaCellPixels; ++y) {
+        shape = shape << 8 | picture_.row(y)[static_cast<std::size_t>(column)];
+      }
+      const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                               static_cast<std::size_t>(column);
+      if (!all && shapes_[cell] == shape) continue;
+      shapes_[cell] = shape;
+      changed_.push_back(cell);
+      if (known_.try_emplace(shape, U'\0').second) unknown_.push_back(shape);
+    }
   }
   if (!unknown_.empty()) match(unknown_);
-  for (std::size_t cell = 0; cell < cells; ++cell) cells_[cell] = known_.at(shapes_[cell]);
+  for (const std::size_t cell : changed_) cells_[cell] = known_.at(shapes_[cell]);
   return cells_;
 }
 

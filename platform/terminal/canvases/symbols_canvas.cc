@@ -35,7 +35,8 @@ void SymbolsCanvas::draw_picture(const ScreenChange& change) {
   } else if (change.rows.empty()) {
     return;
   }
-  const std::vector<char32_t>& next = picture_->draw(screen_);
+  const std::vector<char32_t>& next =
+      change.whole ? picture_->draw(screen_) : picture_->draw(screen_, change.rows);
   append_symbol_changes(out, shown_, next, fit_.columns, fit_.origin);
   shown_ = next;
 }

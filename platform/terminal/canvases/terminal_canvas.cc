@@ -1,5 +1,7 @@
 #include "platform/terminal/canvases/terminal_canvas.h"
 
+#include <utility>
+
 #include "platform/terminal/canvases/frame_writer.h"
 
 namespace panel {
@@ -9,10 +11,20 @@ void TerminalCanvas::aim(TerminalPort& terminal) {
   terminal.set_farewell(farewell());
 }
 
-void TerminalCanvas::show_line(std::string_view line) {
+std::string terminal_key_line(ProgramStage stage) {
+  return std::string(stage_keys(stage)) + "; " + std::string(kTerminalQuitKeys);
+}
+
+void TerminalCanvas::stage_changed(ProgramStage stage) {
+  std::string line = terminal_key_line(stage);
   if (line == line_) return;
-  line_ = line;
+  line_ = std::move(line);
   line_new_ = true;
+}
+
+void TerminalCanvas::write_now() {
+  if (!frame_.empty()) terminal_->write_frame(frame_);
+  frame_.clear();  // a canvas's own writes between draws start from nothing
 }
 
 void TerminalCanvas::draw(const ScreenChange& change) {
@@ -25,7 +37,7 @@ void TerminalCanvas::draw(const ScreenChange& change) {
     }
   }
   line_new_ = false;
-  if (!frame_.empty()) terminal_->write_frame(frame_);
+  write_now();
 }
 
 }  // namespace panel

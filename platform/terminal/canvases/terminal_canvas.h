@@ -8,17 +8,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/program_stage.h"
 #include "platform/screen_output.h"
 #include "platform/terminal/session/terminal_port.h"
 
 namespace panel {
 
+// How the run is ended from the terminal, said with the keys of the moment.
+inline constexpr std::string_view kTerminalQuitKeys = "Ctrl+C quits";
+
+// The line under the picture: the keys the program takes at the stage, and how to quit.
+std::string terminal_key_line(ProgramStage stage);
+
 class TerminalCanvas : public ScreenOutput {
  public:
   // The draws that follow write to terminal, which is handed the canvas's farewell first.
   void aim(TerminalPort& terminal);
-  // The line under the picture from the next draw on.
-  void show_line(std::string_view line);
+  // Where the run now stands: its key line goes under the picture from the next draw on.
+  virtual void stage_changed(ProgramStage stage);
 
   // One frame: what turns the terminal's screen into the picture in display memory, then the
   // line when it is new or the screen was drawn whole. A whole draw finds a screen that holds
@@ -40,6 +47,9 @@ class TerminalCanvas : public ScreenOutput {
 
   std::string& frame() { return frame_; }
   TerminalSize terminal_size() const { return size_; }
+  // Writes what frame() holds at once, between two draws: for a canvas that follows the run
+  // itself rather than the picture.
+  void write_now();
 
  private:
   TerminalPort* terminal_ = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/terminal/input/terminal_queries.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/key_script/decimal.h"
@@ -49,13 +51,13 @@ bool is_final(char c) {
 
 }  // namespace
 
-AnswerReader::AnswerReader(TerminalSize size, HostClock::time_point until)
-    : size_(size), until_(until) {}
-
-std::optional<HostClock::time_point> AnswerReader::deadline() const {
-  if (held_.empty()) return std::nullopt;
-  return until_;
+std::string joined(const TypedBytes& typed) {
+  std::string bytes;
+  for (const TypedRun& run : typed) bytes += run.bytes;
+  return bytes;
 }
+
+AnswerReader::AnswerReader(TerminalSize size) : size_(size) {}
 
 AnswerReader::Start AnswerReader::classify(std::string_view bytes, std::size_t& n) {
   if (bytes.size() < 2) return Start::Unfinished;
@@ -125,40 +127,70 @@ void AnswerReader::take_answer(std::string_view answer) {
   }
 }
 
-void AnswerReader::feed(std::string_view bytes, HostClock::time_point at, std::string& typed) {
-  if (done_) {
-    typed += bytes;
-    return;
+void AnswerReader::hand_on(std::size_t from, std::size_t to, TypedBytes& typed) const {
+  for (std::size_t k = 0; k < arrivals_.size(); ++k) {
+    const std::size_t begin = std::max(from, arrivals_[k].offset);
+    const std::size_t end =
+        std::min(to, k + 1 < arrivals_.size() ? arrivals_[k + 1].offset : held_.size());
+    if (begin >= end) continue;
+    const std::string_view bytes = std::string_view(held_).substr(begin, end - begin);
+    if (!typed.empty() && typed.back().at == arrivals_[k].at) {
+      typed.back().bytes += bytes;
+    } else {
+      typed.push_back({arrivals_[k].at, std::string(bytes)});
+    }
   }
+}
+
+void AnswerReader::drop(std::size_t n) {
+  std::vector<Arrival> kept;
+  for (std::size_t k = 0; k < arrivals_.size(); ++k) {
+    const std::size_t end = k + 1 < arrivals_.size() ? arrivals_[k + 1].offset : held_.size();
+    if (end > n) kept.push_back({std::max(arrivals_[k].offset, n) - n, arrivals_[k].at});
+  }
+  arrivals_ = std::move(kept);
+  held_.erase(0, n);
+}
+
+void AnswerReader::feed(std::string_view bytes, HostClock::time_point at, TypedBytes& typed) {
+  if (bytes.empty()) return;
+  arrivals_.push_back({held_.size(), at});
   held_ += bytes;
-  std::size_t i = 0;
+  std::size_t i = 0;     // held_ before i is dealt with
+  std::size_t from = 0;  // where the typed bytes not yet handed on begin
   while (i < held_.size() && !done_) {
     if (held_[i] != kEscByte) {
-      typed += held_[i++];
+      ++i;
       continue;
     }
     std::size_t n = 0;
     const Start start = classify(std::string_view(held_).substr(i), n);
     if (start == Start::Unfinished) break;
     if (start == Start::Answer) {
+      hand_on(from, i, typed);
       take_answer(std::string_view(held_).substr(i, n));
       i += n;
+      from = i;
     } else {
-      typed += held_[i++];  // what follows the ESC goes on as it comes
+      ++i;  // what follows the ESC goes on as it comes
     }
   }
-  held_.erase(0, i);
-  if (done_ || at >= until_) {
-    done_ = true;
-    typed += held_;
-    held_.clear();
-  }
+  // After the batch's last answer all is typed.
+  if (done_) i = held_.size();
+  hand_on(from, i, typed);
+  drop(i);
+}
+
+void AnswerReader::end_of_input(TypedBytes& typed) {
+  hand_on(0, held_.size(), typed);
+  drop(held_.size());
 }
 
 ReadAnswers read_answers(std::string_view bytes, TerminalSize size) {
-  AnswerReader reader(size, HostClock::time_point{});
+  AnswerReader reader(size);
   ReadAnswers read;
   reader.feed(bytes, HostClock::time_point{}, read.typed);
+  reader.end_of_input(read.typed);
   read.answers = reader.answers();
   return read;
 }
@@ -169,7 +201,7 @@ ReadAnswers ask_terminal(TerminalPort& terminal, const std::function<HostClock::
   terminal.write_frame(kCapabilityQueries);
   const HostClock::time_point asked = now();
   const HostClock::time_point give_up = asked + limit;
-  AnswerReader reader(size, asked + kLateAnswers);
+  AnswerReader reader(size);
   ReadAnswers read;
   std::string bytes;
   for (;;) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/realtime/tick_clock.h"
 #include "platform/terminal/input/graphics_choice.h"
@@ -22,45 +23,65 @@ inline constexpr std::string_view kCapabilityQueries =
 
 // How long the run waits for the answers before it starts.
 inline constexpr HostClock::duration kAnswerWait = std::chrono::milliseconds(200);
-// How long after the queries an answer is still told from keys: bytes that may begin one
-// (a lone ESC among them) wait for the rest until then, however the answer is split.
-inline constexpr HostClock::duration kLateAnswers = std::chrono::milliseconds(1500);
 // An answer longer than this is none of ours.
 inline constexpr std::size_t kLongestAnswer = 512;
 
-// Bytes from the terminal while its answers may still come: answers taken out whole, the rest
-// handed on as typed, in order. Bytes that may begin an answer are held until they are one,
-// are not one, or the time for answers is over.
+// Bytes that answered nothing, as they came from the terminal: a run of them for each time
+// they came, so that the keys they make are the keys they would have made had no answer been
+// due (a lone ESC held for an answer that did not follow is still the Escape key).
+struct TypedRun {
+  HostClock::time_point at;
+  std::string bytes;
+};
+using TypedBytes = std::vector<TypedRun>;
+
+// All the bytes, without their times.
+std::string joined(const TypedBytes& typed);
+
+// Bytes from the terminal while its answers are due: answers taken out whole, the rest handed
+// on as typed, in order. Until the batch's last answer has come, bytes that may begin an answer
+// are held until they are one or are shown not to be one, however late: the terminal may be at
+// the far end of a slow line, and only what the user types with no query outstanding is a key.
 class AnswerReader {
  public:
-  // size: the terminal's, to make cells of a text area's pixels; until: when the time for
-  // answers is over.
-  AnswerReader(TerminalSize size, HostClock::time_point until);
+  // size: the terminal's, to make cells of a text area's pixels.
+  explicit AnswerReader(TerminalSize size);
 
   // Bytes that arrived at `at`; whatever is certainly no answer is appended to typed.
-  void feed(std::string_view bytes, HostClock::time_point at, std::string& typed);
-  // The batch's last answer came, or its time is over: nothing is held any longer.
+  void feed(std::string_view bytes, HostClock::time_point at, TypedBytes& typed);
+  // No more bytes will come: what is held answers nothing and goes to typed.
+  void end_of_input(TypedBytes& typed);
+  // The batch's last answer came: nothing is held any longer.
   bool done() const { return done_; }
-  // When held bytes are given up as typed, if any are held.
-  std::optional<HostClock::time_point> deadline() const;
+  // How many bytes wait to be told an answer or not; never more than the longest answer.
+  std::size_t held() const { return held_.size(); }
   const TerminalAnswers& answers() const { return answers_; }
 
  private:
   enum class Start : std::uint8_t { Answer, NotAnswer, Unfinished };
+  // Where a piece of held_ begins, and when it came.
+  struct Arrival {
+    std::size_t offset;
+    HostClock::time_point at;
+  };
   // What the bytes at the start of held_ (an ESC) are; n: the answer's length.
   Start classify(std::string_view bytes, std::size_t& n);
   void take_answer(std::string_view answer);
+  // held_[from, to) goes to typed, each piece with its time.
+  void hand_on(std::size_t from, std::size_t to, TypedBytes& typed) const;
+  // The first n bytes of held_ are dealt with.
+  void drop(std::size_t n);
 
   TerminalSize size_;
-  HostClock::time_point until_;
   TerminalAnswers answers_;
   std::string held_;
+  std::vector<Arrival> arrivals_;
   bool done_ = false;
 };
 
 struct ReadAnswers {
   TerminalAnswers answers;
-  std::string typed;  // the bytes that answered nothing: keys typed meanwhile
+  TypedBytes typed;  // the bytes that answered nothing: keys typed meanwhile
   // Still reading what comes after the wait, where the batch's last answer did not come in it.
   std::optional<AnswerReader> late;
 };

@@ -29,7 +29,7 @@ class TerminalHost : public RealtimeHost {
   // early_input: bytes the keyboard sent before the run, such as while the terminal was asked
   // what it can show; late_answers: where its answers may still come, what tells them from keys.
   TerminalHost(TerminalPort& terminal, const ScreenView& screen,
-               std::unique_ptr<TerminalCanvas> canvas, std::string_view early_input = {},
+               std::unique_ptr<TerminalCanvas> canvas, TypedBytes early_input = {},
                std::optional<AnswerReader> late_answers = std::nullopt);
 
   PictureLoop& picture() override { return picture_; }
@@ -38,9 +38,13 @@ class TerminalHost : public RealtimeHost {
   HostClock::time_point now() const override { return HostClock::now(); }
   // The keys of the stage go on the line below the picture, where the terminal has one.
   void stage_changed(ProgramStage stage) override;
+  std::function<void()> waker() override { return terminal_.waker(); }
 
  private:
   void read_keys(TypeAhead& keys);
+  // Bytes that came at `at` into keys; a sequence left unfinished by the bytes before them
+  // whose wait had run out by then is a key as it stands.
+  void decode(const TypedRun& run);
 
   TerminalPort& terminal_;
   std::unique_ptr<TerminalCanvas> canvas_;
@@ -48,10 +52,10 @@ class TerminalHost : public RealtimeHost {
   KeyDecoder decoder_;
   HostClock::time_point escape_deadline_{};
 
-  std::string early_input_;
+  TypedBytes early_input_;
   std::optional<AnswerReader> late_answers_;
   std::string input_;
-  std::string answered_;
+  TypedBytes typed_;
   std::vector<TerminalKey> decoded_;
 };
 

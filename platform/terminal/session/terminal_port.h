@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class TerminalPort {
   virtual void write_frame(std::string_view bytes) = 0;
   // Appends what the keyboard has sent, without waiting; false once the terminal has hung up.
   virtual bool read_input(std::string& bytes) = 0;
+  // Whether there is a keyboard at all: the lines may write to a pipe or a file with standard
+  // input no terminal either, and then take keys from the script alone.
+  virtual bool has_keyboard() const { return true; }
   // Sleeps until input arrives, the screen must be drawn anew, or timeout has passed; with no
   // timeout, for as long as it takes.
   virtual void wait(std::optional<HostClock::duration> timeout) = 0;
@@ -42,6 +46,8 @@ class TerminalPort {
   // The status the run ends with, once a signal has asked it to end (Ctrl+C from outside,
   // SIGTERM, a hang-up).
   virtual std::optional<std::uint8_t> ended() const { return std::nullopt; }
+  // A call, safe from any thread, that ends the current wait early.
+  virtual std::function<void()> waker() { return {}; }
 };
 
 inline constexpr std::size_t kFarewellBytes = 64;

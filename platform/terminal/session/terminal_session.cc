@@ -47,9 +47,10 @@ struct Terminal {
   termios raw{};
   int wake_read = -1;  // a byte arrives here when a handler wants the screen drawn anew
   int wake_write = -1;
-  volatile sig_atomic_t open = 0;   // a session holds the terminal
-  volatile sig_atomic_t taken = 0;  // raw mode and the alternate screen are in force
-  volatile sig_atomic_t plain = 0;  // no alternate screen or other sequence, in or out
+  volatile sig_atomic_t open = 0;      // a session holds the terminal
+  volatile sig_atomic_t taken = 0;     // raw mode and the alternate screen are in force
+  volatile sig_atomic_t plain = 0;     // no alternate screen or other sequence, in or out
+  volatile sig_atomic_t keyboard = 1;  // standard input is a terminal, read in raw mode
   volatile sig_atomic_t redraw = 0;
   volatile sig_atomic_t ending = 0;  // the status a run-ending signal asked for, or 0
   // What the canvas needs written before kRestore; set before any frame goes out.
@@ -74,7 +75,7 @@ void write_fully(int fd, std::string_view bytes) {
 
 // Both are async-signal-safe: write and tcsetattr only.
 void take_terminal() {
-  ::tcsetattr(g_terminal.in, TCSANOW, &g_terminal.raw);
+  if (g_terminal.keyboard) ::tcsetattr(g_terminal.in, TCSANOW, &g_terminal.raw);
   if (!g_terminal.plain) write_fully(g_terminal.out, kEnter);
   g_terminal.taken = 1;
 }
@@ -86,7 +87,7 @@ void give_back_terminal() {
               {g_terminal.farewell.data(), static_cast<std::size_t>(g_terminal.farewell_bytes)});
   if (!g_terminal.plain) write_fully(g_terminal.out, kRestore);
   // Keys typed but not read are dropped, so that they never reach the shell.
-  ::tcsetattr(g_terminal.in, TCSAFLUSH, &g_terminal.found);
+  if (g_terminal.keyboard) ::tcsetattr(g_terminal.in, TCSAFLUSH, &g_terminal.found);
 }
 
 void want_redraw() {
@@ -206,9 +207,11 @@ std::string streams_not_terminal(bool input_is_terminal, bool output_is_terminal
 }
 
 std::unique_ptr<TerminalSession> TerminalSession::open(std::string& failure, bool plain) {
-  failure = streams_not_terminal(::isatty(g_terminal.in) != 0, ::isatty(g_terminal.out) != 0);
+  const bool keyboard = ::isatty(g_terminal.in) != 0;
+  failure = plain ? std::string() : streams_not_terminal(keyboard, ::isatty(g_terminal.out) != 0);
   if (!failure.empty()) return nullptr;
-  if (::tcgetattr(g_terminal.in, &g_terminal.found) != 0) {
+  g_terminal.keyboard = keyboard ? 1 : 0;
+  if (keyboard && ::tcgetattr(g_terminal.in, &g_terminal.found) != 0) {
     failure = std::string("the terminal's settings cannot be read: ") + std::strerror(errno);
     return nullptr;
   }
@@ -271,7 +274,12 @@ void TerminalSession::write_frame(std::string_view bytes) {
   write_fully(g_terminal.out, bytes);
 }
 
+bool TerminalSession::has_keyboard() const {
+  return g_terminal.keyboard != 0;
+}
+
 bool TerminalSession::read_input(std::string& bytes) {
+  if (!g_terminal.keyboard) return true;
   std::array<char, 256> buffer{};
   for (;;) {
     pollfd p{g_terminal.in, POLLIN, 0};
@@ -288,7 +296,9 @@ bool TerminalSession::read_input(std::string& bytes) {
 }
 
 void TerminalSession::wait(std::optional<HostClock::duration> timeout) {
-  std::array<pollfd, 2> fds{{{g_terminal.in, POLLIN, 0}, {g_terminal.wake_read, POLLIN, 0}}};
+  // Without a keyboard only the signals wake it: poll passes over a negative descriptor.
+  const int in = g_terminal.keyboard ? g_terminal.in : -1;
+  std::array<pollfd, 2> fds{{{in, POLLIN, 0}, {g_terminal.wake_read, POLLIN, 0}}};
   timespec left{};
   const timespec* limit = nullptr;
   if (timeout) {
@@ -302,6 +312,13 @@ void TerminalSession::wait(std::optional<HostClock::duration> timeout) {
   // A wake-up since the last wait may not have been seen by the caller yet.
   if (drain_wakes()) return;
   ::ppoll(fds.data(), fds.size(), limit, nullptr);
+}
+
+std::function<void()> TerminalSession::waker() {
+  return [] {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(g_terminal.wake_write, &byte, 1);
+  };
 }
 
 std::optional<std::uint8_t> TerminalSession::ended() const {

@@ -18,8 +18,9 @@ class TerminalSession final : public TerminalPort {
  public:
   // Takes standard input and output, which must be the terminal; when they are not, says why
   // in failure and takes nothing. One session at a time.
-  // plain: the terminal is only put in raw mode, with its output as it was, and is sent no
-  // escape sequence on the way in or out (for sentences on lines of their own).
+  // plain: for sentences on lines of their own, which any output takes (a pipe, a file): no
+  // escape sequence is sent on the way in or out, and standard input, where it is a terminal,
+  // is only put in raw mode for the keys, its output left as it was.
   static std::unique_ptr<TerminalSession> open(std::string& failure, bool plain = false);
   ~TerminalSession() override;
   TerminalSession(const TerminalSession&) = delete;
@@ -28,11 +29,14 @@ class TerminalSession final : public TerminalPort {
   TerminalSize size() const override;
   void write_frame(std::string_view bytes) override;
   bool read_input(std::string& bytes) override;
+  bool has_keyboard() const override;
   void wait(std::optional<HostClock::duration> timeout) override;
   bool take_redraw() override;
   void suspend() override;
   void set_farewell(std::string_view bytes) override;
   std::optional<std::uint8_t> ended() const override;
+  // A byte down the pipe the signal handlers wake the wait through.
+  std::function<void()> waker() override;
 
  private:
   TerminalSession() = default;

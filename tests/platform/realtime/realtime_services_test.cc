@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/realtime/cue_source.h"
 #include "platform/run_ended.h"
 #include "platform/run_observer.h"
 #include "tests/support/virtual_host.h"
@@ -224,9 +225,11 @@ TEST(StageGuess, FollowsTheRunFromTheKeysAndThePolls) {
     {'k', 'a', S::Walking},     // a letter in the walk is just ignored
     {'p', 0,   S::Firing},
     {'p', 0,   S::Firing},
-    {'w', 0,   S::Ending},     // the cool-down after the last round
-    {'r', 0,   S::Ending},
+    {'w', 0,   S::Cooling},    // the cool-down after the last round
+    {'w', 0,   S::Cooling},
+    {'r', 0,   S::Ending},     // the first read after it
     {'k', 'x', S::Ending},
+    {'w', 0,   S::Ending},     // no pause after it cools it again
     {'r', 0,   S::Ending},
   };
   // clang-format on
@@ -265,10 +268,12 @@ TEST(RealtimeServices, TellsTheHostEachNewStageOnce) {
   host.advance(milliseconds{10});
   EXPECT_EQ(pc.poll_key(), 32);
   EXPECT_EQ(pc.poll_key(), 0);
-  pc.delay_pause();  // the cool-down: the end keys are what the program takes next
-  EXPECT_EQ(host.told.back(), S::Ending);
-  EXPECT_EQ(pc.read_key_wait(), 'y');
-  EXPECT_EQ(host.told, (std::vector<S>{S::NamingUnit, S::Walking, S::Firing, S::Ending}));
+  pc.delay_pause();  // the cool-down: keys typed now wait for it
+  pc.delay_pause();
+  EXPECT_EQ(host.told.back(), S::Cooling);
+  EXPECT_EQ(pc.read_key_wait(), 'y');  // the first read ends it
+  EXPECT_EQ(host.told,
+            (std::vector<S>{S::NamingUnit, S::Walking, S::Firing, S::Cooling, S::Ending}));
 }
 
 // The pause between two runs: the picture goes up, the clock moves on, typed keys are lost.
@@ -280,6 +285,86 @@ TEST(RealtimeServices, ARestKeepsThePictureAndDropsTheKeys) {
   EXPECT_EQ(host.since_start(), std::chrono::seconds{3});
   EXPECT_EQ(host.presents, (std::vector<microseconds>{microseconds{0}}));
   EXPECT_EQ(pc.read_key_wait(), 'b');
+}
+
+}  // namespace
+}  // namespace panel
+
+namespace panel {
+namespace {
+
+// Cues handed over as a desk's thread would, woken through the host's waker.
+class QueuedCues final : public CueSource {
+ public:
+  void wake_with(std::function<void()> wake) override { woken_by = std::move(wake); }
+  void take(std::vector<Cue>& into) override {
+    for (Cue& cue : waiting) into.push_back(std::move(cue));
+    waiting.clear();
+  }
+  std::vector<Cue> waiting;
+  std::function<void()> woken_by;
+};
+
+Cue key_cue(std::uint8_t code) {
+  Cue cue;
+  cue.code = code;
+  return cue;
+}
+
+// The start script is played on the virtual clock: no sleep, nothing told, the ticks a headless
+// run would count; the real clock and the keys go on from there.
+TEST(RealtimeServices, AStartScriptIsReachedAtOnceAndTheRunGoesOnFromThere) {
+  KeyScript start;
+  start.keys = {{'a', 0}, {13, 400}};
+  start.trailing_pause = 100;
+  KeyScript keys;
+  keys.keys = {{'x', 18}};
+  Told told;
+  FakeHost host;
+  RealtimeServices pc(host, std::move(keys), 7, RunObservers({&told}), {std::move(start)});
+  EXPECT_EQ(pc.read_key_wait(), 'a');
+  EXPECT_EQ(pc.read_key_wait(), 13);
+  EXPECT_EQ(pc.tick_count(), 407);
+  while (pc.poll_key() == 0) pc.await_next_tick();  // the trailing pause, then the script's key
+  EXPECT_GT(host.sleeps, 0);
+  EXPECT_EQ(pc.tick_count(), 7 + 400 + 100 + 18);
+  // Only the real clock's part was slept through (to the microsecond the clock was set
+  // on), and only its key told.
+  const auto eighteen_ticks = std::chrono::duration_cast<microseconds>(
+      TickClock(HostClock::time_point{}, 0).time_of(18) - HostClock::time_point{});
+  EXPECT_NEAR(static_cast<double>(host.since_start().count()),
+              static_cast<double>(eighteen_ticks.count()), 1.0);
+  EXPECT_EQ(told.said, std::vector<std::string>{"120@518"});
+}
+
+TEST(RealtimeServices, CuesPressKeysPlayScriptsAndStartTheRunAgain) {
+  QueuedCues cues;
+  FakeHost host({{milliseconds{900}, 0}});  // something to wake the first wait
+  RealtimeServices pc(host, {}, 0, {}, {{}, &cues});
+  // The type-ahead holds fifteen; the PC drops the rest.
+  for (int i = 0; i < 20; ++i) cues.waiting.push_back(key_cue(static_cast<std::uint8_t>('a' + i)));
+  std::string taken;
+  for (int i = 0; i < 15; ++i) taken += static_cast<char>(pc.read_key_wait());
+  EXPECT_EQ(taken, "abcdefghijklmno");
+  Cue keys;
+  keys.kind = Cue::Kind::Keys;
+  keys.script.keys = {{'s', 5}};
+  cues.waiting.push_back(std::move(keys));
+  const std::uint16_t before = pc.tick_count();
+  EXPECT_EQ(pc.read_key_wait(), 's');
+  EXPECT_EQ(pc.tick_count(), before + 5);
+  Cue again;
+  again.kind = Cue::Kind::StartAt;
+  again.script.keys = {{'b', 0}};
+  cues.waiting.push_back(std::move(again));
+  try {
+    pc.await_next_tick();
+    pc.poll_key();
+    ADD_FAILURE() << "the cue did not start the run again";
+  } catch (const CueStartAt& cue) {
+    ASSERT_EQ(cue.script.keys.size(), 1U);
+    EXPECT_EQ(cue.script.keys[0].code, 'b');
+  }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <variant>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 
 namespace panel {
 namespace {
@@ -18,6 +21,17 @@ RunToWrite small_run() {
   run.memory = {kMemory, 8, 2, {0, 1}};
   return run;
 }
+
+// A screen that says nothing, all run long.
+class BlankReading final : public ReadingSource {
+ public:
+  const ScreenReading& reading_now() override { return blank_; }
+  const ScreenWords& words() const override { return words_; }
+
+ private:
+  ScreenReading blank_{.screen = ScreenShown::Blank};
+  ScreenWords words_;
+};
 
 RunOutputs opened(const Outputs& outputs) {
   auto made = open_run_outputs(outputs, {}, small_run());
@@ -64,6 +78,43 @@ TEST(RunOutputs, AreWrittenAtTheEndOnce) {
   outputs.write_at_end();
   EXPECT_TRUE(dir.entries().empty());
   EXPECT_EQ(outputs.failures().size(), 1U);
+}
+
+// The outputs written as the run goes take the place of what is at their paths once the run
+// has started, and not before: one refused on its way to the screen (or out of memory before
+// it) is discarded, and leaves every file as it was.
+TEST(RunOutputs, ReplaceWhatIsAtTheirPathsOnlyOnceTheRunHasStarted) {
+  for (const bool started : {false, true}) {
+    SCOPED_TRACE(started ? "started" : "never started");
+    const testing::TempDir dir;
+    const std::string events = dir.file("events.jsonl");
+    const std::string keys = dir.file("run.keys");
+    for (const std::string& path : {events, keys}) std::ofstream(path) << "earlier\n";
+    RunToWrite run = small_run();
+    run.recorded_by = "recorded here";
+    run.clock_start = 7;
+    run.reading = [] { return std::make_unique<BlankReading>(); };
+    Outputs outputs;
+    outputs.events = events;
+    auto made = open_run_outputs(outputs, {keys, true}, run);
+    ASSERT_TRUE(std::holds_alternative<RunOutputs>(made)) << std::get<std::string>(made);
+    RunOutputs& opened = std::get<RunOutputs>(made);
+    EXPECT_EQ(testing::file_text(events), "earlier\n") << "at the opening";
+    EXPECT_EQ(testing::file_text(keys), "earlier\n") << "at the opening";
+    if (started) {
+      opened.start();
+      opened.observers().run_ended(3);
+      opened.write_at_end();
+      EXPECT_TRUE(opened.failures().empty());
+      EXPECT_EQ(testing::file_text(events), "{\"tick\": 3, \"event\": \"end\"}\n");
+      EXPECT_EQ(testing::file_text(keys), "; recorded here\nCLOCK=7\n+3\n");
+    } else {
+      opened.discard();
+      EXPECT_EQ(testing::file_text(events), "earlier\n");
+      EXPECT_EQ(testing::file_text(keys), "earlier\n");
+    }
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"events.jsonl", "run.keys"}));
+  }
 }
 
 // An output that cannot be opened takes away the recording opened before it: nothing ran.

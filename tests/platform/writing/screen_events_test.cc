@@ -34,6 +34,7 @@ TEST(ScreenEvents, SayEachChangeOnceAndTheEndOnce) {
   SetReading& shown = *reading;
   {
     ScreenEvents events(std::move(reading), std::move(std::get<OutputStream>(stream)));
+    events.start();
     events.picture_at(1);
     shown.shown = {.screen = ScreenShown::Setup, .unit = 'A'};
     events.picture_at(2);

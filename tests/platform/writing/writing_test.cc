@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "platform/screen_view.h"
@@ -355,6 +356,88 @@ TEST(StagedOutput, TheEarlierFileStandsUntilItIsFinished) {
   expected.insert(expected.end(), kNew.begin(), kNew.end());
   EXPECT_EQ(file_bytes(dir.file("out")), expected);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
+}
+
+// A stream opened before the run changes nothing of its target until the run has started: a
+// run that never does takes away what it made and leaves an earlier file as it was, whether
+// the stream is discarded or dropped on the way (out of memory). What cannot take the stream
+// at all is said at the opening.
+TEST(OutputStream, ChangesNothingOfItsTargetUntilTheRunHasStarted) {
+  enum class Then : std::uint8_t { Started, Discarded, Dropped };
+  struct Case {
+    const char* what;
+    bool earlier;  // a file "old" is there before
+    EarlierFile taken;
+    Then then;
+    std::vector<std::uint8_t> left;  // in the file afterwards; empty: no file
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"over a file, started",        true,  EarlierFile::Replaced, Then::Started,   kNew},
+    {"over a file, never started",  true,  EarlierFile::Replaced, Then::Discarded, kOld},
+    {"over a file, dropped",        true,  EarlierFile::Replaced, Then::Dropped,   kOld},
+    {"a new file, started",         false, EarlierFile::Replaced, Then::Started,   kNew},
+    {"a new file, never started",   false, EarlierFile::Replaced, Then::Discarded, {}},
+    {"a new file, dropped",         false, EarlierFile::Replaced, Then::Dropped,   {}},
+    {"kept, a new file, started",   false, EarlierFile::Refused,  Then::Started,   kNew},
+    {"kept, never started",         false, EarlierFile::Refused,  Then::Discarded, {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::TempDir dir;
+    const std::string path = dir.file("out");
+    if (c.earlier) write_bytes(path, kOld);
+    {
+      auto opened = OutputStream::open(path, c.taken);
+      ASSERT_TRUE(std::holds_alternative<OutputStream>(opened)) << std::get<std::string>(opened);
+      OutputStream& stream = std::get<OutputStream>(opened);
+      if (c.earlier) {
+        EXPECT_EQ(file_bytes(path), kOld) << "at the opening";
+      }
+      if (c.then == Then::Started) {
+        stream.start();
+        EXPECT_TRUE(stream.write(kNew)) << stream.failure();
+      } else if (c.then == Then::Discarded) {
+        stream.discard();
+      }
+    }
+    EXPECT_EQ(file_bytes(path), c.left);
+    EXPECT_EQ(dir.entries(),
+              c.left.empty() ? std::vector<std::string>{} : std::vector<std::string>{"out"});
+  }
+}
+
+TEST(OutputStream, WhatCannotTakeItIsSaidAtTheOpening) {
+  struct Case {
+    const char* what;
+    std::function<bool(const testing::TempDir&)> make;
+    const char* path;
+    EarlierFile taken;
+    const char* reason;
+  };
+  const auto nothing = [](const testing::TempDir&) { return true; };
+  // clang-format off
+  const Case cases[] = {
+    {"a FIFO no one reads", [](auto& d) { return ::mkfifo(d.file("out").c_str(), 0600) == 0; },
+     "out", EarlierFile::Replaced, "no one reads the FIFO yet (start its reader first)"},
+    {"a folder",            [](auto& d) { return std::filesystem::create_directory(d.file("out")); },
+     "out", EarlierFile::Replaced, "Is a directory"},
+    {"a missing folder",    nothing, "none/out", EarlierFile::Replaced, "No such file or directory"},
+    {"a file that is kept", [](auto& d) { write_bytes(d.file("out"), kOld); return true; },
+     "out", EarlierFile::Refused, "File exists"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::TempDir dir;
+    ASSERT_TRUE(c.make(dir));
+    const std::vector<std::string> before = dir.entries();
+    const auto opened = OutputStream::open(dir.file(c.path), c.taken);
+    ASSERT_TRUE(std::holds_alternative<std::string>(opened));
+    EXPECT_EQ(std::get<std::string>(opened), c.reason);
+    EXPECT_EQ(dir.entries(), before);
+  }
 }
 
 TEST(OutputFile, TwoSpellingsOfOneFileAreTheSameOutput) {

@@ -138,7 +138,8 @@ TEST(FrameWriter, SmallTerminalGetsTheSizesCentred) {
     std::u32string text;
     for (int row = 0; row < c.rows; ++row) text += model.line(row) + U'\n';
     const std::string wanted[] = {"The display needs 256 \u00d7 64 characters;", c.has,
-                                  "Enlarge the window or make the font smaller."};
+                                  "Enlarge the window or make the font smaller,",
+                                  "or run with --graphics text, which fits any terminal."};
     int previous_row = -1;
     for (const std::string& line : wanted) {
       const std::u32string want = decode_utf8(line);
@@ -146,7 +147,7 @@ TEST(FrameWriter, SmallTerminalGetsTheSizesCentred) {
       ASSERT_NE(at, std::u32string::npos) << line << " in " << c.columns << "x" << c.rows;
       const int row = static_cast<int>(at / std::size_t(c.columns + 1));
       const int column = static_cast<int>(at % std::size_t(c.columns + 1));
-      EXPECT_EQ(row, previous_row < 0 ? (c.rows - 3) / 2 : previous_row + 1) << line;
+      EXPECT_EQ(row, previous_row < 0 ? (c.rows - 4) / 2 : previous_row + 1) << line;
       EXPECT_EQ(column, (c.columns - static_cast<int>(want.size())) / 2) << line;
       previous_row = row;
     }

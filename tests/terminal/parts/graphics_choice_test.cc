@@ -125,7 +125,7 @@ TEST(TerminalQueries, AnswersAreTakenOutAndTypedKeysKept) {
     EXPECT_EQ(read.answers.sixel, c.expected.sixel) << c.what;
     EXPECT_EQ(read.answers.kitty, c.expected.kitty) << c.what;
     EXPECT_EQ(read.answers.cell, c.expected.cell) << c.what;
-    EXPECT_EQ(read.typed, c.typed) << c.what;
+    EXPECT_EQ(joined(read.typed), c.typed) << c.what;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/terminal/parts/image_decoders.h"
 
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -73,8 +74,8 @@ DecodedImage decode_kitty(std::string_view bytes) {
     if (!started) {
       if (!keys.contains("a") || keys.at("a") != 'T') continue;  // deletions before the image
       format = keys.contains("f") ? keys.at("f") : 32;
-      if (format != 32 && format != 24) {
-        image.problem = "neither RGBA nor RGB";
+      if (format != 32 && format != 24 && format != 100) {
+        image.problem = "neither RGBA nor RGB nor PNG";
         return image;
       }
       compressed = keys.contains("o");
@@ -91,6 +92,28 @@ DecodedImage decode_kitty(std::string_view bytes) {
     if (semicolon != std::string_view::npos) {
       const std::vector<std::uint8_t> chunk = base64(command.substr(semicolon + 1));
       rgba.insert(rgba.end(), chunk.begin(), chunk.end());
+    }
+    if ((!keys.contains("m") || keys.at("m") == 0) && format == 100) {
+      png_image png{};
+      png.version = PNG_IMAGE_VERSION;
+      if (png_image_begin_read_from_memory(&png, rgba.data(), rgba.size()) == 0) {
+        image.problem = std::string("not a PNG: ") + png.message;
+        return image;
+      }
+      png.format = PNG_FORMAT_RGB;
+      std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+      if (png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) == 0) {
+        image.problem = std::string("a PNG libpng cannot read: ") + png.message;
+        png_image_free(&png);
+        return image;
+      }
+      image.width = static_cast<int>(png.width);
+      image.height = static_cast<int>(png.height);
+      for (std::size_t p = 0; p + 2 < pixels.size(); p += 3) {
+        image.rgb.push_back(std::uint32_t{pixels[p]} << 16 | std::uint32_t{pixels[p + 1]} << 8 |
+                            pixels[p + 2]);
+      }
+      return image;
     }
     if (!keys.contains("m") || keys.at("m") == 0) {
       const std::size_t pixels =
@@ -123,6 +146,24 @@ DecodedImage decode_kitty(std::string_view bytes) {
   return image;
 }
 
+namespace {
+
+// The cell of the cursor moved to by the CSI row ; column H at move, if it is one.
+bool cursor_move(std::string_view bytes, std::size_t move, int& column, int& row) {
+  int r = 0, c = 0;
+  char final = 0;
+  if (std::sscanf(std::string(bytes.substr(move, 24)).c_str(), "\x1b[%d;%d%c", &r, &c, &final) ==
+          3 &&
+      final == 'H') {
+    row = r - 1;
+    column = c - 1;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<PlacedImage> decode_kitty_all(std::string_view bytes) {
   std::vector<PlacedImage> placed;
   int column = 0, row = 0;
@@ -133,14 +174,7 @@ std::vector<PlacedImage> decode_kitty_all(std::string_view bytes) {
     const std::size_t apc = bytes.find("\x1b_G", at);
     if (apc == std::string_view::npos) break;
     if (move != std::string_view::npos && move < apc) {
-      int r = 0, c = 0;
-      char final = 0;
-      if (std::sscanf(std::string(bytes.substr(move, 24)).c_str(), "\x1b[%d;%d%c", &r, &c,
-                      &final) == 3 &&
-          final == 'H') {
-        row = r - 1;
-        column = c - 1;
-      }
+      cursor_move(bytes, move, column, row);
       at = move + 2;
       continue;
     }
@@ -161,6 +195,27 @@ std::vector<PlacedImage> decode_kitty_all(std::string_view bytes) {
   return placed;
 }
 
+std::vector<PlacedImage> decode_sixel_all(std::string_view bytes) {
+  std::vector<PlacedImage> placed;
+  int column = 0, row = 0;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t move = bytes.find("\x1b[", at);
+    const std::size_t dcs = bytes.find("\x1bP", at);
+    if (dcs == std::string_view::npos) break;
+    if (move != std::string_view::npos && move < dcs) {
+      cursor_move(bytes, move, column, row);
+      at = move + 2;
+      continue;
+    }
+    const std::size_t end = bytes.find("\x1b\\", dcs);
+    if (end == std::string_view::npos) break;
+    at = end + 2;
+    placed.push_back({decode_sixel(bytes.substr(dcs, at - dcs)), column, row});
+  }
+  return placed;
+}
+
 DecodedImage decode_sixel(std::string_view bytes) {
   DecodedImage image;
   const std::size_t start = bytes.find("\x1bP");
@@ -172,9 +227,6 @@ DecodedImage decode_sixel(std::string_view bytes) {
     return image;
   }
   std::string_view data = bytes.substr(q + 1, end - q - 1);
-  std::map<int, std::uint32_t> palette;
-  std::uint32_t colour = 0;
-  int x = 0, band = 0;
   const auto number = [&]() {
     int n = 0;
     while (!data.empty() && data[0] >= '0' && data[0] <= '9') {
@@ -183,12 +235,29 @@ DecodedImage decode_sixel(std::string_view bytes) {
     }
     return n;
   };
+  // P1 ; P2 ; P3 before the q: P2 says what shows where no sixel draws.
+  int background = 0;
+  {
+    std::string_view parameters = bytes.substr(start + 2, q - start - 2);
+    const std::size_t semicolon = parameters.find(';');
+    if (semicolon != std::string_view::npos) {
+      background = std::atoi(std::string(parameters.substr(semicolon + 1)).c_str());
+    }
+  }
+  std::map<int, std::uint32_t> palette;
+  std::vector<bool> drawn;
+  std::uint32_t colour = 0;
+  int x = 0, band = 0;
+  bool any_sixel = false;
   const auto paint = [&](int at_x, int bits) {
+    any_sixel = true;
     for (int k = 0; k < 6; ++k) {
       const int y = band * 6 + k;
       if ((bits >> k & 1) == 0 || at_x >= image.width || y >= image.height) continue;
-      image.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                static_cast<std::size_t>(at_x)] = colour;
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                             static_cast<std::size_t>(at_x);
+      image.rgb[at] = colour;
+      drawn[at] = true;
     }
   };
   while (!data.empty()) {
@@ -202,8 +271,10 @@ DecodedImage decode_sixel(std::string_view bytes) {
       image.width = number();
       data.remove_prefix(1);
       image.height = number();
-      image.rgb.assign(
-          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+      const std::size_t pixels =
+          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+      image.rgb.assign(pixels, 0);
+      drawn.assign(pixels, false);
     } else if (c == '#') {
       const int index = number();
       if (!data.empty() && data[0] == ';') {
@@ -233,7 +304,19 @@ DecodedImage decode_sixel(std::string_view bytes) {
     }
   }
   image.colours = static_cast<int>(palette.size());
-  if (image.width == 0) image.problem = "no raster attributes";
+  if (image.width == 0) {
+    image.problem = "no raster attributes";
+    return image;
+  }
+  if (!any_sixel) {
+    image.problem = "no sixel at all, of which xterm paints nothing";
+    return image;
+  }
+  const std::uint32_t unpainted =
+      background == 1 ? kTransparent : (palette.contains(0) ? palette.at(0) : 0);
+  for (std::size_t at = 0; at < image.rgb.size(); ++at) {
+    if (!drawn[at]) image.rgb[at] = unpainted;
+  }
   return image;
 }
 

@@ -1,5 +1,5 @@
-// What a terminal makes of libchafa's images, done again in the test: kitty's APC chunks
-// decoded to RGBA, a sixel DCS painted into pixels.
+// What a terminal makes of the canvases' images, done again in the test: kitty's APC chunks
+// decoded to RGB, a sixel DCS painted into pixels as xterm paints it.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,16 @@
 
 namespace panel::testing {
 
+// A sixel pixel that no sixel drew in an image whose background shows through (P2 = 1).
+inline constexpr std::uint32_t kTransparent = 0xFF000000;
+
 struct DecodedImage {
   std::string problem;  // empty when the bytes held one whole image
   int width = 0;
   int height = 0;
   int columns = 0;  // kitty: the cells the image is placed over
   int rows = 0;
-  std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row after row
+  std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row after row; kTransparent where nothing shows
   int colours = 0;                 // sixel: the palette entries defined
 
   std::uint32_t at(int x, int y) const {
@@ -24,8 +27,8 @@ struct DecodedImage {
   }
 };
 
-// The first kitty image transmitted in bytes (a=T, f=32 or f=24, o=z or none, in chunks of m=1
-// ending with m=0).
+// The first kitty image transmitted in bytes (a=T, f=32 or f=24, o=z or none, or f=100, in
+// chunks of m=1 ending with m=0).
 DecodedImage decode_kitty(std::string_view bytes);
 
 // Every kitty image transmitted in bytes, with the cell each was placed at (the cursor
@@ -36,7 +39,11 @@ struct PlacedImage {
   int row = 0;
 };
 std::vector<PlacedImage> decode_kitty_all(std::string_view bytes);
-// The first sixel image in bytes; pixels never painted read as 0x000000.
+// The first sixel image in bytes. Pixels no sixel drew are colour 0 (0x000000 unless it is
+// defined) where the DCS's P2 is 0 or 2, kTransparent where it is 1; an image with no sixel
+// at all is a problem, as xterm paints nothing of it.
 DecodedImage decode_sixel(std::string_view bytes);
+// Every sixel image in bytes, with the cell each was drawn at, as decode_kitty_all.
+std::vector<PlacedImage> decode_sixel_all(std::string_view bytes);
 
 }  // namespace panel::testing

@@ -4,9 +4,12 @@
 #include <chafa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/terminal/canvases/lit_picture.h"
 #include "platform/terminal/canvases/pixel_canvas.h"
 #include "platform/terminal/canvases/symbol_picture.h"
 #include "platform/terminal/canvases/symbols_canvas.h"
@@ -96,8 +99,16 @@ std::vector<char32_t> whole_canvas(const ScreenView& screen, const PictureRegion
                                    Phosphor phosphor, const std::string& selectors, int columns,
                                    int rows) {
   const Rgb lit = lit_color(phosphor);
+  LitPicture pixels(region, columns * 8, rows * 8);
+  pixels.update_all(screen);
   std::vector<std::uint8_t> rgba;
-  region_rgba_lit_wins(screen, region, lit, columns * 8, rows * 8, rgba);
+  for (int y = 0; y < rows * 8; ++y) {
+    for (int x = 0; x < columns * 8; ++x) {
+      const bool on = pixels.lit(x, y);
+      rgba.insert(rgba.end(), {on ? lit.r : std::uint8_t{0}, on ? lit.g : std::uint8_t{0},
+                               on ? lit.b : std::uint8_t{0}, 0xFF});
+    }
+  }
   ChafaSymbolMap* map = chafa_symbol_map_new();
   chafa_symbol_map_apply_selectors(map, selectors.c_str(), nullptr);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
@@ -270,6 +281,51 @@ testing::DecodedImage kitty_picture(std::string_view bytes, const ImageGeometry&
   return whole;
 }
 
+// Sixel's images put together where they were drawn, each a band over all the picture's
+// columns from the band's cell row, as tall as the band, without a pixel that lets an older
+// image show, and in the phosphor and black only; where is the top-left cell of each, in the
+// order drawn.
+testing::DecodedImage sixel_picture(std::string_view bytes, const ImageGeometry& geometry,
+                                    std::vector<std::pair<int, int>>* where = nullptr) {
+  testing::DecodedImage whole;
+  whole.width = geometry.width;
+  whole.height = geometry.height;
+  whole.rgb.assign(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height),
+                   0x123456);  // never sent
+  for (const testing::PlacedImage& placed : testing::decode_sixel_all(bytes)) {
+    const testing::DecodedImage& image = placed.image;
+    if (!image.problem.empty()) return image;
+    if (where != nullptr) where->emplace_back(placed.column, placed.row);
+    const int row = placed.row - geometry.fit.origin.row;
+    int band = 0;
+    while (band < geometry.bands && band * geometry.band_cells != row) ++band;
+    const std::string at = " at row " + std::to_string(placed.row);
+    if (band == geometry.bands || placed.column != geometry.fit.origin.column ||
+        image.width != whole.width) {
+      whole.problem = "an image out of place" + at;
+      return whole;
+    }
+    const auto [top, height] = geometry.band_pixels(band);
+    if (image.height != height) {
+      whole.problem = "an image of " + std::to_string(image.height) + " rows" + at;
+      return whole;
+    }
+    if (image.colours != 2) {
+      whole.problem = "not the phosphor and black only" + at;
+      return whole;
+    }
+    for (std::size_t p = 0; p < image.rgb.size(); ++p) {
+      if (image.rgb[p] == testing::kTransparent) {
+        whole.problem = "a band that hides nothing under it" + at;
+        return whole;
+      }
+      whole.rgb[static_cast<std::size_t>(top) * static_cast<std::size_t>(whole.width) + p] =
+          image.rgb[p];
+    }
+  }
+  return whole;
+}
+
 TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
   const Picture picture("status-warning.png");
   const ScreenView screen = picture.view();
@@ -296,10 +352,10 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     for (int y = 0; y < 480; ++y) all_rows.push_back(y);
     AimedCanvas aimed(canvas, c.size);
     const std::string out = aimed.draw({all_rows, true});
-    // Kitty's in bands a cell high, each placed over its cells; sixel's in one.
+    // In bands, each placed over its cells.
     const testing::DecodedImage image = c.protocol == ImageProtocol::Kitty
                                             ? kitty_picture(out, geometry)
-                                            : testing::decode_sixel(out);
+                                            : sixel_picture(out, geometry);
     ASSERT_EQ(image.problem, "") << c.what;
     EXPECT_EQ(image.width, geometry.width) << c.what;
     EXPECT_EQ(image.height, geometry.height) << c.what;
@@ -311,7 +367,6 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
       EXPECT_EQ(image.width, geometry.fit.columns * c.size.width_px / c.size.columns) << c.what;
       EXPECT_LE(image.height, geometry.fit.rows * c.size.height_px / c.size.rows) << c.what;
       EXPECT_GT(image.height, geometry.fit.rows * c.size.height_px / c.size.rows - 6) << c.what;
-      EXPECT_EQ(image.colours, 2) << c.what << ": the phosphor and black only";
       EXPECT_LT(geometry.fit.origin.row + geometry.fit.rows, c.size.rows)
           << c.what << ": would scroll";
     }
@@ -319,51 +374,68 @@ TEST(PixelCanvas, KittyAndSixelImagesAreThePictureOnceTheirScaleIsUndone) {
     bool amber_seen = false;
     for (const std::uint32_t p : image.rgb) amber_seen = amber_seen || p == amber;
     EXPECT_TRUE(amber_seen) << c.what << ": lit pixels in amber";
+    EXPECT_EQ(std::count(image.rgb.begin(), image.rgb.end(), 0x123456u), 0)
+        << c.what << ": pixels never sent";
 
     // Nothing changed: nothing sent.
     EXPECT_EQ(aimed.draw({}), "") << c.what;
   }
 }
 
-TEST(PixelCanvas, KittyGetsOnlyTheBandsThatChanged) {
-  Picture picture("status-warning.png");
+// The first frame and a step of the firing: the counter's digits change, rows 90 to 99 of the
+// drawing area.
+struct FiringStep {
+  std::string first;
+  std::string step;
+};
+FiringStep first_and_step(ImageProtocol protocol, Picture& picture, TerminalSize size) {
   const ScreenView screen = picture.view();
-  const TerminalSize size{120, 40, 1080, 720};
-  PixelCanvas canvas(ImageProtocol::Kitty, screen, View::Panel, Phosphor::Amber);
-  const PictureRegion region = region_of(View::Panel, 640, 480);
-  const ImageGeometry geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
-  const std::vector<int> top{0};
+  PixelCanvas canvas(protocol, screen, View::Panel, Phosphor::Amber);
   AimedCanvas aimed(canvas, size);
-  const std::string first = aimed.draw({top, true});
-  // The counter's digits change: rows 90 to 99 of the drawing area.
+  FiringStep drawn;
+  const std::vector<int> top{0};
+  drawn.first = aimed.draw({top, true});
   std::vector<int> changed;
   for (int y = 90; y < 100; ++y) {
     changed.push_back(y);
     for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
   }
-  const std::string step = aimed.draw({changed});
-  const std::vector<testing::PlacedImage> bands = testing::decode_kitty_all(step);
+  drawn.step = aimed.draw({changed});
+  return drawn;
+}
+
+// A step sends kitty only the bands it changed, and sixel the whole picture again in one
+// image, which leaves xterm no older image to keep.
+TEST(PixelCanvas, AStepSendsKittyTheBandsThatChangedAndSixelTheWholePicture) {
+  const TerminalSize size{120, 40, 1080, 720};
+  const PictureRegion region = region_of(View::Panel, 640, 480);
+
+  Picture for_kitty("status-warning.png");
+  const FiringStep kitty = first_and_step(ImageProtocol::Kitty, for_kitty, size);
+  const std::vector<testing::PlacedImage> bands = testing::decode_kitty_all(kitty.step);
   // 10 rows of 256 over 30 cell rows of about 8.5 each: two bands, three at most.
   ASSERT_FALSE(bands.empty());
   EXPECT_LE(bands.size(), 3u);
-  EXPECT_LT(step.size() * 10, first.size()) << "a step costs more than a tenth of the picture";
-  // Compressed, a step costs at most twice what sixel sends for it.
-  PixelCanvas sixel(ImageProtocol::Sixel, screen, View::Panel, Phosphor::Amber);
-  AimedCanvas aimed_sixel(sixel, size);
-  for (int y = 90; y < 100; ++y) {
-    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
-  }
-  const std::string sixel_first = aimed_sixel.draw({top, true});
-  for (int y = 90; y < 100; ++y) {
-    for (int x = 260; x < 370; ++x) picture.set(x, y, !screen.pixel(x, y));
-  }
-  const std::string sixel_step = aimed_sixel.draw({changed});
-  EXPECT_LE(step.size(), 2 * sixel_step.size());
+  EXPECT_LT(kitty.step.size() * 10, kitty.first.size())
+      << "a step costs more than a tenth of the picture";
   // Put together with the first frame, the bands are the changed picture.
-  std::string both = first + step;
-  const testing::DecodedImage image = kitty_picture(both, geometry);
-  ASSERT_EQ(image.problem, "");
-  EXPECT_EQ(differing(undone(image, region, 0xFFB000), region_pixels(screen, region)), 0);
+  const ImageGeometry kitty_geometry = image_geometry(ImageProtocol::Kitty, region, size, {});
+  const testing::DecodedImage after = kitty_picture(kitty.first + kitty.step, kitty_geometry);
+  ASSERT_EQ(after.problem, "");
+  EXPECT_EQ(differing(undone(after, region, 0xFFB000), region_pixels(for_kitty.view(), region)), 0);
+
+  Picture for_sixel("status-warning.png");
+  const FiringStep sixel = first_and_step(ImageProtocol::Sixel, for_sixel, size);
+  const ImageGeometry sixel_geometry = image_geometry(ImageProtocol::Sixel, region, size, {});
+  std::vector<std::pair<int, int>> at;
+  const testing::DecodedImage whole = sixel_picture(sixel.step, sixel_geometry, &at);
+  ASSERT_EQ(whole.problem, "");
+  EXPECT_EQ(at.size(), 1u);
+  EXPECT_EQ(std::count(whole.rgb.begin(), whole.rgb.end(), 0x123456u), 0) << "not the whole";
+  EXPECT_EQ(differing(undone(whole, region, 0xFFB000), region_pixels(for_sixel.view(), region)), 0);
+
+  // Compressed, kitty's step costs at most twice what sixel sends for it.
+  EXPECT_LE(kitty.step.size(), 2 * sixel.step.size());
 }
 
 TEST(PixelCanvas, EveryWayOutEndsAnImageCutShortAndWipesIt) {

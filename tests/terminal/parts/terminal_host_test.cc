@@ -138,7 +138,7 @@ std::vector<FakeTerminal::Sent> dribbled(std::string_view bytes, milliseconds fr
 }
 
 // The queries go out at 0 and the run starts when the device attributes come back or 200 ms
-// have passed; whatever of an answer comes later, however split, is no key.
+// have passed; whatever of an answer comes later is no key, and what the user types is.
 TEST(TerminalHost, AnAnswerThatComesAfterTheWaitIsNoKey) {
   using M = milliseconds;
   constexpr std::uint8_t kSequence = kUntakenKey;
@@ -150,19 +150,24 @@ TEST(TerminalHost, AnAnswerThatComesAfterTheWaitIsNoKey) {
   // clang-format off
   const Case cases[] = {
     {"all in the wait",                {{M{30}, "\x1b[6;16;8t\x1b[?62;4c"}},                 {}},
-    {"ESC in the wait, the rest after", {{M{150}, "\x1b"}, {M{300}, "[?62;22c"}},            {}},
     {"a sixel answer late",            {{M{500}, "\x1b[?63;1;2;4;6;9;15;22c"}},               {}},
+    {"an answer long after the wait",  {{M{1600}, "\x1b[?62c"}},                           {}},
     {"dribbled a byte at a time",      dribbled("\x1b[6;16;8t\x1b[4;384;640t\x1b[?62;4c", M{100}, M{30}), {}},
-    {"kitty's answer cut in its ST",   {{M{190}, "\x1b_Gi=31;OK\x1b"}, {M{260}, "\\\x1b[?62c"}}, {}},
     {"a device control string late",   {{M{250}, "\x1bP1$r0m"}, {M{400}, "\x1b\\\x1b[?62c"}}, {}},
     {"keys after a late answer",       {{M{250}, "a"}, {M{300}, "\x1b[?62c"}, {M{320}, "b"}},
      {{M{250}, 'a'}, {M{320}, 'b'}}},
     {"an arrow while answers are due", {{M{300}, "\x1b[A"}},                                {{M{300}, kSequence}}},
     {"Alt with a key while answers are due", {{M{300}, "\x1bp"}},                           {{M{300}, kSequence}}},
-    {"Escape while answers are due waits for their time",
-                                       {{M{300}, "\x1b"}},                                  {{M{1550}, 27}}},
+    // The user's Escape: with no query outstanding it is the key after its wait, as ever; while
+    // one is, it waits for the byte that shows it begins no answer, and is the key it was.
     {"Escape after the last answer came", {{M{100}, "\x1b[?62c"}, {M{400}, "\x1b"}},        {{M{450}, 27}}},
-    {"an answer after its time is keys", {{M{1600}, "\x1b[?62c"}},                          {{M{1600}, kSequence}}},
+    {"Escape while answers are due, then a key", {{M{300}, "\x1b"}, {M{900}, "b"}},        {{M{900}, 27}, {M{900}, 'b'}}},
+    {"Escape while answers are due, then the answer",
+                                       {{M{300}, "\x1b"}, {M{1700}, "\x1b[?62;22c"}},          {{M{1700}, 27}}},
+    // What proves to be no answer is the keys it would have been.
+    {"an ESC that no answer follows",  {{M{150}, "\x1b"}, {M{1700}, "c"}},                  {{M{1700}, 27}, {M{1700}, 'c'}}},
+    {"an answer cut by a byte that ends none", {{M{150}, "\x1b[?62;22"}, {M{1700}, "\x18"}},
+     {{M{1700}, kSequence}, {M{1700}, 0x18}}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -183,16 +188,39 @@ TEST(TerminalHost, AnAnswerThatComesAfterTheWaitIsNoKey) {
   }
 }
 
-// A run waiting for a key while an answer is unfinished wakes when its time is over.
-TEST(TerminalHost, AWaitForAKeyEndsWhenTheTimeForAnswersIsOver) {
-  FakeTerminal terminal({300, 80}, {{milliseconds{250}, "\x1b"}});
-  VirtualClock& clock = terminal.clock;
-  const BlankScreen screen;
-  ReadAnswers read = ask_terminal(terminal, [&clock] { return clock.now; });
-  VirtualClockHost host(clock, terminal, screen.view(), std::move(read));
-  RealtimeServices pc(host, {}, 0);
-  EXPECT_EQ(pc.read_key_wait(), 27);
-  EXPECT_EQ(clock.since_start(), milliseconds{1550});
+// An answer split at any byte, its first part in the wait and the rest however late: a run
+// waiting for a key sleeps through it and wakes for the key typed after it, and for nothing
+// more. "ESC" at 150 ms and "[?62;22c" at 1.7 s once named unit C.
+TEST(TerminalHost, AnAnswerSplitAnywhereIsNoKeyHoweverLateItsRestComes) {
+  using M = milliseconds;
+  const std::string_view answers[] = {
+      "\x1b[?62;22c",
+      "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;4c",
+  };
+  // After the first part, at 150 ms; 1550 ms brings the rest at 1.7 s.
+  const M delays[] = {M{150}, M{1550}, M{10'000}, M{600'000}};
+  for (const std::string_view answer : answers) {
+    for (std::size_t split = 1; split < answer.size(); ++split) {
+      for (const M delay : delays) {
+        const M typed_at = M{150} + delay + M{100};
+        FakeTerminal terminal({300, 80}, {{M{150}, std::string(answer.substr(0, split))},
+                                          {M{150} + delay, std::string(answer.substr(split))},
+                                          {typed_at, "b"}});
+        VirtualClock& clock = terminal.clock;
+        const BlankScreen screen;
+        ReadAnswers read = ask_terminal(terminal, [&clock] { return clock.now; });
+        VirtualClockHost host(clock, terminal, screen.view(), std::move(read));
+        RealtimeServices pc(host, {}, 0);
+        const std::string what = "split after " + std::to_string(split) + " bytes of " +
+                                 std::to_string(answer.size()) + ", the rest " +
+                                 std::to_string(delay.count()) + " ms later";
+        EXPECT_EQ(pc.read_key_wait(), 'b') << what;
+        EXPECT_EQ(clock.since_start(), typed_at) << what;
+        // Nothing is left to wake for: no key, no byte held for one.
+        EXPECT_THROW(pc.read_key_wait(), testing::SleptForever) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

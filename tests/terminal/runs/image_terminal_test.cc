@@ -173,6 +173,35 @@ class ImageTerminals : public ::testing::TestWithParam<std::tuple<Emulator, Prog
     }
     if (!display.ready()) GTEST_SKIP() << display.failure();
   }
+  // What --graphics-info says in this terminal: the graphics auto takes, and the cells.
+  Told told_info(const Emulator& emulator, const Program& program) {
+    const std::string info_path = dir.file("info.txt");
+    const std::string shell = "script -q -c " +
+                              quoted(std::string(program.path) + " --graphics-info") + " " +
+                              quoted(info_path);
+    testing::ChildProcess info(emulator.command("panel-info", shell), env());
+    EXPECT_TRUE(info.wait_exit(kPatience).has_value()) << emulator.name << " did not end";
+    info_text = file_text(info_path);
+    return read_info(info_text);
+  }
+  // The screenshot is the picture want, where geometry puts it for a terminal of size; the
+  // fewest pixels that differed at best go to fewest.
+  bool shows(Window window, const ImageGeometry& geometry, TerminalSize size,
+             const DumpPicture& want, const PictureRegion& region, int& fewest, WindowImage& shot) {
+    const int left = geometry.fit.origin.column * (size.width_px / size.columns);
+    const int top = geometry.fit.origin.row * (size.height_px / size.rows);
+    fewest = -1;
+    return eventually(
+        [&] {
+          shot = display.grab(window);
+          const int n =
+              differing(shot, left, top, geometry.width, geometry.height, want, region, 0xFFB000);
+          if (n >= 0 && (fewest < 0 || n < fewest)) fewest = n;
+          return fewest == 0;
+        },
+        kPatience, std::chrono::milliseconds(100));
+  }
+
   std::vector<std::string> env() const {
     std::vector<std::string> e = std::get<0>(GetParam()).env;
     e.push_back("DISPLAY=" + display.name());
@@ -183,22 +212,15 @@ class ImageTerminals : public ::testing::TestWithParam<std::tuple<Emulator, Prog
 
   testing::VirtualDisplay display;
   testing::TempDir dir;
+  std::string info_text;
 };
 
 TEST_P(ImageTerminals, AutoTakesTheTerminalsImagesAndTheyAreTheHeadlessPicture) {
   const auto& [emulator, program] = GetParam();
   // What auto takes here and why, written by the program where the test can read it.
-  const std::string info_path = dir.file("info.txt");
-  {
-    const std::string shell = "script -q -c " +
-                              quoted(std::string(program.path) + " --graphics-info") + " " +
-                              quoted(info_path);
-    testing::ChildProcess info(emulator.command("panel-info", shell), env());
-    ASSERT_TRUE(info.wait_exit(kPatience).has_value()) << emulator.name << " did not end";
-  }
-  const Told told = read_info(file_text(info_path));
-  ASSERT_EQ(told.graphics, emulator.graphics) << file_text(info_path);
-  ASSERT_GT(told.size.width_px, 0) << file_text(info_path);
+  const Told told = told_info(emulator, program);
+  ASSERT_EQ(told.graphics, emulator.graphics) << info_text;
+  ASSERT_GT(told.size.width_px, 0) << info_text;
 
   const std::string shell =
       "unset LANG LC_ALL; exec " + quoted(program.path) + " --frontend terminal --color amber";
@@ -214,29 +236,49 @@ TEST_P(ImageTerminals, AutoTakesTheTerminalsImagesAndTheyAreTheHeadlessPicture) 
   const DumpPicture want = testing::run_headless(program, "b ENTER ENTER SPACE ENTER").picture;
   const PictureRegion region = region_of(View::Panel, 640, program.height);
   const ImageGeometry geometry = image_geometry(emulator.protocol, region, told.size, {});
-  const int cw = told.size.width_px / told.size.columns;
-  const int ch = told.size.height_px / told.size.rows;
-  const int width = geometry.width;
-  const int height = geometry.height;
-  const int left = geometry.fit.origin.column * cw;
-  const int top = geometry.fit.origin.row * ch;
   int fewest = -1;
   WindowImage shot;
-  const bool shown = eventually(
-      [&] {
-        shot = display.grab(*window);
-        const int n = differing(shot, left, top, width, height, want, region, 0xFFB000);
-        if (n >= 0 && (fewest < 0 || n < fewest)) fewest = n;
-        return fewest == 0;
-      },
-      kPatience, std::chrono::milliseconds(100));
-  if (!shown) {
+  if (!shows(*window, geometry, told.size, want, region, fewest, shot)) {
     const std::string path =
         ::testing::TempDir() + "/" + emulator.name + "-" + program.name + ".png";
     save(shot, path);
     ADD_FAILURE() << "the screenshot, kept as " << path << ", is not the picture: " << fewest
-                  << " pixels differ at best; image at " << left << ", " << top << ", " << width
-                  << " x " << height << " in a window of " << shot.width << " x " << shot.height;
+                  << " pixels differ at best; image " << geometry.width << " x " << geometry.height
+                  << " in a window of " << shot.width << " x " << shot.height;
+  }
+}
+
+// After more images than xterm keeps (a walk to the status screen draws one a key), the window
+// unmapped and mapped again, as when it was covered, is drawn again from what the terminal
+// kept of the images: the picture still.
+TEST_P(ImageTerminals, TheWindowDrawnAgainShowsThePictureStill) {
+  const auto& [emulator, program] = GetParam();
+  const Told told = told_info(emulator, program);
+  ASSERT_GT(told.size.width_px, 0) << info_text;
+  const std::string keys = "a ENTER*16";
+  const std::string shell = "unset LANG LC_ALL; exec " + quoted(program.path) +
+                            " --frontend terminal --color amber --keys '" + keys + "'";
+  testing::ChildProcess terminal(emulator.command("panel-again", shell), env());
+  const auto window = display.find_window("panel-again", terminal.pid(), kPatience);
+  ASSERT_TRUE(window) << "no " << emulator.name << " window";
+  const DumpPicture want = testing::run_headless(program, keys).picture;
+  const PictureRegion region = region_of(View::Panel, 640, program.height);
+  const ImageGeometry geometry = image_geometry(emulator.protocol, region, told.size, {});
+  int fewest = -1;
+  WindowImage shot;
+  ASSERT_TRUE(shows(*window, geometry, told.size, want, region, fewest, shot))
+      << fewest << " pixels differ at best before the window was drawn again";
+  const std::string id = std::to_string(*window);
+  for (const char* step : {"windowunmap", "windowmap"}) {
+    ASSERT_EQ(testing::run_command({"xdotool", step, "--sync", id}, {"DISPLAY=" + display.name()}),
+              0);
+  }
+  if (!shows(*window, geometry, told.size, want, region, fewest, shot)) {
+    const std::string path =
+        ::testing::TempDir() + "/" + emulator.name + "-" + program.name + "-again.png";
+    save(shot, path);
+    ADD_FAILURE() << "drawn again, the window (kept as " << path
+                  << ") is not the picture: " << fewest << " pixels differ at best";
   }
 }
 

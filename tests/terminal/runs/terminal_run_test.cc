@@ -413,14 +413,14 @@ TEST(TerminalRun, InsideTmuxTheTerminalIsAskedNothing) {
   EXPECT_EQ(run.status(), 130);
 }
 
-// libchafa (and glib under it) is opened with its module for the canvases that use it, and
-// only for those: braille and kitty map none of it.
-TEST(TerminalRun, LibchafaIsOpenedOnlyForTheSymbolsAndSixel) {
+// libchafa (and glib under it) is opened with its module for the canvas that uses it, and
+// only for that one: braille, kitty and sixel map none of it.
+TEST(TerminalRun, LibchafaIsOpenedOnlyForTheSymbols) {
   struct Case {
     const char* graphics;
     bool chafa;
   };
-  const Case cases[] = {{"braille", false}, {"kitty", false}, {"symbols", true}, {"sixel", true}};
+  const Case cases[] = {{"braille", false}, {"kitty", false}, {"symbols", true}, {"sixel", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.graphics);
     const testing::TempDir dir;
@@ -492,8 +492,15 @@ TEST(TerminalRun, SmallPaneShowsTheSizesAndThePictureComesBackWhenLargeEnough) {
   EXPECT_TRUE(eventually([&] {
     return pane_says(run.tmux(), {"The display needs 256 \u00d7 64 characters;",
                                   "this terminal has 200 \u00d7 50.",
-                                  "Enlarge the window or make the font smaller."});
+                                  "Enlarge the window or make the font smaller,",
+                                  "or run with --graphics text, which fits any terminal."});
   })) << "no message in a pane of 200 x 50";
+  // The keys on the last row, and with them how to quit.
+  EXPECT_TRUE(eventually([&] {
+    const std::vector<std::u32string> lines = run.tmux().lines();
+    return lines.size() >= 50 &&
+           lines[49].find(U"a, b, c or d names the unit; Ctrl+C quits") != std::u32string::npos;
+  })) << "no key line in a pane of 200 x 50";
   run.tmux().send_keys({"d"});  // the run goes on underneath
   ASSERT_TRUE(run.input_read());
   run.tmux().resize(300, 80);
@@ -511,13 +518,14 @@ TEST(TerminalRun, SmallPaneShowsTheSizesAndThePictureComesBackWhenLargeEnough) {
   EXPECT_EQ(run.status(), 130);
 }
 
-// The line below the picture tells the keys the program takes now, and follows the run; a
-// pane with no row to spare shows the picture alone.
+// The line below the picture tells the keys the program takes now and how to quit, and follows
+// the run; a pane with no row to spare shows the picture alone.
 TEST(TerminalRun, TheLineBelowThePictureTellsTheKeysOfTheMoment) {
   PaneRun run(kPanel480, {}, 300, 80);
-  const std::string naming = "a, b, c or d names the unit";
-  const std::string walking = "Enter takes a heading or an option, Space shows the next option";
-  const std::string firing = "Space starts and stops firing";
+  const std::string naming = "a, b, c or d names the unit; Ctrl+C quits";
+  const std::string walking =
+      "Enter takes a heading or an option, Space shows the next option; Ctrl+C quits";
+  const std::string firing = "Space starts and stops firing; Ctrl+C quits";
   EXPECT_TRUE(eventually([&] { return pane_says(run.tmux(), {naming}); })) << "no first hint";
   // Right below the picture's last row (row 8 + 64 of 80), centred.
   const std::vector<std::u32string> lines = run.tmux().lines();
@@ -575,6 +583,53 @@ TEST(TerminalRun, SignalsStartedIgnoredStayIgnoredAndTheDumpIsWritten) {
   EXPECT_TRUE(run.terminal_as_found("after"));
   EXPECT_EQ(file_text(dump).size(), kPanel480.dump_bytes);
   EXPECT_EQ(out.entries(), std::vector<std::string>{"memory.bin"});
+}
+
+// The description asked for on standard output, the terminal the run draws on, waits until
+// the terminal is handed back: written on the alternate screen, it would go with it.
+TEST(TerminalRun, TheDescriptionForTheTerminalIsWrittenOnceItIsHandedBack) {
+  PaneRun run(kPanel480, {"--frontend", "terminal", "--graphics", "braille", "--no-settings",
+                          "--describe", "-"});
+  ASSERT_TRUE(run.shows(""));
+  run.tmux().send_keys({"C-c"});
+  EXPECT_EQ(run.status(), 130);
+  EXPECT_TRUE(run.terminal_as_found("after"));
+  EXPECT_TRUE(eventually([&] {
+    return pane_says(run.tmux(), {R"({"screen": "setup", "unit": null, "bands": [])"});
+  })) << "no description on the shell's screen";
+}
+
+// An output that would go into the terminal the panel is drawn on, by any of its names, is
+// refused before the run: a binary one would send its bytes into the terminal, one written
+// as the run goes would mix with the picture.
+TEST(TerminalRun, AnOutputIntoTheTerminalItselfIsRefused) {
+  struct Case {
+    const char* option;
+    const char* target;  // for the shell: the terminal by one of its names
+    const char* why;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"--screenshot",  "-",         "is binary"},
+    {"--dump-memory", "/dev/tty",  "is binary"},
+    {"--movie",       "\"$(tty)\"", "is binary"},
+    {"--events",      "/dev/tty",  "is written during the run, among the picture"},
+    {"--record",      "\"$(tty)\"", "is written during the run, among the picture"},
+  };
+  // clang-format on
+  const Program shell{kPanel480.name, "sh", kPanel480.height, kPanel480.dump_bytes, false};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.target);
+    PaneRun run(shell,
+                {"-c", "exec " + quoted(kPanel480.path) + " --frontend terminal --no-settings " +
+                           c.option + " " + c.target});
+    EXPECT_EQ(run.status(), 2);
+    EXPECT_TRUE(eventually([&] {
+      return pane_says(run.tmux(),
+                       {std::string(c.option) + " ",
+                        std::string(c.why) + ", and goes to the terminal that draws the panel"});
+    })) << "no refusal on the screen";
+  }
 }
 
 }  // namespace

@@ -80,9 +80,9 @@ class GpuLook : public ::testing::TestWithParam<LookCase> {
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    presenter_ =
-        std::make_unique<GpuPresenter>(renderer, memory_.view, Size{kWidth, kHeight},
-                                       GetParam().phosphor, Look::Crt, [this] { return now_; });
+    presenter_ = std::make_unique<GpuPresenter>(renderer, memory_.view, Size{kWidth, kHeight},
+                                                GetParam().phosphor, Look::Crt);
+    picture_.emplace(memory_.view, *presenter_, [this] { return now_; });
     // Asked once the renderer is there: SDL's GL renderer may make the X window anew.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

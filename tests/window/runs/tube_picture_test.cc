@@ -3,9 +3,10 @@
 // set-up screen's strokes fading. At that tick the window (the real window module on an X
 // server of the test's own, each present path, run in this process so that the run can stop
 // at its first draw after the last key) shows, to the pixel, the frame that the headless
-// run writes with --screenshot-look crt for the same keys. The page's check holds its canvas
-// to the same headless picture (tests/web/page_test.mjs). PANEL_TUBE_PICTURES=DIR writes the
-// window's and the headless pictures there (docs/tube-*.png).
+// run writes with --screenshot-look crt for the same keys, and F12 pressed then saves that
+// frame. The page's check holds its canvas to the same headless picture
+// (tests/web/page_test.mjs). PANEL_TUBE_PICTURES=DIR writes the window's and the headless
+// pictures there (docs/tube-*.png).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,15 +73,21 @@ constexpr int kFrameHeight = 768;
 
 // The window's host, passed through, that ends the run once it sleeps after the script's last
 // key: the picture loop draws what changed before each sleep, so that the window then shows the
-// frame of that tick.
+// frame of that tick. Before the end, at_last_key is done with the window, which draws nothing
+// more.
 class EndsAtTheLastKey final : public RealtimeHost, public RunObserver {
  public:
-  explicit EndsAtTheLastKey(RealtimeHost& window) : window_(window) {}
+  using AtLastKey = std::function<void(RealtimeHost& window, TypeAhead& keys)>;
+  EndsAtTheLastKey(RealtimeHost& window, AtLastKey at_last_key)
+      : window_(window), at_last_key_(std::move(at_last_key)) {}
 
   PictureLoop& picture() override { return window_.picture(); }
   void poll_input(TypeAhead& keys) override { window_.poll_input(keys); }
   void wait_input(HostClock::time_point deadline, TypeAhead& keys) override {
-    if (keys_ == kKeys) throw RunEnded{false, 0};
+    if (keys_ == kKeys) {
+      at_last_key_(window_, keys);
+      throw RunEnded{false, 0};
+    }
     window_.wait_input(deadline, keys);
   }
   void stage_changed(ProgramStage stage) override { window_.stage_changed(stage); }
@@ -94,6 +102,7 @@ class EndsAtTheLastKey final : public RealtimeHost, public RunObserver {
 
  private:
   RealtimeHost& window_;
+  AtLastKey at_last_key_;
   std::size_t keys_ = 0;
 };
 
@@ -157,7 +166,7 @@ class TubePicture : public ::testing::TestWithParam<Present> {
   std::vector<std::uint8_t> memory_;  // and the memory it was made of
 };
 
-TEST_P(TubePicture, TheWindowShowsTheHeadlessScreenshotAtTheTickOfTheLastKey) {
+TEST_P(TubePicture, TheWindowAndItsF12ShowTheHeadlessScreenshotAtTheTickOfTheLastKey) {
   const OpenWindowEntry open = window_entry();
   ASSERT_NE(open, nullptr) << dlerror();
   const auto fb = std::make_unique<Framebuffer>();
@@ -174,11 +183,34 @@ TEST_P(TubePicture, TheWindowShowsTheHeadlessScreenshotAtTheTickOfTheLastKey) {
   open(&view, &settings, &opening);
   ASSERT_TRUE(opening.host) << opening.failure;
 
-  EndsAtTheLastKey host(*opening.host);
+  // F12 at the last key's tick, into the window from outside; it saves in the current folder.
+  const testing::TempDir saved;
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(saved.file(""));
+  const auto press_f12 = [this, &saved](RealtimeHost& window, TypeAhead& keys) {
+    const auto shown = display_.find_window("panel480", getpid(), testing::kPatience);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(testing::run_command(
+                  {"xdotool", "windowfocus", "--sync", std::to_string(*shown), "key", "F12"},
+                  {"DISPLAY=" + display_.name()}),
+              0);
+    // The temporary (a dot file) is renamed when the picture is whole.
+    const auto written = [&saved] {
+      const std::vector<std::string> names = saved.entries();
+      return std::any_of(names.begin(), names.end(),
+                         [](const std::string& name) { return name.ends_with(".png"); });
+    };
+    EXPECT_TRUE(testing::eventually([&] {
+      window.poll_input(keys);
+      return written();
+    })) << "F12 saved nothing";
+  };
+  EndsAtTheLastKey host(*opening.host, press_f12);
   auto script = parse_key_script(kScript);
   ASSERT_TRUE(std::holds_alternative<KeyScript>(script));
   run_realtime(host, {std::get<KeyScript>(std::move(script)), 0, RunObservers({&host})},
                [&fb](PcServices& pc) { run_program(pc, *fb); });
+  std::filesystem::current_path(was);
   EXPECT_EQ(host.last_key_tick, 40u);
   const auto memory = fb->memory();
   ASSERT_GE(memory.size(), memory_.size());
@@ -196,6 +228,17 @@ TEST_P(TubePicture, TheWindowShowsTheHeadlessScreenshotAtTheTickOfTheLastKey) {
     return differing == 0;
   });
   EXPECT_EQ(differing, 0) << "of " << kFrameWidth * kFrameHeight << " pixels";
+  // F12's picture is that frame: named after the program, the tube's light, framed as the
+  // headless screenshot frames it.
+  const std::vector<std::string> names = saved.entries();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0].starts_with("panel480-")) << names[0];
+  const testing::RgbImage f12 = testing::read_rgb_png(saved.file(names[0]));
+  ASSERT_TRUE(f12.read) << f12.error;
+  EXPECT_EQ(f12.width, kFrameWidth);
+  EXPECT_EQ(f12.height, kFrameHeight);
+  EXPECT_EQ(f12.rgb, shot_.rgb) << "F12 against the headless --screenshot-look crt";
+  EXPECT_EQ(unlike(seen, f12), 0) << "F12 against the window's frame";
   // The set-up screen's strokes are still seen where nothing new is lit near them, dimmer than
   // the settled set-up screen shows them.
   const DumpPicture before = testing::run_headless(testing::kPanel480, "b ENTER*15").picture;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,6 +60,38 @@ struct Installed {
   }
 };
 
+// A machine that is not this one, as the loader names it: the module built for it.
+#if defined(__aarch64__)
+constexpr std::uint16_t kOtherMachine = EM_X86_64;
+constexpr const char* kOtherMachineName = "x86-64 (amd64)";
+#else
+constexpr std::uint16_t kOtherMachine = EM_AARCH64;
+constexpr const char* kOtherMachineName = "64-bit ARM (arm64)";
+#endif
+
+// The module as another machine's build of it would begin: its header names that machine.
+std::string built_for(std::string elf, std::uint16_t machine) {
+  ElfW(Ehdr) header{};
+  std::copy_n(elf.data(), sizeof header, reinterpret_cast<char*>(&header));
+  header.e_machine = machine;
+  std::copy_n(reinterpret_cast<const char*>(&header), sizeof header, elf.data());
+  return elf;
+}
+
+// The ELF header alone of a 32-bit ARM shared object, little-endian as armhf's are.
+std::string armhf_header() {
+  Elf32_Ehdr header{};
+  std::copy_n(ELFMAG, SELFMAG, header.e_ident);
+  header.e_ident[EI_CLASS] = ELFCLASS32;
+  header.e_ident[EI_DATA] = ELFDATA2LSB;
+  header.e_ident[EI_VERSION] = EV_CURRENT;
+  header.e_type = ET_DYN;
+  header.e_machine = EM_ARM;
+  header.e_version = EV_CURRENT;
+  header.e_ehsize = sizeof header;
+  return {reinterpret_cast<const char*>(&header), sizeof header};
+}
+
 TEST(WindowLoader, AModuleThatCannotBeLoadedWholeIsRefusedWithAWordBeforeTheRun) {
   const std::string whole = module_bytes();
   const std::size_t end = loadable_end(whole);
@@ -68,8 +101,10 @@ TEST(WindowLoader, AModuleThatCannotBeLoadedWholeIsRefusedWithAWordBeforeTheRun)
     const char* what;
     std::string bytes;  // the module's file; none for a folder or a FIFO
     enum { File, Folder, Fifo } kind;
-    const char* said;
+    std::string said;
   };
+  const std::string other_machine =
+      std::string("is built for ") + kOtherMachineName + ", not for this machine's ";
   // clang-format off
   const Case cases[] = {
     {"cut a byte short of its last segment", whole.substr(0, end - 1), Case::File,
@@ -88,6 +123,13 @@ TEST(WindowLoader, AModuleThatCannotBeLoadedWholeIsRefusedWithAWordBeforeTheRun)
      "is not a file"},
     {"a FIFO, which nobody writes",          "",                       Case::Fifo,
      "is not a file"},
+    // Which the loader would call "No such file or directory".
+    {"built for another machine",            built_for(whole, kOtherMachine), Case::File,
+     other_machine},
+#if !defined(__arm__)
+    {"a 32-bit ARM header",                  armhf_header(),           Case::File,
+     "is built for 32-bit ARM (armhf), not for this machine's "},
+#endif
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -1,0 +1,48 @@
+// What a message from a show-control desk asks of the run, decided from the message alone: the
+// table of addresses under /mp701e/ and the types each takes. No sockets, no state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/key_script/key_script.h"
+#include "platform/osc/osc_message.h"
+
+namespace panel {
+
+inline constexpr std::string_view kOscPrefix = "/mp701e/";
+
+namespace osc {
+
+struct Key {  // pressed now, through the type-ahead
+  std::uint8_t code = 0;
+};
+struct Keys {  // a script played from now at its own pace
+  KeyScript script;
+};
+struct Cue {  // the run started again at the state after the script; empty: back to one
+  KeyScript script;
+};
+struct State {};  // the sender wants the current reading
+// An unknown address or arguments of the wrong types: counted, never answered.
+struct Ignored {
+  std::string why;
+};
+// A script that does not read: answered with /mp701e/error and these words.
+struct Refused {
+  std::string words;
+};
+
+}  // namespace osc
+
+using OscCommand =
+    std::variant<osc::Key, osc::Keys, osc::Cue, osc::State, osc::Ignored, osc::Refused>;
+
+OscCommand interpret(const OscMessage& message);
+
+// The answer to a refused script.
+OscMessage error_message(const std::string& words);
+
+}  // namespace panel
