@@ -130,12 +130,11 @@ Yardstick yardstick(VirtualDisplay& display, const std::string& baseline, const 
   return y;
 }
 
-// How a run of the looks is made: its look, its phosphor (the default when empty), the
-// environment it adds, and how many starts to time.
+// How a run of the looks is made: its look, its phosphor (the default when empty), and how
+// many starts to time.
 struct LookRun {
   std::string look = "flat";
   std::string color;
-  std::vector<std::string> env;
   int starts = kStarts;
 };
 
@@ -153,9 +152,7 @@ std::optional<Figures> measure(VirtualDisplay& display, const std::string& name,
   }
   if (starts.empty()) return std::nullopt;
   std::sort(starts.begin(), starts.end());
-  std::vector<std::string> env{"DISPLAY=" + display.name(), "PANEL_SAY_PRESENT=1"};
-  env.insert(env.end(), run.env.begin(), run.env.end());
-  ChildProcess program(argv, env);
+  ChildProcess program(argv, {"DISPLAY=" + display.name(), "PANEL_SAY_PRESENT=1"});
   const auto found = display.find_window(name, program.pid(), std::chrono::seconds(30));
   if (!found) {
     std::fprintf(stderr, "%s: no window: %s\n", name.c_str(), program.messages().c_str());
@@ -195,8 +192,7 @@ std::optional<Figures> measure(VirtualDisplay& display, const std::string& name,
 }  // namespace
 
 // The tube's look beside the flat picture, at the default size, each program on each path in
-// the phosphor given (the default when empty); on the gpu path the tube also as the renderer
-// draws it ("crt-renderer"), which it does by itself only where a GPU draws GL.
+// the phosphor given (the default when empty).
 int compare_looks(VirtualDisplay& display, char** argv, const std::string& color) {
   std::printf("%-9s %-8s %-12s %-11s %9s %9s %8s %8s %10s %8s\n", "program", "path", "look",
               "window", "idle set", "idle loop", "firing", "peak MB", "firing x", "+MB");
@@ -204,11 +200,8 @@ int compare_looks(VirtualDisplay& display, char** argv, const std::string& color
   for (const std::string path : {"gpu", "surface"}) {
     for (const auto& [name, file] :
          {std::pair<std::string, std::string>{"panel400", argv[1]}, {"panel480", argv[2]}}) {
-      std::vector<std::pair<std::string, LookRun>> runs{{"flat", {"flat", color, {}, 1}},
-                                                        {"crt", {"crt", color, {}, 1}}};
-      if (path == "gpu") {
-        runs.push_back({"crt-renderer", {"crt", color, {"PANEL_TUBE=renderer"}, 1}});
-      }
+      const std::vector<std::pair<std::string, LookRun>> runs{{"flat", {"flat", color, 1}},
+                                                              {"crt", {"crt", color, 1}}};
       std::vector<std::pair<std::string, Figures>> figures;
       for (const auto& [look, run] : runs) {
         if (const auto f = measure(display, name, file, path, false, run)) {

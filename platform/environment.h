@@ -41,11 +41,7 @@ inline constexpr EnvironmentVariable kHomeEnv{"HOME",
 inline constexpr EnvironmentVariable kTemporaryFolderEnv{"TMPDIR",
     "where a movie for standard output, a device or a FIFO waits for the end (default: /tmp)"};
 inline constexpr EnvironmentVariable kSayPresentEnv{"PANEL_SAY_PRESENT",
-    "1: the window says on standard error which path presents the picture and, with --look "
-    "crt, where the tube is worked out", {"1"}};
-inline constexpr EnvironmentVariable kTubeEnv{"PANEL_TUBE",
-    "cpu or renderer: where the window works out the tube's look, whatever draws GL", {"cpu",
-    "renderer"}};
+    "1: the window says on standard error which path presents the picture", {"1"}};
 
 // In the order --help lists them.
 inline constexpr std::array kEnvironment{
@@ -53,12 +49,12 @@ inline constexpr std::array kEnvironment{
   kTermEnv, kTermProgramEnv, kKittyWindowEnv, kTmuxEnv, kScreenSessionEnv,
   kConfigHomeEnv, kHomeEnv,
   kTemporaryFolderEnv,
-  kSayPresentEnv, kTubeEnv,
+  kSayPresentEnv,
 };
 // clang-format on
 
-// Why value (as getenv gives it) is none of those a switch takes: "PANEL_TUBE: 'gpu' is not
-// one of cpu, renderer"; nothing when it is one, or unset, or the switch takes any value.
+// Why value (as getenv gives it) is none of those a switch takes: "PANEL_SAY_PRESENT: 'yes' is
+// not 1"; nothing when it is one, or unset, or the switch takes any value.
 inline std::optional<std::string> switch_problem(const EnvironmentVariable& variable,
                                                  const char* value) {
   if (value == nullptr || variable.values[0].empty()) return std::nullopt;

@@ -44,7 +44,8 @@ foreign_arches=(arm64 armhf)
 cross=(qemu-user-static)
 for arch in "${foreign_arches[@]}"; do
   cross+=("crossbuild-essential-$arch")
-  for lib in libc6 libstdc++6 libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev liblo-dev \
+  # liblo7, not liblo-dev, which one architecture holds at a time: the headers are the machine's.
+  for lib in libc6 libstdc++6 libpng-dev libgif-dev libchafa-dev libsdl2-dev libx11-dev liblo7 \
     libgtest-dev; do
     cross+=("$lib:$arch")
   done

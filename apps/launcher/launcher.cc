@@ -24,10 +24,8 @@
 #include "display/display_variant.h"
 #include "platform/environment.h"
 #include "platform/exit_status.h"
-#include "platform/osc/osc_codec.h"
 #include "platform/osc/show_control.h"
-#include "platform/realtime/tick_clock.h"
-#include "platform/terminal/canvases/chafa_face.h"
+#include "platform/realtime/realtime_run.h"
 #include "platform/terminal/terminal_opening.h"
 #include "platform/writing/run_outputs.h"
 
@@ -77,7 +75,7 @@ std::optional<std::string> resolve_keys(RunOptions& options) {
   // Headless runs start at 0; real clocks, like the BIOS, at the ticks since midnight.
   if (!options.clock_start) options.clock_start = options.keys.clock_start;
   if (!options.clock_start) {
-    options.clock_start = options.frontend == Frontend::Headless ? 0 : ticks_since_midnight();
+    options.clock_start = options.frontend == Frontend::Headless ? 0 : real_clock_start();
   }
   if (options.demo) {
     auto demo = parse_key_script(demo_script(kTicksPerCooledRow));
@@ -87,14 +85,6 @@ std::optional<std::string> resolve_keys(RunOptions& options) {
     options.keys = std::move(std::get<KeyScript>(demo));
   }
   return std::nullopt;
-}
-
-// Show control, when asked for: liblo's module opened, the socket and its thread.
-std::variant<std::unique_ptr<ShowControl>, std::string> open_show_control(const OscOptions& osc,
-                                                                          Framebuffer& fb) {
-  OscCodecOpening codec = open_osc_codec();
-  if (!codec.codec) return "show control: " + codec.failure;
-  return ShowControl::open(osc, std::move(codec.codec), std::make_unique<LiveReading>(fb));
 }
 
 // The run on its frontend; nothing when it never started, which is said here.
@@ -143,11 +133,8 @@ std::optional<std::string> run_refused(const RunOptions& options) {
     }
   }
   if (options.terminal.symbols) {
-    std::string missing;
-    if (const ChafaFace* chafa = chafa_face(missing)) {
-      if (auto problem = chafa->selectors_problem(*options.terminal.symbols)) {
-        return options.terminal.symbols_given + ": " + *problem;
-      }
+    if (auto problem = symbols_mistake(*options.terminal.symbols)) {
+      return options.terminal.symbols_given + ": " + *problem;
     }
   }
   return std::nullopt;
@@ -177,7 +164,7 @@ int run(RunOptions options) {
 
   std::unique_ptr<ShowControl> show_control;
   if (options.osc.wanted()) {
-    auto opened_control = open_show_control(options.osc, *fb);
+    auto opened_control = open_show_control(options.osc, std::make_unique<LiveReading>(*fb));
     if (auto* error = std::get_if<std::string>(&opened_control)) {
       outputs.discard();
       return refuse(*error, false);

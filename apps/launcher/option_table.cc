@@ -303,7 +303,7 @@ constexpr std::array kOptionTable{
   OptionRow{.name = "--screenshot-view", .value = "V",
     .read = named<kViewNames, &Run::outputs, &Outputs::screenshot_framing, &ShotFraming::view>,
     .remembered = true,
-    .help = "what --screenshot and F12 show: whole (default) all of display memory, panel the "
+    .help = "what --screenshot shows: whole (default) all of display memory, panel the "
             "drawing area alone"},
   OptionRow{.name = "--screenshot-aspect", .value = "A",
     .read = named<kAspectNames, &Run::outputs, &Outputs::screenshot_framing, &ShotFraming::aspect>,

@@ -15,7 +15,7 @@ RunEnded run_realtime(RealtimeHost& host, RunOptions& options, Framebuffer& fb,
                   options.loop,
                   std::move(options.start_at),
                   options.cues};
-  return run_realtime(host, std::move(run), [&fb](PcServices& pc) { run_program(pc, fb); });
+  return run_realtime(host, run, [&fb](PcServices& pc) { run_program(pc, fb); });
 }
 
 }  // namespace panel

@@ -1,6 +1,6 @@
 // The help strip's glyphs, drawn by the program's own figures: the set-up table's small
-// capitals, and in their stroke the few characters the keys' words need that the panel never
-// shows (digits, K, Q, X and signs).
+// capitals, and in their stroke the characters the keys' words and the names of files need
+// that the panel never shows (digits, J, K, Q, X, Z, signs and the lower case).
 #pragma once
 
 #include "platform/window/window_loader.h"  // StripFont, in the window's settings

@@ -37,8 +37,8 @@ FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunStart
   settings.fullscreen = display.fullscreen;
   settings.present = display.present;
   settings.view = display.view;
-  settings.screenshot = options.outputs.screenshot_framing;
   settings.kiosk = display.kiosk;
+  settings.demo = options.demo;
   settings.icon = window_icon(lit_color(display.phosphor));
   if (!display.kiosk) settings.strip_font = strip_font();
   settings.display_lost = display_lost;

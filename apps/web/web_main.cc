@@ -1,7 +1,7 @@
 // The page's entry points for one program, built once per display variant. The page calls
 // panel_run for each run (again after the program has exited, to start anew) and lays out its
-// canvas through panel_lay_out; the panel_tube_ calls work the tube's look out on the CPU, the
-// panel_test_ calls serve the page's checks.
+// canvas through panel_lay_out; the panel_tube_ calls work the tube's look out with the tube's
+// one model, the panel_test_ calls serve the page's checks.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -22,9 +22,7 @@
 #include "platform/frame/frame_geometry.h"
 #include "platform/key_script/key_script.h"
 #include "platform/look/crt_picture.h"
-#include "platform/look/glow.h"
 #include "platform/look/persistence.h"
-#include "platform/look/scan_lines.h"
 #include "platform/phosphor.h"
 #include "platform/program_stage.h"
 #include "platform/run_ended.h"
@@ -64,9 +62,9 @@ PageRun& page_run() {
   return run;
 }
 
-// The tube's look worked out as the window's surface path works it out, for a page whose
-// WebGL draws in software: over the run's display memory, the rows the page saw change read
-// at once, and what moved painted at the page's next frame, a rectangle at a time as RGBA.
+// The tube's look worked out as the window works it out: over the run's display memory, the
+// rows the page saw change read at once, and what moved painted at the page's next frame, a
+// rectangle at a time as RGBA.
 struct PageTube {
   Phosphor phosphor = Phosphor::White;
   View view = View::Whole;
@@ -191,24 +189,13 @@ EMSCRIPTEN_KEEPALIVE int panel_lit_color(int phosphor) {
   return c.r << 16 | c.g << 8 | c.b;
 }
 
-// The tube's look as the page composes it, from the window's own constants: the phosphor's
-// time to a tenth in milliseconds, the light below which a pixel is black, the glow's spread
-// in picture pixels and its strength, and the scan lines' gain at within a display row that
-// spans rows_per_row screen rows.
+// What the page's tube clock needs of the model: the phosphor's time to a tenth in
+// milliseconds, and the light below which a pixel is black.
 EMSCRIPTEN_KEEPALIVE double panel_phosphor_tenth_ms(int phosphor) {
   return panel::phosphor_data(static_cast<panel::Phosphor>(phosphor)).tenth_seconds * 1000;
 }
 EMSCRIPTEN_KEEPALIVE double panel_settled_light() {
   return panel::kSettledLight;
-}
-EMSCRIPTEN_KEEPALIVE double panel_glow_spread() {
-  return panel::kGlowSpread;
-}
-EMSCRIPTEN_KEEPALIVE double panel_glow_strength() {
-  return panel::kGlowStrength;
-}
-EMSCRIPTEN_KEEPALIVE double panel_scan_gain(double rows_per_row, double within) {
-  return panel::beam_gain(within, panel::scan_line_depth(rows_per_row));
 }
 
 // The tube's look on the CPU in the phosphor (0 white, 1 green, 2 amber) and the view (0

@@ -9,9 +9,12 @@ namespace panel {
 namespace {
 
 const StripGlyph* glyph_of(const StripFont& font, char c) {
-  const auto code = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
-  if (code >= font.glyphs.size() || font.glyphs[code].width == 0) return nullptr;
-  return &font.glyphs[code];
+  const auto own = static_cast<unsigned char>(c);
+  for (const int form : {static_cast<int>(own), std::toupper(own)}) {
+    const auto code = static_cast<std::size_t>(form);
+    if (code < font.glyphs.size() && font.glyphs[code].width != 0) return &font.glyphs[code];
+  }
+  return nullptr;
 }
 
 }  // namespace

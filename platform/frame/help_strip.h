@@ -14,10 +14,13 @@
 
 namespace panel {
 
-inline constexpr int kStripGlyphRows = 11;  // the set-up table's small capitals
-// The strip's height in picture pixels: two lines of glyphs with room above, between and below.
+// The set-up table's small capitals are 11 rows; a lower-case descender takes two more.
+inline constexpr int kStripGlyphRows = 13;
+// The strip's height in picture pixels: two lines of capitals with room above, between and
+// below, which descenders reach into.
 inline constexpr int kStripRows = 32;
 inline constexpr std::array<int, 2> kStripLineTops{5, 19};
+static_assert(kStripLineTops[1] + kStripGlyphRows <= kStripRows, "descenders stay in the strip");
 
 struct StripGlyph {
   int width = 0;  // 0: no glyph; the character takes a space's room
@@ -47,7 +50,8 @@ struct StripBitmap {
   bool operator==(const StripBitmap&) const = default;
 };
 
-// The lines, in capitals, each centred across width; what does not fit is cut off at the right.
+// The lines each centred across width, every character in its own glyph, a lower-case letter
+// the font lacks as its capital; what does not fit is cut off at the right.
 StripBitmap strip_bitmap(const StripFont& font, std::span<const std::string> lines, int width);
 
 // Where the strip and the picture go in an output: the strip in the letterbox below the picture

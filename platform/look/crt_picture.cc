@@ -58,6 +58,7 @@ std::vector<Rect> band_runs(const std::vector<FrameBand>& bands) {
 
 CrtPicture::CrtPicture(const ScreenView& view, Phosphor phosphor, const FrameLayout& layout)
     : view_(view),
+      phosphor_(phosphor),
       layout_(layout),
       persistence_(view.width, view.height, phosphor_data(phosphor).tenth_seconds),
       glow_(view.width, view.height),
@@ -74,6 +75,12 @@ CrtPicture::CrtPicture(const ScreenView& view, Phosphor phosphor, const FrameLay
     row_gain_[static_cast<std::size_t>(r)] =
         static_cast<float>(beam_gain(at - std::floor(at), depth));
   }
+}
+
+CrtPicture::CrtPicture(const CrtPicture& tube, const FrameLayout& layout)
+    : CrtPicture(tube.view_, tube.phosphor_, layout) {
+  persistence_ = tube.persistence_;
+  glow_ = tube.glow_;
 }
 
 const std::vector<FrameBand>& CrtPicture::update(std::span<const int> changed, double seconds) {

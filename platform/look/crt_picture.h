@@ -34,7 +34,11 @@ class CrtPicture {
  public:
   // view's picture in the phosphor, laid out in the output by layout.
   CrtPicture(const ScreenView& view, Phosphor phosphor, const FrameLayout& layout);
+  // The light that tube shows now, laid out by layout instead: the same picture at another
+  // size, as a screenshot takes the window's.
+  CrtPicture(const CrtPicture& tube, const FrameLayout& layout);
 
+  const ScreenView& view() const { return view_; }
   const FrameLayout& layout() const { return layout_; }
 
   // seconds have passed and the picture rows in changed (top first) differ from what was shown:
@@ -50,6 +54,7 @@ class CrtPicture {
 
  private:
   const ScreenView& view_;
+  Phosphor phosphor_;
   FrameLayout layout_;
   Persistence persistence_;
   Glow glow_;

@@ -4,7 +4,10 @@
 #include <cmath>
 
 namespace panel {
+namespace {
 
+// The halo's gaussian of the given spread over 2 * kGlowReach + 1 pixels, centre in the
+// middle, normalised to a sum of 1.
 std::array<double, 2 * kGlowReach + 1> glow_kernel(double spread) {
   std::array<double, 2 * kGlowReach + 1> kernel{};
   double sum = 0;
@@ -16,6 +19,8 @@ std::array<double, 2 * kGlowReach + 1> glow_kernel(double spread) {
   for (double& weight : kernel) weight /= sum;
   return kernel;
 }
+
+}  // namespace
 
 Glow::Glow(int width, int height)
     : width_(width),

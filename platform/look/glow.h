@@ -17,10 +17,6 @@ inline constexpr int kGlowReach = 3;
 inline constexpr double kGlowSpread = 1.0;  // the standard deviation of its gaussian
 inline constexpr float kGlowStrength = 0.35f;
 
-// The halo's gaussian of the given spread over 2 * kGlowReach + 1 pixels, centre in the
-// middle, normalised to a sum of 1.
-std::array<double, 2 * kGlowReach + 1> glow_kernel(double spread);
-
 class Glow {
  public:
   Glow(int width, int height);

@@ -5,18 +5,34 @@
 namespace panel {
 namespace {
 
-FrameLayout seen_layout(const ScreenView& whole, const ScreenView& part, Aspect aspect, View view) {
-  const Size frame = shown_frame({whole.width, whole.height}, aspect, view);
-  return layout_frame({part.width, part.height}, frame,
-                      {frame.w * kSeenScale, frame.h * kSeenScale});
+SeenFrame painted(const CrtPicture& tube) {
+  const Rect& dest = tube.layout().dest;
+  SeenFrame frame{dest.w, dest.h, {}};
+  const auto w = static_cast<std::size_t>(dest.w);
+  frame.argb.resize(w * static_cast<std::size_t>(dest.h));
+  for (const FrameBand& band : tube.all_rows()) {
+    tube.paint(band, {frame.argb.data() + static_cast<std::size_t>(band.row) * w, w});
+  }
+  return frame;
 }
 
 }  // namespace
 
+FrameLayout seen_layout(Size whole, Size part, Aspect aspect, View view) {
+  const Size frame = shown_frame(whole, aspect, view);
+  return layout_frame(part, frame, {frame.w * kSeenScale, frame.h * kSeenScale});
+}
+
+SeenFrame seen_frame(const CrtPicture& tube, Size whole, Aspect aspect, View view) {
+  const Size part{tube.view().width, tube.view().height};
+  return painted(CrtPicture(tube, seen_layout(whole, part, aspect, view)));
+}
+
 SeenPicture::SeenPicture(const ScreenView& whole, Phosphor phosphor, Aspect aspect, View view)
     : view_(shown_part(whole, view)),
       shown_(view_),
-      crt_(view_, phosphor, seen_layout(whole, view_, aspect, view)) {}
+      crt_(view_, phosphor,
+           seen_layout({whole.width, whole.height}, {view_.width, view_.height}, aspect, view)) {}
 
 void SeenPicture::picture_at(std::uint64_t tick) {
   const double seconds = last_tick_ ? static_cast<double>(tick - *last_tick_) *
@@ -27,13 +43,8 @@ void SeenPicture::picture_at(std::uint64_t tick) {
   crt_.update(shown_.take_changed(), seconds);
 }
 
-std::vector<std::uint32_t> SeenPicture::frame() const {
-  const auto w = static_cast<std::size_t>(width());
-  std::vector<std::uint32_t> pixels(w * static_cast<std::size_t>(height()));
-  for (const FrameBand& band : crt_.all_rows()) {
-    crt_.paint(band, {pixels.data() + static_cast<std::size_t>(band.row) * w, w});
-  }
-  return pixels;
+SeenFrame SeenPicture::frame() const {
+  return painted(crt_);
 }
 
 }  // namespace panel

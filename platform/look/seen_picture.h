@@ -1,7 +1,7 @@
 // The picture as the tube showed it, for a screenshot: the run's pictures followed on its own
 // clock, each trail fading by the ticks that passed, framed as the window frames it at three
 // screen pixels a picture pixel, where the scan lines show in full: all of memory, or the
-// drawing area alone.
+// drawing area alone. The window's F12 frames the light it shows in the same way.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display_choices.h"
+#include "platform/frame/frame_geometry.h"
 #include "platform/look/crt_picture.h"
 #include "platform/realtime/shown_picture.h"
 #include "platform/run_observer.h"
@@ -18,6 +19,20 @@ namespace panel {
 
 inline constexpr int kSeenScale = 3;
 
+// A frame as seen, 0xAARRGGBB row after row.
+struct SeenFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+// Where a screenshot as seen puts the part of whole that view shows, in the frame of aspect.
+FrameLayout seen_layout(Size whole, Size part, Aspect aspect, View view);
+
+// What tube shows now, in whatever frame, framed as a screenshot as seen: tube shows the part
+// of whole that view shows.
+SeenFrame seen_frame(const CrtPicture& tube, Size whole, Aspect aspect, View view);
+
 class SeenPicture final : public RunObserver {
  public:
   SeenPicture(const ScreenView& whole, Phosphor phosphor, Aspect aspect, View view);
@@ -25,10 +40,8 @@ class SeenPicture final : public RunObserver {
   void picture_at(std::uint64_t tick) override;
   void run_ended(std::uint64_t tick) override { picture_at(tick); }
 
-  int width() const { return crt_.layout().dest.w; }
-  int height() const { return crt_.layout().dest.h; }
-  // What the tube shows now, 0xAARRGGBB row after row.
-  std::vector<std::uint32_t> frame() const;
+  // What the tube shows now.
+  SeenFrame frame() const;
 
  private:
   ScreenView view_;

@@ -273,4 +273,11 @@ void ShowControl::run_ended(std::uint64_t tick) {
   send_out(event_messages(end, reading_->words()).front());
 }
 
+std::variant<std::unique_ptr<ShowControl>, std::string> open_show_control(
+    const OscOptions& options, std::unique_ptr<ReadingSource> reading) {
+  OscCodecOpening codec = open_osc_codec();
+  if (!codec.codec) return "show control: " + codec.failure;
+  return ShowControl::open(options, std::move(codec.codec), std::move(reading));
+}
+
 }  // namespace panel

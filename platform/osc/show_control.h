@@ -79,4 +79,8 @@ class ShowControl final : public CueSource, public RunObserver {
   bool ended_ = false;
 };
 
+// Show control as a run asks for it: liblo's module opened, then the socket and its thread.
+std::variant<std::unique_ptr<ShowControl>, std::string> open_show_control(
+    const OscOptions& options, std::unique_ptr<ReadingSource> reading);
+
 }  // namespace panel

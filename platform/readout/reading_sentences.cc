@@ -133,7 +133,7 @@ void temp_crossing(std::vector<Sentence>& out, const ScreenReading& before,
     const std::string past = kQuarterWords[static_cast<std::size_t>(is)];
     add(out, name + (is == 4 ? " rises to full." : " rises past " + past + "."));
   } else {
-    add(out, name + " falls below " + kQuarterWords[static_cast<std::size_t>(is + 1)] + ".");
+    add(out, name + " falls below " + kQuarterWords[static_cast<std::size_t>(is) + 1] + ".");
   }
 }
 

@@ -15,14 +15,14 @@ constexpr std::chrono::seconds kPauseBetweenRuns{3};
 
 }  // namespace
 
-RunEnded run_realtime(RealtimeHost& host, RealtimeRun run,
+RunEnded run_realtime(RealtimeHost& host, const RealtimeRun& run,
                       const std::function<void(PcServices&)>& program) {
   std::optional<KeyScript> cued;
   for (;;) {
     // Each run plays the script from its start; a cue plays none after its own.
     RealtimeServices pc(host, cued ? KeyScript{} : run.keys,
                         run.clock_start.value_or(ticks_since_midnight()), run.observers,
-                        {cued ? std::move(*cued) : run.start_at, run.cues});
+                        {cued ? KeyScript(std::move(*cued)) : run.start_at, run.cues});
     cued.reset();
     try {
       program(pc);
@@ -41,6 +41,10 @@ RunEnded run_realtime(RealtimeHost& host, RealtimeRun run,
       cued = std::move(cue.script);
     }
   }
+}
+
+std::uint16_t real_clock_start() {
+  return ticks_since_midnight();
 }
 
 }  // namespace panel

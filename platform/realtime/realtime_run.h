@@ -32,14 +32,18 @@ struct RealtimeRun {
   bool loop = false;
   // Each run starts at the state after this script, reached at once on the virtual clock;
   // the keys then play from there.
-  KeyScript start_at;
+  KeyScript start_at{};
   // Show control's cues, if any.
   CueSource* cues = nullptr;
 };
 
 // The program on the real clock through host until it exits or the user ends it (with loop,
 // until the user ends it); how it ended.
-RunEnded run_realtime(RealtimeHost& host, RealtimeRun run,
+RunEnded run_realtime(RealtimeHost& host, const RealtimeRun& run,
                       const std::function<void(PcServices&)>& program);
+
+// Where a run on the real clock starts its BIOS count when none is given: at the ticks since
+// midnight, as the PC's does.
+std::uint16_t real_clock_start();
 
 }  // namespace panel

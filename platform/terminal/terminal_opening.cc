@@ -37,9 +37,7 @@ std::unique_ptr<TerminalCanvas> make_canvas(Graphics graphics, const ScreenView&
         return std::make_unique<TextCanvas>(*settings.reading, settings.phosphor);
       }
       break;
-    case Graphics::Lines:
-      // Made by open_terminal, which hands it on to follow the run as well.
-      break;
+    case Graphics::Lines:  // made by open_terminal, which hands it on to follow the run as well
     case Graphics::Auto:
     case Graphics::Braille:
       break;
@@ -69,6 +67,13 @@ std::optional<std::string> settings_problem(const TerminalSettings& settings) {
     if (auto problem = symbols_problem(*settings.symbols)) return "--symbols: " + *problem;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> symbols_mistake(std::string_view selectors) {
+  std::string missing;
+  const ChafaFace* chafa = chafa_face(missing);
+  if (chafa == nullptr) return std::nullopt;
+  return chafa->selectors_problem(selectors);
 }
 
 TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& settings) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/display_choices.h"
 #include "platform/readout/screen_reading.h"
@@ -41,6 +42,10 @@ struct TerminalOpening {
 // What of the settings the terminal cannot follow, such as unreadable --symbols; nothing when
 // it can follow them all. Asked before the terminal is taken.
 std::optional<std::string> settings_problem(const TerminalSettings& settings);
+
+// What libchafa finds wrong with symbol selectors, asked whichever frontend runs; nothing when
+// they read, or when there is no libchafa to read them with (a run that needs it says so).
+std::optional<std::string> symbols_mistake(std::string_view selectors);
 
 // Takes the terminal and sets up its canvas over screen, the whole of display memory. Braille
 // asks the terminal nothing; every other choice asks it what it can show first. The lines take

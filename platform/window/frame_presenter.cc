@@ -13,12 +13,12 @@ FramePresenter::FramePresenter(const ScreenView& view, Size frame, Phosphor phos
       phosphor_(phosphor),
       look_(look) {}
 
-void FramePresenter::lay_out(Size output, bool tube_on_cpu) {
+void FramePresenter::lay_out(Size output) {
   output_ = output;
   strip_place_ = place_strip({view_.width, view_.height}, frame_, output, strip_.has_value());
   painter_.emplace(view_, frame_, strip_place_.picture_area);
   crt_.reset();
-  if (look_ == Look::Crt && tube_on_cpu) crt_.emplace(view_, phosphor_, painter_->layout());
+  if (look_ == Look::Crt) crt_.emplace(view_, phosphor_, painter_->layout());
 }
 
 double FramePresenter::seconds_since_present(HostClock::time_point at) {

@@ -20,7 +20,7 @@ class FramePresenter : public Presenter {
  public:
   WatchedBytes watched() const override { return every_byte(view_); }
   bool settling() const override { return crt_ && crt_->fading(); }
-  std::string_view tube() const override { return crt_ ? "on the CPU" : ""; }
+  const CrtPicture* tube() const override { return crt_ ? &*crt_ : nullptr; }
   void show_strip(StripBitmap strip) override {
     strip_ = std::move(strip);
     strip_new_ = true;
@@ -29,9 +29,9 @@ class FramePresenter : public Presenter {
  protected:
   FramePresenter(const ScreenView& view, Size frame, Phosphor phosphor, Look look);
 
-  // Places the picture and the strip in an output of this size; in the tube's look, with the
-  // tube worked out on the CPU unless told it is drawn elsewhere.
-  void lay_out(Size output, bool tube_on_cpu = true);
+  // Places the picture and the strip in an output of this size, and in the tube's look the
+  // tube's picture in that frame.
+  void lay_out(Size output);
   // The seconds from the last present to the one at, by which the tube's trail fades; 0 at the
   // first.
   double seconds_since_present(HostClock::time_point at);

@@ -12,11 +12,10 @@ constexpr int kRowsAtOnce = 64;
 }  // namespace
 
 GpuPresenter::GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame,
-                           Phosphor phosphor, Look look, TubeBy tube_by)
-    : FramePresenter(view, frame, phosphor, look), renderer_(renderer), tube_by_(tube_by) {}
+                           Phosphor phosphor, Look look)
+    : FramePresenter(view, frame, phosphor, look), renderer_(renderer) {}
 
 GpuPresenter::~GpuPresenter() {
-  tube_.reset();
   if (strip_texture_ != nullptr) SDL_DestroyTexture(strip_texture_);
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   SDL_DestroyRenderer(renderer_);
@@ -25,21 +24,13 @@ GpuPresenter::~GpuPresenter() {
 OutputFit GpuPresenter::fit() {
   Size output;
   if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) return OutputFit::Unable;
-  if (output == output_ && (picture_ != nullptr || tube_)) return OutputFit::Same;
-  const bool by_renderer = look_ == Look::Crt && tube_by_ == TubeBy::Renderer;
-  lay_out(output, !by_renderer);
-  tube_.reset();
+  if (output == output_ && picture_ != nullptr) return OutputFit::Same;
+  lay_out(output);
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
-  texture_new_ = true;  // new textures hold nothing yet
+  texture_new_ = true;  // a new texture holds nothing yet
   strip_new_ = strip_.has_value();
-  if (by_renderer) {
-    tube_ = GpuTube::make(renderer_, view_, phosphor_, painter_->layout());
-    if (tube_) return OutputFit::Anew;
-    // The renderer cannot draw the tube: the CPU works it out, from now on.
-    tube_by_ = TubeBy::Cpu;
-    lay_out(output);
-  }
+  // In the tube's look the texture is the frame, as the tube's model works it out.
   const Size texture = painter_->whole_scale() && !crt_
                            ? Size{view_.width, view_.height}
                            : Size{painter_->layout().dest.w, painter_->layout().dest.h};
@@ -115,23 +106,14 @@ void GpuPresenter::upload_strip() {
 }
 
 void GpuPresenter::draw(const ScreenChange& change) {
-  if (tube_) {
-    tube_->update(change.rows, seconds_since_present(change.at), change.whole || texture_new_);
-    texture_new_ = false;
-  } else {
-    upload(change);
-  }
+  upload(change);
   upload_strip();
   // Every present is a whole frame: the renderer may hand back any of its buffers.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const Rect& d = painter_->layout().dest;
   const SDL_Rect dest{d.x, d.y, d.w, d.h};
-  if (tube_) {
-    tube_->draw(dest);
-  } else {
-    SDL_RenderCopy(renderer_, picture_, nullptr, &dest);
-  }
+  SDL_RenderCopy(renderer_, picture_, nullptr, &dest);
   if (strip_texture_ != nullptr) {
     const Rect& s = strip_place_.strip;
     const SDL_Rect strip{s.x, s.y, s.w, s.h};

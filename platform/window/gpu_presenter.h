@@ -1,32 +1,26 @@
 // The picture through SDL's renderer: a streaming texture that the GPU copies to the screen.
 // At whole scales it holds the picture a texel a pixel and the GPU enlarges it by nearest
 // neighbour; elsewhere it is already scaled to the frame, so every present is one plain copy.
-// In the tube's look the renderer draws the tube (gpu_tube.h); where it cannot, the texture
-// holds the frame as the tube shows it, worked out on the CPU again only under light that moved.
+// In the tube's look the texture holds the frame as the tube's one model shows it
+// (platform/look/), worked out again only under light that moved, as on the surface path.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
 #include "platform/window/frame_presenter.h"
-#include "platform/window/gpu_tube.h"
 
 namespace panel {
-
-// Who works out the tube's look: the renderer, or the CPU as on the surface path (where the
-// renderer cannot, and for the figures beside it).
-enum class TubeBy { Renderer, Cpu };
 
 class GpuPresenter final : public FramePresenter {
  public:
   // Takes the renderer.
   GpuPresenter(SDL_Renderer* renderer, const ScreenView& view, Size frame, Phosphor phosphor,
-               Look look, TubeBy tube_by = TubeBy::Renderer);
+               Look look);
   ~GpuPresenter() override;
   GpuPresenter(const GpuPresenter&) = delete;
   GpuPresenter& operator=(const GpuPresenter&) = delete;
@@ -35,10 +29,6 @@ class GpuPresenter final : public FramePresenter {
   void draw(const ScreenChange& change) override;
   void lost() override {}
   std::string_view name() const override { return "gpu"; }
-  bool settling() const override { return tube_ ? tube_->fading() : FramePresenter::settling(); }
-  std::string_view tube() const override {
-    return tube_ ? "by the renderer" : FramePresenter::tube();
-  }
 
  private:
   void upload(const ScreenChange& change);
@@ -48,8 +38,6 @@ class GpuPresenter final : public FramePresenter {
                     const std::function<void(const FrameBand&, std::span<std::uint32_t>)>& paint);
 
   SDL_Renderer* renderer_;
-  TubeBy tube_by_;
-  std::unique_ptr<GpuTube> tube_;  // the renderer's, in the tube's look
   SDL_Texture* picture_ = nullptr;
   SDL_Texture* strip_texture_ = nullptr;  // the strip a texel a pixel
   bool texture_new_ = false;              // nothing in it yet: every row goes up

@@ -9,6 +9,8 @@
 
 namespace panel {
 
+class CrtPicture;
+
 class Presenter : public ScreenOutput {
  public:
   // Follows the window's drawable size (larger than the window's on a HiDPI screen): laid out
@@ -19,10 +21,10 @@ class Presenter : public ScreenOutput {
   // The help strip under the picture, shown from the next draw on. Given before the first fit,
   // it makes room for itself; without it the picture has the whole output.
   virtual void show_strip(StripBitmap strip) = 0;
+  // In the tube's look, the tube as the window last showed it; none in the flat look.
+  virtual const CrtPicture* tube() const = 0;
   // For the figures and the tests: "gpu" or "surface".
   virtual std::string_view name() const = 0;
-  // And where the tube's look is worked out: "on the CPU", "by the renderer"; "" when flat.
-  virtual std::string_view tube() const = 0;
 };
 
 }  // namespace panel

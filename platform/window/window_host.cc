@@ -14,6 +14,7 @@
 #include "platform/exit_status.h"
 #include "platform/frame/frame_geometry.h"
 #include "platform/frame/picture_rows.h"
+#include "platform/look/seen_picture.h"
 #include "platform/run_ended.h"
 #include "platform/window/gpu_presenter.h"
 #include "platform/window/surface_presenter.h"
@@ -63,22 +64,12 @@ bool renderer_draws_in_software(SDL_Renderer* renderer) {
   return false;
 }
 
-// Where GL is drawn by the CPU, the renderer's passes over whole textures cost more than the
-// CPU's few changed pixels: there the tube is worked out on the CPU, as where the renderer
-// cannot draw it. PANEL_TUBE=cpu or renderer decides it anywhere, for the figures and the tests.
-TubeBy tube_by_for(SDL_Renderer* renderer, Look look) {
-  const char* asked = std::getenv(kTubeEnv.name);
-  if (asked != nullptr && std::string_view(asked) == "cpu") return TubeBy::Cpu;
-  if (asked != nullptr && std::string_view(asked) == "renderer") return TubeBy::Renderer;
-  if (look != Look::Crt) return TubeBy::Renderer;
-  return renderer_draws_in_software(renderer) ? TubeBy::Cpu : TubeBy::Renderer;
-}
-
 }  // namespace
 
 WindowHost::WindowHost(const ScreenView& view, const WindowSettings& settings)
     : whole_(view), view_(shown_part(view, settings.view)), settings_(settings) {
   hint_.first_hint = !settings.kiosk;
+  hint_.demo = settings.demo;
 }
 
 WindowOpening WindowHost::open(const ScreenView& view, const WindowSettings& settings) {
@@ -164,10 +155,8 @@ std::string WindowHost::create() {
   SDL_ShowWindow(window_);
   SDL_ShowCursor(settings_.fullscreen || settings_.kiosk ? SDL_DISABLE : SDL_ENABLE);
   if (std::getenv(kSayPresentEnv.name) != nullptr) {
-    const std::string tube(presenter_->tube());
-    std::fprintf(stderr, "%s: presenting through the %s%s\n", settings_.program.c_str(),
-                 std::string(presenter_->name()).c_str(),
-                 tube.empty() ? "" : (", the tube's look " + tube).c_str());
+    std::fprintf(stderr, "%s: presenting through the %s\n", settings_.program.c_str(),
+                 std::string(presenter_->name()).c_str());
   }
 
   HostClock::duration refresh = kRefresh;
@@ -201,9 +190,8 @@ std::string WindowHost::start_presenter() {
       if (renderer == nullptr) return sdl_failure("nothing can draw in the window");
     }
     if (renderer != nullptr) {
-      const TubeBy tube_by = tube_by_for(renderer, settings_.look);
       presenter_ = std::make_unique<GpuPresenter>(renderer, view_, frame, settings_.phosphor,
-                                                  settings_.look, tube_by);
+                                                  settings_.look);
     } else {
       surface = true;
     }
@@ -251,6 +239,19 @@ void WindowHost::toggle_fullscreen() {
   picture_->show_whole();
 }
 
+// What the window shows, as the screenshots as seen frame it: in the tube's look the light
+// the window last showed, at three screen pixels a picture pixel; else the window's view in
+// its aspect at one screen pixel a column.
+WriteOutcome WindowHost::write_shown(const std::string& path) const {
+  if (const CrtPicture* tube = presenter_->tube()) {
+    const SeenFrame seen =
+        seen_frame(*tube, {whole_.width, whole_.height}, settings_.aspect, settings_.view);
+    return write_png_rgb(seen.width, seen.height, seen.argb, path);
+  }
+  return write_png_screenshot(whole_, path, settings_.phosphor,
+                              ShotFraming{settings_.view, settings_.aspect});
+}
+
 // Named after the program and the time, in the current folder; never over an older one.
 void WindowHost::save_screenshot() {
   const std::time_t clock_time = std::time(nullptr);
@@ -262,14 +263,13 @@ void WindowHost::save_screenshot() {
   std::string name = base + ".png";
   for (int n = 2; std::filesystem::exists(name); ++n)
     name = base + "-" + std::to_string(n) + ".png";
-  const WriteOutcome outcome =
-      write_png_screenshot(whole_, name, settings_.phosphor, settings_.screenshot);
+  const WriteOutcome outcome = write_shown(name);
   if (outcome.ok()) {
     std::fprintf(stderr, "%s: screenshot saved as %s\n", settings_.program.c_str(), name.c_str());
   } else {
     std::fprintf(stderr, "%s: %s\n", settings_.program.c_str(), outcome.error.c_str());
   }
-  sign_ = outcome.ok() ? "saved " + name : outcome.error;
+  sign_ = outcome.ok() ? "SAVED " + name : outcome.error;
   sign_until_ = now() + kSignShown;
   show_strip();
 }
@@ -294,9 +294,12 @@ void WindowHost::first_key_typed() {
   show_title();
 }
 
+// The strip and the title, each where it changed.
 void WindowHost::show_title() {
   show_strip();
   const std::string title = window_title(settings_.program, hint_);
+  if (title == title_) return;
+  title_ = title;
   SDL_SetWindowTitle(window_, title.c_str());
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
     name_x_window(window_, title, ascii_title(title));
@@ -306,7 +309,7 @@ void WindowHost::show_title() {
 void WindowHost::stage_changed(ProgramStage stage) {
   if (hint_.stage == stage) return;
   hint_.stage = stage;
-  if (hint_.keys_shown || hint_.first_hint) show_title();
+  show_title();
 }
 
 void WindowHost::obey(WindowCommand command) {

@@ -21,6 +21,7 @@
 #include "platform/window/window_settings.h"
 #include "platform/window/window_title.h"
 #include "platform/window/x_session.h"
+#include "platform/writing/write_outcome.h"
 
 namespace panel {
 
@@ -52,6 +53,7 @@ class WindowHost final : public RealtimeHost {
   void show_title();
   void first_key_typed();
   void save_screenshot();
+  WriteOutcome write_shown(const std::string& path) const;
   bool has_strip() const { return !settings_.strip_font.empty() && !settings_.kiosk; }
   // The window's height for the picture's: the strip's rows below it.
   Size with_strip(Size frame) const;
@@ -75,7 +77,8 @@ class WindowHost final : public RealtimeHost {
   std::optional<DisplayWatch> display_watch_;
   std::optional<XWakeupsForgiven> wakeups_forgiven_;
   TitleHint hint_;
-  std::string sign_;  // in the strip until sign_until_
+  std::string title_;  // as last given to the window manager
+  std::string sign_;   // in the strip until sign_until_
   HostClock::time_point sign_until_{};
 };
 

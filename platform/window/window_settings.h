@@ -28,9 +28,10 @@ struct WindowSettings {
   bool fullscreen = false;
   Present present = Present::Auto;
   View view = View::Panel;
-  ShotFraming screenshot;  // how F12 frames its picture
   // A prop screen: the pointer always hidden, no window keys but Ctrl+Alt+Q, no hints.
   bool kiosk = false;
+  // The built-in demo plays: what is typed is dropped, so no hint asks for the program's keys.
+  bool demo = false;
   ArgbImage icon;  // none when empty
   // The help strip's lettering; without it (a kiosk) the window has no strip.
   StripFont strip_font;

@@ -11,15 +11,18 @@
 namespace panel {
 
 struct TitleHint {
-  bool first_hint = false;  // until the first key: how to begin
-  bool keys_shown = false;  // F1: the keys of the stage
+  bool first_hint = false;  // until the first key: how to begin, in the title
+  bool keys_shown = false;  // F1: the keys of the stage and the window's own
   ProgramStage stage = ProgramStage::NamingUnit;
+  // The run plays by itself and drops what is typed: no hint asks for the program's keys.
+  bool demo = false;
 };
 
 std::string window_title(std::string_view program, const TitleHint& hint);
 
-// The help strip's two lines, in capitals: the hint or the keys as the title has them, and a
-// sign (a screenshot saved) in the second line while it lasts.
+// The help strip's two lines: the stage's keys, in capitals, always; under them how to see
+// the window's keys, or with F1 those keys; a sign (a screenshot saved) in the second line
+// while it lasts, as it is written, so that a file's name reads as it is on disk.
 std::array<std::string, 2> strip_lines(const TitleHint& hint, std::string_view sign);
 
 // The title for window managers that read only Latin-1: its dashes as plain hyphens.

@@ -43,7 +43,10 @@ std::vector<std::string> write_outputs(const ScreenView& view, const Outputs& ou
   if (outputs.screenshot) {
     const auto screenshot = [phosphor, seen, &outputs](const ScreenView& shown,
                                                        const std::string& path) {
-      if (seen != nullptr) return write_png_rgb(seen->width(), seen->height(), seen->frame(), path);
+      if (seen != nullptr) {
+        const SeenFrame frame = seen->frame();
+        return write_png_rgb(frame.width, frame.height, frame.argb, path);
+      }
       return write_png_screenshot(shown, path, phosphor, outputs.screenshot_framing);
     };
     outcomes.push_back(written(screenshot, view, *outputs.screenshot));

@@ -207,10 +207,8 @@ TEST_P(Cli, AWindowSwitchWithAValueItDoesNotTakeIsNamed) {
   const std::string no_display = "no display is available";
   // clang-format off
   const Case cases[] = {
-    {"PANEL_TUBE=gpu",        "PANEL_TUBE: 'gpu' is not one of cpu, renderer"},
-    {"PANEL_TUBE=",           "PANEL_TUBE: '' is not one of cpu, renderer"},
     {"PANEL_SAY_PRESENT=yes", "PANEL_SAY_PRESENT: 'yes' is not 1"},
-    {"PANEL_TUBE=cpu",        no_display},
+    {"PANEL_SAY_PRESENT=",    "PANEL_SAY_PRESENT: '' is not 1"},
     {"PANEL_SAY_PRESENT=1",   no_display},
   };
   // clang-format on

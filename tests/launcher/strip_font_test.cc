@@ -1,5 +1,6 @@
 // The help strip's lettering: every line the window can show is drawn in glyphs the font has,
-// fits the drawing area's width, and is the panel's own small capitals where the panel has them.
+// fits the drawing area's width, and is the panel's own small capitals where the panel has them;
+// the lower case is its own.
 #include "apps/launcher/strip_font.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,14 @@ TEST(StripFont, EveryLineOfTheWindowHasItsGlyphsAndFitsThePanel) {
   for (int k = 0; k < kProgramStages; ++k) {
     const auto stage = static_cast<ProgramStage>(k);
     for (const bool keys : {false, true}) {
-      const auto both = strip_lines({!keys, keys, stage}, "");
-      lines.insert(lines.end(), both.begin(), both.end());
+      for (const bool demo : {false, true}) {
+        const auto both = strip_lines({!keys, keys, stage, demo}, "");
+        lines.insert(lines.end(), both.begin(), both.end());
+      }
     }
   }
-  lines.push_back(strip_lines({}, "saved panel480-20261224-190207-2.png")[1]);
-  lines.push_back("0123456789 KQX");
+  lines.push_back(strip_lines({}, "SAVED panel480-20261224-190207-2.png")[1]);
+  lines.push_back("0123456789 JKQXZ abcdefghijklmnopqrstuvwxyz");
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     for (const char c : line) {
@@ -34,6 +37,17 @@ TEST(StripFont, EveryLineOfTheWindowHasItsGlyphsAndFitsThePanel) {
       EXPECT_NE(font.glyphs[static_cast<unsigned char>(c)].width, 0) << c;
     }
     EXPECT_LE(font.width_of(line), 512);
+  }
+}
+
+// A file's name reads as it is on disk: each lower-case letter has a glyph of its own.
+TEST(StripFont, LowerCaseIsNotTheCapitals) {
+  const StripFont font = strip_font();
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const StripGlyph& lower = font.glyphs[static_cast<unsigned char>(c)];
+    const StripGlyph& upper = font.glyphs[static_cast<unsigned char>(c - 'a' + 'A')];
+    EXPECT_NE(lower.width, 0) << c;
+    EXPECT_NE(lower.rows, upper.rows) << c;
   }
 }
 

@@ -1,7 +1,7 @@
 // Figures of the page: the size of what a visitor loads, plain and gzipped; the time from the
 // start of the load to the first picture; and the CPU the page costs, idle on the set-up screen
-// and while firing, in both looks (the tube's in each way of composing it), beside an empty
-// page, with the frames the tube drew a second.
+// and while firing, in both looks, beside an empty page, with the frames the tube drew a
+// second.
 // The empty page is the harness: a browser of its own with an empty document from the same
 // server, measured the same way (its CDP session, its looks at the frames); its CPU (the median
 // of three) is subtracted from each case's, and both are printed, as measured and less it.
@@ -10,7 +10,7 @@
 // The CPU is counted twice: Chromium's own count of the time the tab's main thread spent on
 // tasks (DevTools Performance.getMetrics, TaskDuration), and the kernel's count of all threads
 // of every process of the browser (utime and stime in /proc, the browser, its tab's renderer
-// and its GPU process, where WebGL draws, in software where there is no GPU). Each case has a
+// and its GPU process, which composites the page). Each case has a
 // browser of its own, so that the peak memory of its renderer and GPU process is its own.
 //
 //   node measure_page.mjs SITE [SECONDS]
@@ -182,27 +182,9 @@ console.log('                                       main   renderer      gpu   b
   harness = [0, 1, 2, 3].map(median);
   console.log(`  empty page, the median            ${shares(harness)}`);
 }
-{
-  const browser = await launch();
-  const page = await browser.newPage();
-  await page.goto(`${address}?look=crt`);
-  await started(page);
-  const [way, renderer] = await page.evaluate(() => {
-    const gl = document.createElement('canvas').getContext('webgl2');
-    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-    return [window.panelTest.look().state().composer,
-      gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : 'no WebGL 2'];
-  });
-  console.log(`  (crt composed by the page's choice: ${way}; WebGL: ${renderer})`);
-  await browser.close();
-}
 for (const program of ['400', '480']) {
-  // Each look beside the other: flat, the default, and the tube's, composed the way the page
-  // chooses, and each other way: WebGL on the screen, WebGL copied into it, the CPU, the 2D
-  // canvas.
-  for (const [look, query] of [['flat', 'look=flat'], ['crt', 'look=crt'],
-    ['crt webgl', 'look=crt&compose=webgl'], ['crt copy', 'look=crt&compose=webgl-copy'],
-    ['crt cpu', 'look=crt&compose=cpu'], ['crt 2d', 'look=crt&compose=2d']]) {
+  // Each look beside the other: flat, the default, and the tube's.
+  for (const [look, query] of [['flat', 'look=flat'], ['crt', 'look=crt']]) {
     const at = `${address}?program=${program}&${query}`;
     const name = `panel${program} ${look.padEnd(9)}`;
     console.log(`  ${name} set-up idle ${await cpu(at, started)}`);

@@ -4,21 +4,26 @@
 //
 //   node page_test.mjs SITE PANEL400 PANEL480 [PART]
 //
-// PART is `to-the-end` for the run through all its rounds to the exit, `screens` for the other
-// cases, or nothing for all of them: ctest runs the two parts side by side. Exits 77 with a plain message when the page is not built or no Chromium is there.
+// PART is one of the parts below (`to-the-end` the run through all its rounds to the exit,
+// `bursts` the firing stopped and cooled, `tube` the tube's look, `keys` the keys and the
+// runs they play, `page` the page around the run), or nothing for all of them: ctest runs the
+// parts side by side, each a few tens of seconds at most. Exits 77 with a plain message when
+// the page is not built or no Chromium is there.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { availableParallelism, loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { crc32, deflateSync } from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [site, panel400, panel480, part] = process.argv.slice(2);
 const programs = { 400: panel400, 480: panel480 };
-if (part && !['to-the-end', 'screens'].includes(part)) {
-  console.error(`no part '${part}' (to-the-end or screens)`);
+const parts = ['to-the-end', 'bursts', 'tube', 'keys', 'page'];
+if (part && !parts.includes(part)) {
+  console.error(`no part '${part}' (${parts.join(', ')})`);
   process.exit(2);
 }
 
@@ -65,6 +70,44 @@ function headless(program, script) {
     ['--frontend', 'headless', '--keys', script, '--dump-memory', dump], { encoding: 'utf8' });
   assert.equal(run.status, 0, `headless ${program} '${script}': ${run.stderr}`);
   return readFileSync(dump);
+}
+
+// The headless run's --screenshot-look crt of the drawing area in green after script, as PNG.
+function tubeScreenshot(program, script) {
+  const file = path.join(scratch, `tube${++dumps}.png`);
+  const run = spawnSync(programs[program], ['--frontend', 'headless', '--color', 'green',
+    '--keys', script, '--screenshot-look', 'crt', '--screenshot-view', 'panel',
+    '--screenshot', file], { encoding: 'utf8' });
+  assert.equal(run.status, 0, `headless ${program} '${script}': ${run.stderr}`);
+  return readFileSync(file);
+}
+
+// RGBA bytes, row after row, as an RGB PNG: each row filtered by its left neighbour, deflated.
+function writePng(file, width, height, rgba) {
+  const rows = Buffer.alloc(height * (1 + width * 3));
+  for (let y = 0, o = 0; y < height; ++y) {
+    rows[o++] = 1;
+    for (let x = 0; x < width; ++x) {
+      for (let c = 0; c < 3; ++c, ++o) {
+        const i = (y * width + x) * 4 + c;
+        rows[o] = (rgba[i] - (x > 0 ? rgba[i - 4] : 0)) & 0xff;
+      }
+    }
+  }
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    out.write(type, 4, 'latin1');
+    data.copy(out, 8);
+    out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);  // 8 bits, RGB
+  writeFileSync(file, Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header), chunk('IDAT', deflateSync(rows, { level: 9 })), chunk('IEND', Buffer.alloc(0))]));
 }
 
 // The page's canvas undone of scale and colour: the centre of each picture pixel's place on
@@ -172,6 +215,7 @@ async function openPage(query, { width = 1280, height = 1100, scale = 1, touch =
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.program = new URLSearchParams(query).get('program') || '480';
   const viewed = new URLSearchParams(query).has('view') ? query : `${query}&view=whole`;
+  page.view = new URLSearchParams(viewed).get('view');
   await page.goto(address + '?' + viewed);
   await page.waitForFunction(() => window.panelTest && window.panelTest.firstPicture() !== null);
   return page;
@@ -191,11 +235,14 @@ async function taken(page, n) {
   }
   return replay(page);
 }
-// Waits until the page holds the program's picture of memory: the tube's look is then lit
-// by all of it.
+// Waits until the page holds the program's picture of memory, or of its drawing area where the
+// page shows that alone: the tube's look is then lit by all of it.
 async function holds(page, memory) {
-  await page.waitForFunction((want) => window.panelTest.picture() === want,
-    memoryPixels(page.program, memory).join(''), { polling });
+  let want = memoryPixels(page.program, memory);
+  if (page.view === 'panel') {
+    want = Array.from({ length: 256 }, (_, y) => want.subarray(y * 640 + 64, y * 640 + 576).join(''));
+  }
+  await page.waitForFunction((w) => window.panelTest.picture() === w, want.join(''), { polling });
 }
 async function press(page, keys) {
   for (const k of keys) await page.keyboard.press(k);
@@ -249,10 +296,13 @@ const arming = ['a', ...Array(16).fill('Enter')];
 const pagesAtOnce = Math.max(2, Math.floor(availableParallelism() - loadavg()[0]));
 describe('the page', { concurrency: pagesAtOnce }, () => {
   const caseOf = (wanted) => (!part || part === wanted ? test : () => {});
-  const screensCase = caseOf('screens');
+  const burstsCase = caseOf('bursts');
+  const tubeCase = caseOf('tube');
+  const keysCase = caseOf('keys');
+  const pageCase = caseOf('page');
 
   for (const program of ['400', '480']) {
-    screensCase(`panel${program}: the set-up screen after a walk with choices`, async () => {
+    keysCase(`panel${program}: the set-up screen after a walk with choices`, async () => {
       const page = await openPage(`program=${program}`);
       await expectPicture(page, headless(program, ''));
       // Keys that give the program nothing come first; Shift+A gives A, which it ignores.
@@ -267,7 +317,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
       await page.context().close();
     });
 
-    screensCase(`panel${program}: the status screen after a burst of firing stopped by SPACE`, async () => {
+    burstsCase(`panel${program}: the status screen after a burst of firing stopped by SPACE`, async () => {
       // Twice the device pixels of the CSS pixels, and a frame of another size.
       const page = await openPage(`program=${program}&color=amber`, { width: 900, height: 760, scale: 2 });
       await pressInParts(page, arming);
@@ -288,7 +338,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     });
   }
 
-  screensCase('panel480: ?keys= plays the script on the real clock to the status screen, in green', async () => {
+  keysCase('panel480: ?keys= plays the script on the real clock to the status screen, in green', async () => {
     const script = 'a ENTER*16 SPACE +20 SPACE';
     const page = await openPage(`program=480&color=green&keys=${encodeURIComponent(script)}`);
     const run = await taken(page, 19);
@@ -320,7 +370,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
 
   // A script of many keys is read once and played as the run goes: the page shows the run's
   // first picture and answers while the keys still play, and ends where the headless run does.
-  screensCase('panel480: ?keys= of 200,000 keys shows its first picture while they play', async () => {
+  keysCase('panel480: ?keys= of 200,000 keys shows its first picture while they play', async () => {
     const script = 'x*200000 a ENTER*16';
     const page = await openPage(`program=480&keys=${encodeURIComponent(script)}`);
     assert.equal(await page.evaluate(() => window.panelTest.ended()), false);
@@ -329,7 +379,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     await page.context().close();
   });
 
-  screensCase('panel480: a reload leaves nothing of the run behind', async () => {
+  pageCase('panel480: a reload leaves nothing of the run behind', async () => {
     const page = await openPage('program=480');
     await press(page, ['d', 'Enter', 'Space']);
     await taken(page, 3);
@@ -344,7 +394,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     await page.context().close();
   });
 
-  screensCase('keys the program takes are kept from the page; the browser keeps its own', async () => {
+  keysCase('keys the program takes are kept from the page; the browser keeps its own', async () => {
     const page = await openPage('program=480');
     await page.evaluate(() => {
       window.seen = [];
@@ -358,7 +408,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     await page.context().close();
   });
 
-  screensCase('on a touch screen, the buttons give their keys and the screen keeps the focus', async () => {
+  keysCase('on a touch screen, the buttons give their keys and the screen keeps the focus', async () => {
     // A frame at least twice the picture, so that each pixel's centre on the canvas is its own.
     const page = await openPage('program=400', { width: 1300, height: 1200, touch: true });
     assert.equal(await page.isVisible('#touch-keys'), true);
@@ -376,138 +426,166 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
   // into the dark pixels beside them, each display row is darker at its edge than at its middle,
   // and when the status screen replaces the set-up screen the old strokes fade out, to black,
   // where nothing new is lit. The tube's clock is held and stepped by the test, a frame a step,
-  // so that each look is of a chosen moment however the browser paces its frames. In WebGL on
-  // the screen, in WebGL copied into it, on the CPU in the module, and on the 2D canvas, as
-  // where the browser has no WebGL 2.
-  for (const compose of ['webgl', 'webgl-copy', 'cpu', '2d']) {
-    screensCase(`panel400 ?look=crt, ${compose}: glow, scan lines and a fading trail`, async () => {
-      const page = await openPage(`program=400&color=green&look=crt&compose=${compose}`,
-        { width: 1000, height: 1000, scale: 2 });
-      assert.equal(await page.evaluate(() => window.panelTest.look().state().composer), compose);
-      const l = await page.evaluate(() => window.panelTest.layout());
-      assert.ok(l.h / 400 >= 3, `${l.h} rows for 400`);
-      const beforeMemory = headless('400', 'b ENTER*15');
-      const afterMemory = headless('400', 'b ENTER*16');
-      const before = memoryPixels('400', beforeMemory);
-      const after = memoryPixels('400', afterMemory);
-      // Old strokes farther from any new lit pixel than the glow reaches.
-      const trail = [];
-      for (let y = 0; y < 400; ++y) {
-        for (let x = 0; x < 640; ++x) {
-          if (!before[y * 640 + x]) continue;
-          let near = false;
-          for (let dy = -5; dy <= 5 && !near; ++dy) {
-            for (let dx = -5; dx <= 5 && !near; ++dx) {
-              const yy = y + dy;
-              const xx = x + dx;
-              near = yy >= 0 && yy < 400 && xx >= 0 && xx < 640 && after[yy * 640 + xx] === 1;
-            }
-          }
-          if (!near) trail.push(y * 640 + x);
-        }
-      }
-      assert.ok(trail.length > 100);
-      const look = () => tubeLook(page);
-      const step = (ms) => tubeStep(page, ms);
-      await pressInParts(page, ['b', ...Array(15).fill('Enter')]);
-      await taken(page, 16);
-      await holds(page, beforeMemory);
-      assert.equal(await step('settle'), 0, 'the set-up screen settled, nothing left fading');
-      let seen = await look();
-      assert.equal(unlike(before, seen), 0);
-      let beside = 0;
-      let glowing = 0;
-      let lit = 0;
-      let darkerEdges = 0;
-      for (let y = 1; y < 399; ++y) {
-        for (let x = 1; x < 639; ++x) {
-          const i = y * 640 + x;
-          if (before[i]) {
-            ++lit;
-            darkerEdges += seen.edge[i] < seen.middle[i];
-          } else if (before[i - 1] || before[i + 1]) {
-            ++beside;
-            glowing += seen.middle[i] > 0 && seen.middle[i] < 0xf0;
+  // so that each look is of a chosen moment however the browser paces its frames.
+  tubeCase('panel400 ?look=crt: glow, scan lines and a fading trail', async () => {
+    const page = await openPage('program=400&color=green&look=crt',
+      { width: 1000, height: 1000, scale: 2 });
+    const l = await page.evaluate(() => window.panelTest.layout());
+    assert.ok(l.h / 400 >= 3, `${l.h} rows for 400`);
+    const beforeMemory = headless('400', 'b ENTER*15');
+    const afterMemory = headless('400', 'b ENTER*16');
+    const before = memoryPixels('400', beforeMemory);
+    const after = memoryPixels('400', afterMemory);
+    // Old strokes farther from any new lit pixel than the glow reaches.
+    const trail = [];
+    for (let y = 0; y < 400; ++y) {
+      for (let x = 0; x < 640; ++x) {
+        if (!before[y * 640 + x]) continue;
+        let near = false;
+        for (let dy = -5; dy <= 5 && !near; ++dy) {
+          for (let dx = -5; dx <= 5 && !near; ++dx) {
+            const yy = y + dy;
+            const xx = x + dx;
+            near = yy >= 0 && yy < 400 && xx >= 0 && xx < 640 && after[yy * 640 + xx] === 1;
           }
         }
+        if (!near) trail.push(y * 640 + x);
       }
-      assert.ok(beside > 1000);
-      assert.equal(glowing, beside);
-      assert.equal(darkerEdges, lit);
-      // The status screen goes up while the clock stands, at the moment of the change.
-      await press(page, ['Enter']);
-      await taken(page, 17);
-      await holds(page, afterMemory);
-      // A tenth of a second on, a frame at a time, the old strokes still glow, dimmer.
-      for (let frame = 1; frame <= 6; ++frame) {
-        assert.ok(await step(1000 / 60) > 0, `still fading ${frame} frames on`);
-        if (frame === 3) {
-          seen = await look();
-          assert.equal(trail.filter((i) => seen.middle[i] === 0).length, 0, 'a trace three frames on');
+    }
+    assert.ok(trail.length > 100);
+    const look = () => tubeLook(page);
+    const step = (ms) => tubeStep(page, ms);
+    await pressInParts(page, ['b', ...Array(15).fill('Enter')]);
+    await taken(page, 16);
+    await holds(page, beforeMemory);
+    assert.equal(await step('settle'), 0, 'the set-up screen settled, nothing left fading');
+    let seen = await look();
+    assert.equal(unlike(before, seen), 0);
+    let beside = 0;
+    let glowing = 0;
+    let lit = 0;
+    let darkerEdges = 0;
+    for (let y = 1; y < 399; ++y) {
+      for (let x = 1; x < 639; ++x) {
+        const i = y * 640 + x;
+        if (before[i]) {
+          ++lit;
+          darkerEdges += seen.edge[i] < seen.middle[i];
+        } else if (before[i - 1] || before[i + 1]) {
+          ++beside;
+          glowing += seen.middle[i] > 0 && seen.middle[i] < 0xf0;
         }
       }
-      seen = await look();
-      const dim = trail.filter((i) => seen.middle[i] > 0 && seen.middle[i] < 0xf0).length;
-      assert.equal(dim, trail.length, 'the old strokes seen fading');
-      // Once the phosphor has had its time, they are gone and no more frames are asked for.
-      assert.equal(await step('settle'), 0, 'nothing left fading');
-      assert.equal(await page.evaluate(() => window.panelTest.look().state().frameAsked), false);
-      seen = await look();
-      assert.equal(trail.filter((i) => seen.middle[i] !== 0).length, 0, 'and then gone');
-      assert.deepEqual(page.errors, []);
-      await page.context().close();
-    });
-  }
+    }
+    assert.ok(beside > 1000);
+    assert.equal(glowing, beside);
+    assert.equal(darkerEdges, lit);
+    // The status screen goes up while the clock stands, at the moment of the change.
+    await press(page, ['Enter']);
+    await taken(page, 17);
+    await holds(page, afterMemory);
+    // A tenth of a second on, a frame at a time, the old strokes still glow, dimmer.
+    for (let frame = 1; frame <= 6; ++frame) {
+      assert.ok(await step(1000 / 60) > 0, `still fading ${frame} frames on`);
+      if (frame === 3) {
+        seen = await look();
+        assert.equal(trail.filter((i) => seen.middle[i] === 0).length, 0, 'a trace three frames on');
+      }
+    }
+    seen = await look();
+    const dim = trail.filter((i) => seen.middle[i] > 0 && seen.middle[i] < 0xf0).length;
+    assert.equal(dim, trail.length, 'the old strokes seen fading');
+    // Once the phosphor has had its time, they are gone and no more frames are asked for.
+    assert.equal(await step('settle'), 0, 'nothing left fading');
+    assert.equal(await page.evaluate(() => window.panelTest.look().state().frameAsked), false);
+    seen = await look();
+    assert.equal(trail.filter((i) => seen.middle[i] !== 0).length, 0, 'and then gone');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
 
-  // A lost WebGL context is asked back, and the tube drawn again from what it kept once it is
-  // restored; one that does not come back leaves the tube to the 2D canvas, which goes on.
-  for (const compose of ['webgl', 'webgl-copy']) {
-    screensCase(`panel480 ?look=crt, ${compose}: the context lost and restored, then lost for good`, async () => {
-      const page = await openPage(`program=480&look=crt&compose=${compose}`);
-      const setUp = headless('480', '');
-      await holds(page, setUp);
-      const picture = memoryPixels('480', setUp);
-      assert.equal(await tubeStep(page, 'settle'), 0);
-      assert.equal(unlike(picture, await tubeLook(page)), 0);
-      const state = () => page.evaluate(() => window.panelTest.look().state());
-      const drawn = (await state()).drawn;
-      await page.evaluate(() => {
-        window.lose = window.panelTest.look().gl().getExtension('WEBGL_lose_context');
-        window.lose.loseContext();
+  // The tube is one picture: panel480 in green, the walk's set-up screen settled, then the
+  // last ENTER, which puts up the status screen over the fading strokes of the set-up screen.
+  // The frame of that moment on the canvas is, to the pixel, the headless run's
+  // --screenshot-look crt of the same keys at the tick of the last ENTER, which waited 40
+  // ticks for it, as the window's frame is (tests/window/runs/tube_picture_test.cc). The
+  // page's tube clock is held through the change, as the headless run's clock stands still
+  // between its ticks. PANEL_TUBE_PICTURES=DIR writes the canvas there (docs/tube-page.png).
+  tubeCase('panel480 ?look=crt: at the change the canvas is the headless screenshot of the tube', async () => {
+    // The drawing area at three device pixels a picture pixel, as the screenshot frames it.
+    const page = await openPage('program=480&color=green&look=crt&view=panel',
+      { width: 1536, height: 1100 });
+    const l = await page.evaluate(() => window.panelTest.layout());
+    assert.deepEqual([l.w, l.h], [1536, 768]);
+    const script = 'b ENTER*15 +40 ENTER';
+    const shot = tubeScreenshot('480', script);
+    await pressInParts(page, ['b', ...Array(15).fill('Enter')]);
+    await taken(page, 16);
+    await holds(page, headless('480', 'b ENTER*15'));
+    // Settled on the held clock, and a second more passed with nothing to draw, as the headless
+    // run's set-up screen settles in the ticks before the last ENTER.
+    assert.equal(await page.evaluate(() => {
+      const tube = window.panelTest.look();
+      tube.hold();
+      tube.step(tube.state().settleMs);
+      tube.step(1000);
+      return tube.state().fading;
+    }), 0);
+    await press(page, ['Enter']);
+    const run = await taken(page, 17);
+    assert.deepEqual(codesOf(run.script), [98, ...Array(16).fill(13)]);
+    const memory = headless('480', script);
+    sameMemory(run.atAsk, memory, run.script);
+    await holds(page, memory);
+    // The frame of the moment of the change.
+    assert.equal(await tubeStep(page, 0), 1, 'the set-up screen\'s strokes still fading');
+    const compared = await page.evaluate(async (png) => {
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const c = canvas.getContext('2d');
+      c.drawImage(bitmap, 0, 0);
+      const want = c.getImageData(0, 0, bitmap.width, bitmap.height);
+      const got = window.panelTest.screen();
+      if (got.width !== want.width || got.height !== want.height) {
+        return { size: `${got.width} x ${got.height} for ${want.width} x ${want.height}` };
+      }
+      let unlike = 0;
+      let first = null;
+      for (let i = 0; i < want.data.length; i += 4) {
+        if (got.data[i] === want.data[i] && got.data[i + 1] === want.data[i + 1] &&
+            got.data[i + 2] === want.data[i + 2]) continue;
+        ++unlike;
+        if (first === null) {
+          const at = i / 4;
+          first = `x ${at % want.width} y ${Math.floor(at / want.width)}: ` +
+            `${Array.from(got.data.slice(i, i + 3))} for ${Array.from(want.data.slice(i, i + 3))}`;
+        }
+      }
+      return { unlike, first };
+    }, shot.toString('base64'));
+    assert.equal(compared.size, undefined, compared.size);
+    assert.equal(compared.unlike, 0,
+      `${compared.unlike} pixels of the canvas differ from the screenshot, first at ${compared.first}`);
+    if (process.env.PANEL_TUBE_PICTURES) {
+      const canvas = await page.evaluate(() => {
+        const { width, height, data } = window.panelTest.screen();
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000) {
+          text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        }
+        return { width, height, rgba: btoa(text) };
       });
-      await page.waitForFunction(() => window.panelTest.look().state().lost, null, { polling });
-      // Blacked out where the frame is copied, so that only a frame drawn anew shows the picture.
-      await page.evaluate(() => {
-        const c = document.getElementById('screen').getContext('2d');
-        if (c) c.fillRect(0, 0, c.canvas.width, c.canvas.height);
-        window.lose.restoreContext();
-      });
-      await page.waitForFunction((n) => !window.panelTest.look().state().lost &&
-        window.panelTest.look().state().drawn > n, drawn, { polling });
-      assert.equal((await state()).composer, compose);
-      assert.equal(unlike(picture, await tubeLook(page)), 0, 'restored');
-      // Lost again and not given back: three seconds on, on the tube's held clock, the 2D canvas
-      // takes over.
-      await page.evaluate(() => window.lose.loseContext());
-      await page.waitForFunction(() => window.panelTest.look().state().lost, null, { polling });
-      await tubeStep(page, 2900);
-      assert.equal((await state()).composer, compose, 'still waiting for the context');
-      await tubeStep(page, 100);
-      assert.equal((await state()).composer, '2d');
-      assert.equal(unlike(picture, await tubeLook(page)), 0, 'on the 2D canvas');
-      await press(page, ['c']);
-      const named = headless('480', 'c');
-      await holds(page, named);
-      assert.equal(await tubeStep(page, 'settle'), 0);
-      assert.equal(unlike(memoryPixels('480', named), await tubeLook(page)), 0, 'the run goes on');
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-      assert.deepEqual(page.errors, []);
-      await page.context().close();
-    });
-  }
+      writePng(path.join(process.env.PANEL_TUBE_PICTURES, 'tube-page.png'), canvas.width,
+        canvas.height, Buffer.from(canvas.rgba, 'base64'));
+    }
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
 
   // Keys are the program's wherever the page has the focus; the key line follows the run.
-  screensCase('panel480: after a click on the page\'s text a key still moves the walk', async () => {
+  keysCase('panel480: after a click on the page\'s text a key still moves the walk', async () => {
     const page = await openPage('program=480');
     assert.match(await page.evaluate(() => window.panelTest.keysLine()), /^A, b, c or d names/);
     await page.click('#keys-line');
@@ -521,7 +599,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     await page.context().close();
   });
 
-  screensCase('a page opened as a file says how to serve it', async () => {
+  pageCase('a page opened as a file says how to serve it', async () => {
     const context = await browser.newContext();
     const page = await context.newPage();
     page.setDefaultTimeout(patience);
@@ -531,7 +609,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     await context.close();
   });
 
-  screensCase('a choice the address does not know is named on the page', async () => {
+  pageCase('a choice the address does not know is named on the page', async () => {
     for (const [query, named] of [['program=480&color=red', /color=red .* white, green, amber; showing white/],
       ['program=x', /program=x .* 400, 480; showing 480/],
       ['program=400&view=all', /view=all .* panel, whole; showing panel/]]) {
@@ -549,7 +627,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
   // By default the drawing area alone, in its 4:3 monitor's shape: 2:1 on panel480, the page's
   // full width above the touch keys on a phone either way up.
   for (const [width, height] of [[390, 844], [844, 390]]) {
-    screensCase(`panel480 on a ${width} x ${height} phone: the panel fills the width`, async () => {
+    pageCase(`panel480 on a ${width} x ${height} phone: the panel fills the width`, async () => {
       const page = await openPage('program=480&view=panel', { width, height, touch: true });
       const box = await page.evaluate(() => {
         const r = document.getElementById('screen').getBoundingClientRect();
@@ -564,7 +642,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
   }
 
   // Without ?view= the drawing area alone, in panel400's 4:3 shape (512 x 307.2).
-  screensCase('panel400: the default view is the drawing area', async () => {
+  pageCase('panel400: the default view is the drawing area', async () => {
     const context = await browser.newContext({
       viewport: { width: 1280, height: 1100 }, acceptDownloads: true,
     });
@@ -607,7 +685,7 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     await context.close();
   });
 
-  screensCase('panel480: ?demo plays the demo, which names the unit first', async () => {
+  keysCase('panel480: ?demo plays the demo, which names the unit first', async () => {
     const page = await openPage('program=480&demo');
     const run = await taken(page, 1);
     const first = codesOf(run.script)[0];

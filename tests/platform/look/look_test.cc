@@ -227,5 +227,30 @@ TEST(CrtPicture, RepaintsOnlyTheRowsUnderMovingLightUntilItSettles) {
   }
 }
 
+// The light a tube shows, laid out in another frame, is what a tube that was shown the same
+// pictures at the same times in that frame shows, a trail half faded and all: a screenshot of
+// the window's light at another size.
+TEST(CrtPicture, LaidOutAnewShowsTheSameLightAtAnotherSize) {
+  Memory memory(32, 16);
+  for (int x = 4; x < 28; ++x) memory.set(x, 8, true);
+  CrtPicture small(memory.view, Phosphor::Green, whole_scale(32, 16, 1));
+  CrtPicture large(memory.view, Phosphor::Green, whole_scale(32, 16, 3));
+  for (CrtPicture* crt : {&small, &large}) crt->update(memory.all_rows(), kFrame);
+  for (int x = 4; x < 16; ++x) memory.set(x, 8, false);
+  for (CrtPicture* crt : {&small, &large}) {
+    crt->update(std::vector<int>{8}, kFrame);
+    crt->update(std::vector<int>{}, 2 * kFrame);
+  }
+  const Shown small_before = paint_all(small);
+  const CrtPicture laid_out(small, whole_scale(32, 16, 3));
+  EXPECT_EQ(laid_out.layout().dest, large.layout().dest);
+  const Shown want = paint_all(large);
+  EXPECT_EQ(paint_all(laid_out).rows, want.rows);
+  const std::uint32_t trail = channel(want.at(3 * 8 + 1, 3 * 8 + 1), 8);
+  EXPECT_GT(trail, 0u);
+  EXPECT_LT(trail, channel(want.at(3 * 20 + 1, 3 * 8 + 1), 8));
+  EXPECT_EQ(paint_all(small).rows, small_before.rows) << "the tube laid out anew is left as it was";
+}
+
 }  // namespace
 }  // namespace panel

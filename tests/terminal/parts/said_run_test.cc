@@ -100,9 +100,11 @@ SaidRun said_run(const std::string& script, std::vector<FakeTerminal::Sent> type
   WitnessedHost host(terminal, framebuffer_view(*fb), std::move(canvas));
   auto keys = parse_key_script(script);
   EXPECT_TRUE(std::holds_alternative<KeyScript>(keys)) << script;
-  RealtimeRun run{std::get<KeyScript>(std::move(keys)), 0, RunObservers({&lines}), false};
-  const RunEnded ended =
-      run_realtime(host, std::move(run), [&fb](PcServices& pc) { run_program(pc, *fb); });
+  RealtimeRun run;
+  run.keys = std::get<KeyScript>(std::move(keys));
+  run.clock_start = 0;
+  run.observers = RunObservers({&lines});
+  const RunEnded ended = run_realtime(host, run, [&fb](PcServices& pc) { run_program(pc, *fb); });
   return {ended, std::move(terminal.written)};
 }
 

@@ -1,9 +1,8 @@
-// The tube's look through the surface path and through the gpu path's fallback (SDL's software
-// renderer has no blend mode for the renderer's own tube, so the CPU works it out there too),
-// on a window in memory (SDL's dummy driver), drawn by the picture loop on a clock of the test's
-// own: a stroke that goes dark still shows, dimmer, two and three refreshes later; the presenter
-// asks to draw again only while something fades and is black where the stroke was once it has
-// settled. The flat look never asks.
+// The tube's look through the surface path and through the gpu path (here on SDL's software
+// renderer; on GL in gpu_look_test.cc), on a window in memory (SDL's dummy driver), drawn by the
+// picture loop on a clock of the test's own: a stroke that goes dark still shows, dimmer, two
+// and three refreshes later; the presenter asks to draw again only while something fades and
+// is black where the stroke was once it has settled. The flat look never asks.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -30,13 +29,12 @@ struct Memory : testing::BitMemory {
   Memory() : BitMemory(kWidth, kHeight) {}
 };
 
-// A way of presenting, and where it leaves its pixels.
+// A way of presenting.
 struct PresentPath {
   const char* name;
-  std::string_view tube;  // where it works out the tube's look
 };
 
-const PresentPath kPaths[] = {{"surface", "on the CPU"}, {"gpu", "on the CPU"}};
+const PresentPath kPaths[] = {{"surface"}, {"gpu"}};
 
 class LookPresenter : public ::testing::TestWithParam<PresentPath> {
  protected:
@@ -99,7 +97,6 @@ TEST_P(LookPresenter, ATrailShowsForFramesThenSettlesAndNothingIsDrawn) {
   memory.bar(100, 103, 100, 140, true);  // the old digit's bar
   Presenter& presenter = start(view, Look::Crt);
   ASSERT_NE(presenter.fit(), OutputFit::Unable);
-  EXPECT_EQ(presenter.tube(), GetParam().tube);
   refresh();
   EXPECT_FALSE(picture_->due());
   EXPECT_EQ(green_at(101, 120), 0xFFu);
@@ -136,7 +133,6 @@ TEST_P(LookPresenter, TheFlatLookNeverAsksToDrawAgain) {
   memory.bar(100, 103, 100, 140, true);
   Presenter& presenter = start(view, Look::Flat);
   ASSERT_NE(presenter.fit(), OutputFit::Unable);
-  EXPECT_EQ(presenter.tube(), "");
   refresh();
   memory.bar(100, 103, 100, 140, false);
   refresh();

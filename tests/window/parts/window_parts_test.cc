@@ -439,8 +439,9 @@ TEST(SharpScaler, ShadesOnlyWhereLitAndDarkMeet) {
   EXPECT_EQ(scaler.first_row_of(2), 4);
 }
 
-// The title follows the stage whether the first hint or F1's keys are up, so a demo that plays
-// by itself is never described as waiting for its unit.
+// The title follows the stage whether the first hint or F1's keys are up, so a script that
+// plays by itself is never described as waiting for its unit; a demo, which drops what is
+// typed, asks for none of the program's keys.
 TEST(WindowTitle, TellsTheKeysOfTheStageItIsAt) {
   using S = ProgramStage;
   struct Case {
@@ -457,6 +458,10 @@ TEST(WindowTitle, TellsTheKeysOfTheStageItIsAt) {
                                     "F1 shows the keys"},
     {{false, true, S::Ending},  "any two keys end the run; F11 full screen, F12 screenshot, "
                                     "Ctrl+Alt+Q quits, F1 hides this"},
+    {{true, false, S::Firing, true}, "MP 701-E \xE2\x80\x94 the demo plays by itself; F1 shows "
+                                         "the keys"},
+    {{false, true, S::Walking, true}, "MP 701-E \xE2\x80\x94 the demo plays by itself; F11 full "
+                                          "screen, F12 screenshot, Ctrl+Alt+Q quits, F1 hides this"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -464,6 +469,89 @@ TEST(WindowTitle, TellsTheKeysOfTheStageItIsAt) {
     EXPECT_TRUE(title.starts_with("panel480 \xE2\x80\x94 MP 701-E")) << title;
     EXPECT_TRUE(title.ends_with(c.ends)) << title;
   }
+}
+
+// The strip always holds the stage's keys in its first line, before the first key and after
+// it alike, as the terminal's key line does, and under them how to see the window's keys or,
+// with F1, those keys; a sign takes the second line as it is written. A demo's strip asks for
+// none of the program's keys.
+TEST(HelpStrip, AlwaysShowsTheKeysOfTheStage) {
+  using S = ProgramStage;
+  const std::string see = "F1 SHOWS THE KEYS, CTRL+ALT+Q QUITS";
+  const std::string keys = "F11 FULL SCREEN, F12 SCREENSHOT, CTRL+ALT+Q QUITS, F1 HIDES THIS";
+  struct Case {
+    TitleHint hint;
+    const char* sign;
+    std::array<std::string, 2> lines;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {{true, false, S::NamingUnit},  "", {"A, B, C OR D NAMES THE UNIT", see}},
+    {{false, false, S::Walking},    "", {"ENTER TAKES A HEADING OR AN OPTION, SPACE SHOWS THE NEXT OPTION", see}},
+    {{false, false, S::Firing},     "", {"SPACE STARTS AND STOPS FIRING", see}},
+    {{false, false, S::Cooling},    "", {"THE TEMP BAR COOLS DOWN BEFORE ANY KEY IS READ", see}},
+    {{false, true, S::Ending},      "", {"ANY TWO KEYS END THE RUN", keys}},
+    {{false, false, S::Walking},    "SAVED panel480-20270104-120159.png",
+     {"ENTER TAKES A HEADING OR AN OPTION, SPACE SHOWS THE NEXT OPTION",
+      "SAVED panel480-20270104-120159.png"}},
+    {{true, false, S::Firing, true}, "", {"THE DEMO PLAYS BY ITSELF", see}},
+    {{false, true, S::Ending, true}, "", {"THE DEMO PLAYS BY ITSELF", keys}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(strip_lines(c.hint, c.sign), c.lines) << c.lines[0];
+  }
+  // Every stage, whatever its words, has them in the strip.
+  for (int k = 0; k < kProgramStages; ++k) {
+    const auto stage = static_cast<S>(k);
+    for (const bool first : {true, false}) {
+      const std::string line = strip_lines({first, false, stage}, "")[0];
+      EXPECT_FALSE(line.empty());
+      EXPECT_EQ(line.size(), stage_keys(stage).size());
+    }
+  }
+}
+
+// Each character is drawn in its own glyph, a lower-case letter the font lacks in its capital's;
+// a character without either takes a space's room. A line is centred, and what does not fit is
+// cut off at the right.
+TEST(HelpStrip, DrawsEachCharacterInItsOwnGlyph) {
+  StripFont font;
+  font.glyphs['A'] = {2, {0b11, 0b01}};
+  font.glyphs['a'] = {1, {0, 0, 0b1}};
+  font.glyphs['B'] = {1, {0b1, 0b1, 0b1}};
+  // a, b as B, a space's room for ?, A: 11 columns with the gaps, from column 1 of 13. Five As
+  // and their gaps need 14.
+  const std::vector<std::string> lines{"ab?A", "AAAAA"};
+  const StripBitmap strip = strip_bitmap(font, lines, 13);
+  ASSERT_EQ(strip.width, 13);
+  ASSERT_EQ(strip.height, kStripRows);
+  const auto lit_in = [&strip](int top) {
+    std::vector<std::pair<int, int>> lit;
+    for (int y = 0; y < kStripGlyphRows; ++y) {
+      for (int x = 0; x < strip.width; ++x) {
+        if (strip.at(x, top + y)) lit.emplace_back(x, y);
+      }
+    }
+    return lit;
+  };
+  using Lit = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(lit_in(kStripLineTops[0]),
+            (Lit{{3, 0}, {10, 0}, {11, 0}, {3, 1}, {10, 1}, {1, 2}, {3, 2}}));
+  EXPECT_EQ(lit_in(kStripLineTops[1]), (Lit{{0, 0},
+                                            {1, 0},
+                                            {3, 0},
+                                            {4, 0},
+                                            {6, 0},
+                                            {7, 0},
+                                            {9, 0},
+                                            {10, 0},
+                                            {12, 0},
+                                            {0, 1},
+                                            {3, 1},
+                                            {6, 1},
+                                            {9, 1},
+                                            {12, 1}}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/png_writer.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
@@ -247,10 +248,14 @@ TEST_F(WindowRun, EveryWayOutEndsTheProgramWithItsStatus) {
   }
 }
 
+// F12 saves what the window shows: its view in its aspect, as --screenshot-view and
+// --screenshot-aspect frame the headless screenshot of the same keys, whatever they say here.
 TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
   const testing::TempDir folder;
-  ChildProcess& program =
-      start(testing::kPanel400, {"--view", "whole", "--scale", "1"}, folder.file(""));
+  ChildProcess& program = start(testing::kPanel400,
+                                {"--view", "whole", "--scale", "1", "--screenshot-view", "panel",
+                                 "--screenshot-aspect", "square"},
+                                folder.file(""));
   const Window window = window_of(testing::kPanel400, program);
   ASSERT_NE(window, 0u) << program.messages();
   const DumpPicture want = testing::run_headless(testing::kPanel400, kWalk).picture;
@@ -269,11 +274,15 @@ TEST_F(WindowRun, F12SavesTheScreenAndNeverReachesTheProgram) {
   const std::string later = saved[0].ends_with("-2.png") ? saved[0] : saved[1];
   const testing::GrayImage shot = testing::read_gray_png(folder.file(later));
   ASSERT_TRUE(shot.read) << shot.error;
-  int differing = 0;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) differing += (shot.at(x, y) != 0) != want.pixel(x, y);
-  }
-  EXPECT_EQ(differing, 0) << later;
+  const testing::TempDir headless;
+  testing::run_headless(testing::kPanel400, kWalk,
+                        {"--screenshot", headless.file("shot.png"), "--screenshot-view", "whole",
+                         "--screenshot-aspect", "4:3"});
+  const testing::GrayImage seen = testing::read_gray_png(headless.file("shot.png"));
+  ASSERT_TRUE(seen.read) << seen.error;
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480) << "the 4:3 frame of the window, not display memory's 400 rows";
+  EXPECT_EQ(shot.pixels, seen.pixels) << later;
 }
 
 // F11 fills the screen (1920 x 1200) with the 4:3 frame between black bars, above the help
@@ -469,6 +478,30 @@ class WindowStrip : public WindowPaths {
     return differing;
   }
 
+  // The strip's pixels that are lit: none when it is all black.
+  static int lit_in_strip(const WindowImage& image, Rect at) {
+    if (image.width < at.x + at.w || image.height < at.y + at.h) return 0;
+    int lit = 0;
+    for (int y = at.y; y < at.y + at.h; ++y) {
+      for (int x = at.x; x < at.x + at.w; ++x) lit += distance(image.at(x, y), kWhite) < 0x180;
+    }
+    return lit;
+  }
+
+  // With PANEL_STRIP_PICTURES=DIR, what the window shows now, as DIR/strip-NAME.png.
+  void keep_picture(Window window, const std::string& name) {
+    const char* dir = std::getenv("PANEL_STRIP_PICTURES");
+    if (dir == nullptr) return;
+    const WindowImage image = display.grab(window);
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint32_t c : image.rgb) {
+      bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c >> 16),
+                                 static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)});
+    }
+    const std::string path = std::string(dir) + "/strip-" + name + ".png";
+    EXPECT_TRUE(testing::write_png(path, image.width, image.height, PNG_FORMAT_RGB, bytes)) << path;
+  }
+
   // Looks until the strip shows the lines, or the patience runs out; the last count.
   int settle_on_strip(Window window, const std::array<std::string, 2>& lines, Rect at, int scale,
                       int picture_width, std::chrono::milliseconds patience = kPatience) {
@@ -483,16 +516,17 @@ class WindowStrip : public WindowPaths {
   }
 };
 
-// In full screen the strip lies in the letterbox under the panel: the first hint, nothing once
-// a key is typed, F1's keys of the stage and how to quit, F12's sign, which goes again. None of
-// it touches the picture's pixels or display memory.
+// In full screen the strip lies in the letterbox under the panel: the stage's keys before the
+// first key and after it, F1's keys of the stage and how to quit, F12's sign naming the file as
+// it is on disk, which goes again. None of it touches the picture's pixels or display memory.
+// F12 takes the window's view, whatever --screenshot-view says.
 TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
   const testing::TempDir folder;
   const std::string dump = folder.file("memory.bin");
   ChildProcess& program =
       start(testing::kPanel480,
-            {"--fullscreen", "--dump-memory", dump, "--screenshot-view", "panel"}, folder.file(""));
+            {"--fullscreen", "--dump-memory", dump, "--screenshot-view", "whole"}, folder.file(""));
   const Window window = window_of(testing::kPanel480, program);
   ASSERT_NE(window, 0u) << program.messages();
   // 1920 x 1200: the panel 1920 x 960 at rows 120 to 1079, the strip's 512 x 32 pixels at
@@ -505,7 +539,8 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   const DumpPicture want = testing::run_headless(testing::kPanel480, kWalk).picture;
   type(window, kWalkTyped);
   EXPECT_EQ(settle_on_area(window, want, kWhite, panel), 0);
-  EXPECT_EQ(settle_on_strip(window, {"", ""}, strip, 3, 512), 0);
+  const auto hint = strip_lines({false, false, ProgramStage::Walking}, "");
+  EXPECT_EQ(settle_on_strip(window, hint, strip, 3, 512), 0);
 
   const auto keys = strip_lines({false, true, ProgramStage::Walking}, "");
   type(window, {"F1"});
@@ -523,13 +558,12 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   });
   ASSERT_EQ(saved.size(), 1u);
   const std::string shot = saved[0];
-  EXPECT_EQ(
-      settle_on_strip(window, strip_lines({false, true, ProgramStage::Walking}, "saved " + shot),
-                      strip, 3, 512),
-      0)
-      << shot;
+  ASSERT_TRUE(shot.starts_with("panel480-")) << shot;
+  const std::array<std::string, 2> sign{keys[0], "SAVED " + shot};
+  EXPECT_EQ(settle_on_strip(window, sign, strip, 3, 512), 0) << shot;
+  keep_picture(window, "saved");
   EXPECT_EQ(settle_on_strip(window, keys, strip, 3, 512), 0) << "the sign stays";
-  // F12 takes --screenshot-view: the drawing area alone.
+  // The window's view: the drawing area alone.
   const testing::GrayImage image = testing::read_gray_png(folder.file(shot));
   ASSERT_TRUE(image.read) << image.error;
   ASSERT_EQ(image.width, 512);
@@ -540,7 +574,7 @@ TEST_F(WindowStrip, F1AndF12ShowInTheStripUnderThePanelInFullScreen) {
   }
   EXPECT_EQ(differing, 0);
   type(window, {"F1"});
-  EXPECT_EQ(settle_on_strip(window, {"", ""}, strip, 3, 512), 0);
+  EXPECT_EQ(settle_on_strip(window, hint, strip, 3, 512), 0);
   EXPECT_EQ(differing_in_drawing_area(display.grab(window), want, kWhite, panel), 0);
 
   display.ask_to_close(window);
@@ -575,6 +609,82 @@ TEST_F(WindowStrip, TheHintOfTheEndSaysTheCoolDownAndThenTheEndKeys) {
   const std::string hint = "any two keys end the run; F1 shows the keys";
   EXPECT_TRUE(title_ending(window, hint).ends_with(hint)) << title(window);
   type(window, {"x", "y"});
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+}
+
+// Typed from the first key to the last, in the window and in full screen, the strip always
+// shows the keys of the stage: naming the unit, after a through the walk, after F11 and back,
+// firing, the cool-down and the end, never all black. PANEL_STRIP_PICTURES=DIR keeps the
+// window at each stage there (and F12's sign, from the test above).
+TEST_F(WindowStrip, NeverGoesBlankThroughATypedRun) {
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  ChildProcess& program = start(testing::kPanel480, {"--scale", "1"});
+  const Window window = window_of(testing::kPanel480, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  // The panel 512 x 256 at 4:3, the strip's 32 rows under it; in full screen the strip at 3 x 3
+  // in the letterbox under the panel's 1920 x 960.
+  const Rect windowed{0, 256, 512, 32};
+  const Rect full{192, 1092, 1536, 96};
+  const Frame area{0, 0, 512, 256};
+  const auto shows = [&](const char* when, ProgramStage stage, Rect at, int scale,
+                         std::chrono::milliseconds patience = kPatience) {
+    const auto lines = strip_lines({false, false, stage}, "");
+    EXPECT_EQ(settle_on_strip(window, lines, at, scale, 512, patience), 0) << when;
+    EXPECT_GT(lit_in_strip(display.grab(window), at), 0) << when;
+  };
+  shows("before the first key", ProgramStage::NamingUnit, windowed, 1);
+  keep_picture(window, "naming");
+  type(window, {"a"});
+  shows("after a", ProgramStage::Walking, windowed, 1);
+  type(window, {"F11"});
+  shows("in full screen", ProgramStage::Walking, full, 3);
+  EXPECT_EQ(display.grab(window).width, 1920);
+  type(window, {"F11"});
+  shows("back from full screen", ProgramStage::Walking, windowed, 1);
+
+  const std::vector<std::string> walk = keys_as_typed("a", 16);
+  type_in_parts(window, {walk.begin() + 1, walk.end()}, [&](std::size_t n) {
+    const DumpPicture part =
+        testing::run_headless(testing::kPanel480, script_of(walk, 1 + n)).picture;
+    const bool taken = settle_on_area(window, part, kWhite, area) == 0;
+    shows("in the walk", ProgramStage::Walking, windowed, 1);
+    keep_picture(window, "walk");
+    return taken;
+  });
+  const DumpPicture status = testing::run_headless(testing::kPanel480, "a ENTER*16").picture;
+  EXPECT_EQ(settle_on_area(window, status, kWhite, area), 0);
+  // The status screen looks at the keyboard for Space without waiting, as the firing does.
+  shows("at the status screen", ProgramStage::Firing, windowed, 1);
+
+  type(window, {"space"});
+  shows("firing", ProgramStage::Firing, windowed, 1);
+  keep_picture(window, "firing");
+  // 500 rounds at one a tick, about 28 s, then the Temp bar cools row by row for some twelve.
+  shows("cooling", ProgramStage::Cooling, windowed, 1, std::chrono::seconds(90));
+  keep_picture(window, "cooling");
+  // The headless run waits long enough for the last round and the cool-down.
+  const DumpPicture end =
+      testing::run_headless(testing::kPanel480, "a ENTER*16 SPACE +2000").picture;
+  EXPECT_EQ(settle_on_area(window, end, kWhite, area), 0);
+  shows("at the end", ProgramStage::Ending, windowed, 1);
+  keep_picture(window, "ending");
+  type(window, {"x", "y"});
+  EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
+}
+
+// The demo drops what is typed: its strip and its title ask for none of the program's keys,
+// and say how to see the window's own.
+TEST_F(WindowStrip, ADemoAsksForNoneOfTheProgramsKeys) {
+  ChildProcess& program = start(testing::kPanel400, {"--scale", "1", "--demo"});
+  const Window window = window_of(testing::kPanel400, program);
+  ASSERT_NE(window, 0u) << program.messages();
+  const Rect strip{0, 307, 512, 32};
+  const auto lines = strip_lines({true, false, ProgramStage::NamingUnit, true}, "");
+  EXPECT_EQ(lines[0], "THE DEMO PLAYS BY ITSELF");
+  EXPECT_EQ(settle_on_strip(window, lines, strip, 1, 512), 0);
+  const std::string hint = "the demo plays by itself; F1 shows the keys";
+  EXPECT_TRUE(title_ending(window, hint).ends_with(hint)) << title(window);
+  display.ask_to_close(window);
   EXPECT_EQ(program.wait_exit(kPatience), 0) << program.messages();
 }
 
@@ -760,25 +870,11 @@ TEST_F(WindowPaths, TheWindowIsNamedInUtf8AndFitsTheScreen) {
   }
 }
 
-// The tube's look, panel400's drawing area at three screen pixels a picture pixel (square,
-// 1536 x 768, the help strip below): lit
-// strokes glow into the dark pixels beside them, each display row's edges are darker than its
-// middle, and when the status screen replaces the set-up screen its old strokes leave a green
-// trail where nothing new is lit, which then fades to black.
-// The tube's look on each path; on the gpu path as the CPU works it out where GL is drawn by
-// the CPU (the test's X server), and as the renderer draws it where a GPU would.
-struct TubePath {
-  const char* path;
-  std::vector<std::string> env;
-  std::string said;
-};
-
-const TubePath kTubePaths[] = {
-    {"gpu", {"PANEL_TUBE=renderer"}, "presenting through the gpu, the tube's look by the renderer"},
-    {"gpu", {}, "presenting through the gpu, the tube's look on the CPU"},
-    {"surface", {}, "presenting through the surface, the tube's look on the CPU"},
-};
-
+// The tube's look on each path, panel400's drawing area at three screen pixels a picture pixel
+// (square, 1536 x 768, the help strip below), on the real clock: lit strokes glow into the
+// dark pixels beside them, each display row's edges are darker than its middle, and when the
+// status screen replaces the set-up screen its old strokes leave a green trail where nothing
+// new is lit, which then fades to black.
 TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
   const DumpPicture before = testing::run_headless(testing::kPanel400, "b ENTER*15").picture;
   const DumpPicture after = testing::run_headless(testing::kPanel400, "b ENTER*16").picture;
@@ -794,11 +890,11 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     }
   }
   ASSERT_GT(trail.size(), 100u);
-  for (const TubePath& tube : kTubePaths) {
-    SCOPED_TRACE(tube.said);
-    const auto program = start_on(
-        tube.path, testing::kPanel400,
-        {"--scale", "3", "--aspect", "square", "--color", "green", "--look", "crt"}, tube.env);
+  for (const char* path : kPresentPaths) {
+    SCOPED_TRACE(path);
+    const auto program =
+        start_on(path, testing::kPanel400,
+                 {"--scale", "3", "--aspect", "square", "--color", "green", "--look", "crt"});
     const Window window = window_of(testing::kPanel400, *program);
     ASSERT_NE(window, 0u) << program->messages();
     // The drawing area at 3 x 3, the help strip below it.
@@ -877,7 +973,9 @@ TEST_F(WindowPaths, TheTubesLookGlowsShowsScanLinesAndLeavesATrail) {
     EXPECT_TRUE(faded);
     display.ask_to_close(window);
     EXPECT_EQ(program->wait_exit(kPatience), 0) << program->messages();
-    EXPECT_NE(program->messages().find(tube.said), std::string::npos) << program->messages();
+    EXPECT_NE(program->messages().find(std::string("presenting through the ") + path),
+              std::string::npos)
+        << program->messages();
   }
 }
 
