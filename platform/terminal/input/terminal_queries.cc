@@ -68,7 +68,8 @@ AnswerReader::Start AnswerReader::classify(std::string_view bytes, std::size_t& 
     for (std::size_t j = private_answer ? kCsiPrivate.size() : kCsi.size(); j < bytes.size(); ++j) {
       const char c = bytes[j];
       if (is_parameter(c) || (private_answer && is_intermediate(c))) {
-        if (j >= kLongestAnswer) return Start::NotAnswer;
+        // Its final byte would make it longer than any answer.
+        if (j + 1 >= kLongestAnswer) return Start::NotAnswer;
         continue;
       }
       if (!is_final(c)) return Start::NotAnswer;
@@ -88,12 +89,14 @@ AnswerReader::Start AnswerReader::classify(std::string_view bytes, std::size_t& 
   } else {
     return Start::NotAnswer;
   }
+  // Its ST counts whole: one that would end past the longest answer ends none, so the first
+  // kLongestAnswer bytes decide, however they were split.
   const std::size_t end = bytes.find(kSt, body);
-  if (end != std::string_view::npos && end <= kLongestAnswer) {
+  if (end != std::string_view::npos && end + kSt.size() <= kLongestAnswer) {
     n = end + kSt.size();
     return Start::Answer;
   }
-  return bytes.size() > kLongestAnswer ? Start::NotAnswer : Start::Unfinished;
+  return bytes.size() >= kLongestAnswer ? Start::NotAnswer : Start::Unfinished;
 }
 
 void AnswerReader::take_answer(std::string_view answer) {

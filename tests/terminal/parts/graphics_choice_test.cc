@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "platform/terminal/input/terminal_queries.h"
 
 namespace panel {
@@ -126,6 +133,75 @@ TEST(TerminalQueries, AnswersAreTakenOutAndTypedKeysKept) {
     EXPECT_EQ(read.answers.kitty, c.expected.kitty) << c.what;
     EXPECT_EQ(read.answers.cell, c.expected.cell) << c.what;
     EXPECT_EQ(joined(read.typed), c.typed) << c.what;
+  }
+}
+
+// head, then pad to make it length bytes with tail.
+std::string answer_of(std::string_view head, char pad, std::string_view tail, std::size_t length) {
+  return std::string(head) + std::string(length - head.size() - tail.size(), pad) +
+         std::string(tail);
+}
+
+// Answers as long as one may be, and a byte or two longer, split at every byte, the rest
+// much later: what is an answer is one wherever it was cut, and what is too long is typed
+// with the times its bytes came, never held beyond the longest answer.
+TEST(TerminalQueries, AnAnswerAtTheLongestIsTheSameWhereverItIsSplit) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    TerminalAnswers expected;
+    std::size_t typed;  // how many of the first bytes are typed
+  };
+  const std::string attributes = "\x1b[?62c";
+  const std::string kitty_head = "\x1b_Gi=31,a=";
+  const std::string kitty_ok = ";OK\x1b\\";
+  const std::string sixel = ";4c";
+  const std::size_t longest = kLongestAnswer;
+  // clang-format off
+  const Case cases[] = {
+    {"kitty's answer as long as an answer may be",
+     answer_of(kitty_head, '9', kitty_ok, longest) + attributes,
+     {true, false, true, {}}, 0},
+    {"kitty's answer a byte too long",
+     answer_of(kitty_head, '9', kitty_ok, longest + 1) + attributes,
+     {true, false, false, {}}, longest + 1},
+    {"kitty's answer ended just past the longest",
+     answer_of(kitty_head, '9', kitty_ok, longest + 2) + attributes,
+     {true, false, false, {}}, longest + 2},
+    {"device attributes as long as an answer may be",
+     answer_of("\x1b[?62", ';', sixel, longest),
+     {true, true, false, {}}, 0},
+    {"device attributes a byte too long",
+     answer_of("\x1b[?62", ';', sixel, longest + 1) + attributes,
+     {true, false, false, {}}, longest + 1},
+  };
+  // clang-format on
+  const HostClock::time_point first{};
+  const HostClock::time_point rest = first + std::chrono::seconds(10);
+  for (const Case& c : cases) {
+    const std::string_view bytes = c.bytes;
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+      const std::string what = std::string(c.what) + ", split after " + std::to_string(split);
+      AnswerReader reader({80, 24, 0, 0});
+      TypedBytes typed;
+      reader.feed(bytes.substr(0, split), first, typed);
+      EXPECT_LE(reader.held(), kLongestAnswer) << what;
+      reader.feed(bytes.substr(split), rest, typed);
+      reader.end_of_input(typed);
+      EXPECT_EQ(reader.answers().attributes, c.expected.attributes) << what;
+      EXPECT_EQ(reader.answers().sixel, c.expected.sixel) << what;
+      EXPECT_EQ(reader.answers().kitty, c.expected.kitty) << what;
+      // The typed bytes each with the time of the piece they came in, in seconds.
+      std::vector<std::pair<long, std::string>> expected, runs;
+      const std::size_t early = std::min(split, c.typed);
+      if (early > 0) expected.emplace_back(0, bytes.substr(0, early));
+      if (c.typed > early) expected.emplace_back(10, bytes.substr(early, c.typed - early));
+      for (const TypedRun& run : typed) {
+        runs.emplace_back(std::chrono::duration_cast<std::chrono::seconds>(run.at - first).count(),
+                          run.bytes);
+      }
+      EXPECT_EQ(runs, expected) << what;
+    }
   }
 }
 
