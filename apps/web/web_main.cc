@@ -18,7 +18,6 @@
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/web/page_run.h"
 #include "operation/program_sequence.h"
-#include "platform/frame/frame_geometry.h"
 #include "platform/key_script/key_script.h"
 #include "platform/phosphor.h"
 #include "platform/program_stage.h"
@@ -79,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE void panel_lay_out(int w, int h, int view) {
   const Size whole{kDisplay.width, kDisplay.height};
   const View shown = view == 1 ? View::Panel : View::Whole;
   const Size picture = shown == View::Panel ? Size{kDrawingArea.w, kDrawingArea.h} : whole;
-  const FrameLayout l = layout_frame(picture, shown_frame(whole, Aspect::Monitor, shown), {w, h});
+  const FrameLayout l = page_layout(whole, picture, shown, {w, h});
   page_set_layout(l.dest.x, l.dest.y, l.dest.w, l.dest.h, l.prescale_x, l.prescale_y,
                   l.linear_final ? 1 : 0);
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "platform/display_choices.h"
+#include "platform/frame/frame_geometry.h"
 #include "platform/key_script/key_script.h"
 #include "platform/pc_services.h"
 #include "platform/run_ended.h"
@@ -17,5 +19,9 @@ namespace panel {
 // last. Module.panelPage must be set.
 RunEnded run_on_page(const ScreenView& screen, KeyScript keys,
                      const std::function<void(PcServices&)>& program);
+
+// Where picture, the view of display memory whole, goes in an output of device pixels, as the
+// window lays it out at the monitor's 4:3.
+FrameLayout page_layout(Size whole, Size picture, View view, Size output);
 
 }  // namespace panel

@@ -144,4 +144,8 @@ RunEnded run_on_page(const ScreenView& screen, KeyScript keys,
   return ended;
 }
 
+FrameLayout page_layout(Size whole, Size picture, View view, Size output) {
+  return layout_frame(picture, shown_frame(whole, Aspect::Monitor, view), output);
+}
+
 }  // namespace panel
