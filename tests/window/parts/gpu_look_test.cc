@@ -20,35 +20,18 @@
 
 #include "platform/look/crt_picture.h"
 #include "platform/realtime/picture_loop.h"
+#include "platform/realtime/tick_clock.h"
 #include "platform/window/gpu_presenter.h"
 #include "tests/support/bit_memory.h"
 #include "tests/support/eventually.h"
+#include "tests/support/leaks_before_sdl.h"
 #include "tests/support/virtual_display.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace panel {
 namespace {
 
-// Under the address sanitizer, leaks are looked for before SDL starts, and not at the exit: SDL
-// unloads the GL and X libraries it opened when it quits, so what they keep for good would be
-// reported with no module to tell it from ours (as for the window's programs, run without).
-class LeaksLookedForFirst : public ::testing::Environment {
- public:
-  void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();
-#endif
-  }
-};
-[[maybe_unused]] ::testing::Environment* const kLeaksLookedForFirst =
-    ::testing::AddGlobalTestEnvironment(new LeaksLookedForFirst);
-
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr auto kRefresh = std::chrono::microseconds(16667);
 
 // The whole picture of panel480's size.
 struct Memory : testing::BitMemory {

@@ -32,6 +32,7 @@
 #include "platform/window/window_module.h"
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"
+#include "tests/support/leaks_before_sdl.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/program_runner.h"
@@ -39,29 +40,11 @@
 #include "tests/support/text_files.h"
 #include "tests/support/virtual_display.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace panel {
 namespace {
 
 using testing::DumpPicture;
 using testing::WindowImage;
-
-// Under the address sanitizer, leaks are looked for before SDL starts, and not at the exit: SDL
-// unloads the GL and X libraries it opened when it quits, so what they keep for good would be
-// reported with no module to tell it from ours (as for the window's programs, run without).
-class LeaksLookedForFirst : public ::testing::Environment {
- public:
-  void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();
-#endif
-  }
-};
-[[maybe_unused]] ::testing::Environment* const kLeaksLookedForFirst =
-    ::testing::AddGlobalTestEnvironment(new LeaksLookedForFirst);
 
 // The set-up screen's walk, settled, and the status screen put up over it 40 ticks later.
 constexpr const char* kScript = "b ENTER*15 +40 ENTER";
