@@ -186,8 +186,15 @@ TEST(ShowControlTerminal, BadMessagesAndStrangersLeaveTheRunGoing) {
     desk.send(run.port(), {"/mp701e/key", {osc_string("x")}});
     desk.send(run.port(), {"/mp701e/flood", {osc_int(i)}});
   }
+  // UDP drops what the socket cannot hold, and a full type-ahead the keys beyond it: 'b' goes
+  // once the flood has drained (a state request sent after it is answered), as a script, which
+  // plays over the keys still waiting.
+  ASSERT_TRUE(eventually([&] {
+    desk.send(run.port(), {"/mp701e/state", {}});
+    return desk.receive(500).has_value();
+  }));
   // The stranger's key never came: the desk's own is the first.
-  ASSERT_EQ(testing::oscsend(run.port(), {"/mp701e/key", "s", "b"}), 0);
+  ASSERT_EQ(testing::oscsend(run.port(), {"/mp701e/keys", "s", "b"}), 0);
   ASSERT_TRUE(run.shows("b"));
   desk.send(run.port(), {"/mp701e/state", {}});
   bool unit_b = false;
