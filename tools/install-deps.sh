@@ -89,8 +89,9 @@ page_driver() {
     echo "install-deps: no npm for playwright-core; the page's tests will be skipped"
     return 0
   fi
-  if [ ! -d "$tests_web/node_modules/playwright-core" ] ||
-    [ "$tests_web/package-lock.json" -nt "$tests_web/node_modules/.package-lock.json" ]; then
+  # npm ls fails when a package the lock file pins is missing or at another version, whatever
+  # the files' times say.
+  if ! (cd "$tests_web" && npm ls --depth=0 >/dev/null 2>&1); then
     (cd "$tests_web" && npm ci --no-audit --no-fund --loglevel=error)
   fi
 }

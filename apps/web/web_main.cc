@@ -25,8 +25,8 @@
 #include "platform/web/page_opening.h"
 
 // clang-format off
-EM_JS(void, page_refuse_script, (const char* message), {
-  Module.panelPage.refuseScript(UTF8ToString(message));
+EM_JS(void, page_refuse_script, (const char* name, const char* message), {
+  Module.panelPage.refuseScript(UTF8ToString(name), UTF8ToString(message));
 });
 EM_JS(void, page_set_layout, (int x, int y, int w, int h, int prescale_x, int prescale_y,
                               int linear_final), {
@@ -51,23 +51,29 @@ PageRun& page_run() {
 
 extern "C" {
 
-// The whole run with keys (a key script, "" for none) played first on the real clock; the
-// program's exit code, or -1 when the script is refused.
-EMSCRIPTEN_KEEPALIVE int panel_run(const char* keys) {
+// The whole run, opened at once at the state after start (a key script, "" for none, as
+// --start-at), with keys played from there on the real clock; the program's exit code, or -1
+// when a script is refused.
+EMSCRIPTEN_KEEPALIVE int panel_run(const char* keys, const char* start) {
   using namespace panel;
   auto parsed = parse_key_script(keys);
-  if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
-    page_refuse_script(describe(*error).c_str());
-    return -1;
-  }
+  auto opening = parse_key_script(start);
+  // Each refusal is told, under the address's name of its script.
+  const auto refused = [](const char* name, const auto& script) {
+    const auto* error = std::get_if<KeyScriptError>(&script);
+    if (error != nullptr) page_refuse_script(name, describe(*error).c_str());
+    return error != nullptr;
+  };
+  if (refused("keys", parsed) | refused("start", opening)) return -1;
   PageRun& run = page_run();
   run.fb = std::make_unique<Framebuffer>();
   if (run.started) run.started();
-  const RunEnded ended = run_on_page(
-      framebuffer_view(*run.fb), std::move(std::get<KeyScript>(parsed)), [&run](PcServices& pc) {
-        ReplayLog& log = run.log.emplace(pc, run.fb->memory());
-        run_program(log, *run.fb);
-      });
+  const RunEnded ended =
+      run_on_page(framebuffer_view(*run.fb), std::move(std::get<KeyScript>(parsed)),
+                  std::move(std::get<KeyScript>(opening)), [&run](PcServices& pc) {
+                    ReplayLog& log = run.log.emplace(pc, run.fb->memory());
+                    run_program(log, *run.fb);
+                  });
   return ended.exit_code;
 }
 

@@ -14,10 +14,10 @@
 
 namespace panel {
 
-// The program on the page over screen, the whole of display memory, with keys played first on
-// the browser's clock, until it exits or the visitor ends it; the picture it left goes up
-// last. Module.panelPage must be set.
-RunEnded run_on_page(const ScreenView& screen, KeyScript keys,
+// The program on the page over screen, the whole of display memory, brought at once to the
+// state after start, with keys played from there on the browser's clock, until it exits or the
+// visitor ends it; the picture it left goes up last. Module.panelPage must be set.
+RunEnded run_on_page(const ScreenView& screen, KeyScript keys, KeyScript start,
                      const std::function<void(PcServices&)>& program);
 
 // Where picture, the view of display memory whole, goes in an output of device pixels, as the

@@ -133,11 +133,12 @@ void WebHost::wait_input(HostClock::time_point deadline, TypeAhead& keys) {
 
 }  // namespace
 
-RunEnded run_on_page(const ScreenView& screen, KeyScript keys,
+RunEnded run_on_page(const ScreenView& screen, KeyScript keys, KeyScript start,
                      const std::function<void(PcServices&)>& program) {
   WebHost host(screen);
   RealtimeRun run;
   run.keys = std::move(keys);
+  run.start_at = std::move(start);
   const RunEnded ended = run_realtime(host, std::move(run), program);
   // The last clear, which the run ended before showing.
   if (host.picture().due()) host.picture().draw();

@@ -352,6 +352,27 @@ describe('the page', { concurrency: pagesAtOnce }, () => {
     await page.context().close();
   });
 
+  // ?start= opens where a cue would bring the run, at once; the keyboard goes on from there. A
+  // script the command line would refuse is refused on the page in the same words.
+  keysCase('panel400: ?start= opens at the state after its script', async () => {
+    const page = await openPage(`program=400&start=${encodeURIComponent('b ENTER*3')}`);
+    await expectPicture(page, headless('400', 'b ENTER*3'));
+    await press(page, ['Space']);
+    const run = await taken(page, 5);
+    assert.deepEqual(codesOf(run.script), [98, 13, 13, 13, 32]);
+    sameMemory(run.atAsk, headless('400', run.script), run.script);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+
+    const context = await browser.newContext();
+    const refused = await context.newPage();
+    refused.setDefaultTimeout(patience);
+    await refused.goto(address + '?program=400&start=ENTERX');
+    await refused.waitForSelector('#refused:not([hidden])');
+    assert.match(await refused.textContent('#refused'), /^start= in the address: .*'ENTERX'/);
+    await context.close();
+  });
+
   caseOf('to-the-end')('panel400: the exit says so, and the program starts again', async () => {
     // All 500 rounds, the cool-down, and the two keys that end the run some seconds after it.
     const page = await openPage(`program=400&keys=${encodeURIComponent('a ENTER*16 SPACE +600 x y')}`);

@@ -37,6 +37,8 @@
   const view = choice('view', ['panel', 'whole'], 'panel');
   const demo = params.has('demo');
   const keysScript = params.get('keys') || '';
+  // Each run opens at the state after this script, as --start-at.
+  const startScript = params.get('start') || '';
   if (demo && keysScript) refuse('demo and keys= in the address: the demo plays its own keys');
   const memoryRows = program === '400' ? 400 : 480;
   // The part of display memory shown, and the frame it has on a 4:3 monitor.
@@ -267,8 +269,8 @@
       if (tube) tube.laidOut();
       else paint();
     },
-    refuseScript(message) {
-      refuse((demo ? 'the demo: ' : 'keys= in the address: ') + message);
+    refuseScript(name, message) {
+      refuse((demo && name === 'keys' ? 'the demo: ' : name + '= in the address: ') + message);
     },
     takeReplay(script, atAsk, memory) {
       page.replay = { script, atAsk, memory };
@@ -280,7 +282,8 @@
     ++runs;
     endedBox.hidden = true;
     screen.focus();
-    module.ccall('panel_run', 'number', ['string'], [keys], { async: true }).then((code) => {
+    const types = ['string', 'string'];
+    module.ccall('panel_run', 'number', types, [keys, startScript], { async: true }).then((code) => {
       if (code < 0) return;  // the script was refused, and the page says why
       if (kiosk && demo) return run(keys);
       document.getElementById('ended-text').textContent =
