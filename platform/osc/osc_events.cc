@@ -55,10 +55,16 @@ std::vector<OscMessage> state_messages(const ScreenReading& reading, const Scree
   for (const ScreenEvent& e : screen_events(none, reading, 0)) {
     for (OscMessage& m : event_messages(e, words)) out.push_back(std::move(m));
   }
-  if (reading.screen == ScreenShown::Status && reading.temp_rows >= 0) {
-    out.push_back(message("temp", {osc_int(reading.temp_rows)}));
-  }
+  if (std::optional<OscMessage> temp = temp_message(none, reading)) out.push_back(*temp);
   return out;
+}
+
+std::optional<OscMessage> temp_message(const ScreenReading& before, const ScreenReading& after) {
+  if (after.screen != ScreenShown::Status || after.temp_rows < 0) return std::nullopt;
+  if (before.screen == ScreenShown::Status && before.temp_rows == after.temp_rows) {
+    return std::nullopt;
+  }
+  return message("temp", {osc_int(after.temp_rows)});
 }
 
 OscMessage heartbeat_message() {

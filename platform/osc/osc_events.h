@@ -1,6 +1,7 @@
 // The events --events writes, as the messages show control is sent: one source, two writers.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/osc/osc_message.h"
@@ -17,6 +18,10 @@ std::vector<OscMessage> event_messages(const ScreenEvent& event, const ScreenWor
 // The whole reading as those messages, as if the screen had just come up, and /mp701e/temp i:
 // the answer to /mp701e/state.
 std::vector<OscMessage> state_messages(const ScreenReading& reading, const ScreenWords& words);
+
+// /mp701e/temp i, the Temp bar's lit rows, when the status screen shows a count that before did
+// not: a desk's fan or smoke follows the bar, which the JSON lines do not tell.
+std::optional<OscMessage> temp_message(const ScreenReading& before, const ScreenReading& after);
 
 OscMessage heartbeat_message();
 

@@ -257,6 +257,7 @@ void ShowControl::say_changes(std::uint64_t tick) {
   for (const ScreenEvent& e : screen_events(said_, now, tick)) {
     for (const OscMessage& m : event_messages(e, reading_->words())) send_out(m);
   }
+  if (const std::optional<OscMessage> temp = temp_message(said_, now)) send_out(*temp);
   said_ = now;
 }
 

@@ -156,6 +156,23 @@ TEST(OscEvents, TheDeskIsSentWhatTheEventsSayOfEachChange) {
                                              "time '3.33'", "temp 40"}));
   ScreenEvent end;
   EXPECT_EQ(words(event_messages(end, screen_words()).at(0)), "end");
+
+  // The Temp bar is told when the status screen comes up and as its count changes, never off it
+  // or while it does not read.
+  ScreenReading warmer = status;
+  warmer.temp_rows = 41;
+  ScreenReading unread = status;
+  unread.temp_rows = -1;
+  const struct {
+    const ScreenReading& before;
+    const ScreenReading& after;
+    std::string told;
+  } temps[] = {{setup, status, "temp 40"}, {status, status, ""}, {status, warmer, "temp 41"},
+               {status, setup, ""},        {status, unread, ""}, {unread, status, "temp 40"}};
+  for (const auto& t : temps) {
+    const std::optional<OscMessage> m = temp_message(t.before, t.after);
+    EXPECT_EQ(m ? words(*m) : "", t.told);
+  }
 }
 
 }  // namespace

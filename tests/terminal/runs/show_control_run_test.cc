@@ -88,13 +88,14 @@ class CuedPane {
     return std::atoi(file_text(dir_.file("status")).c_str());
   }
 
-  // What oscdump heard, heartbeats left out, in the words json_events gives.
-  std::vector<std::string> heard() const {
+  // What oscdump heard, in the words json_events gives: the events, or with temp, the Temp
+  // bar's counts, which the JSON lines do not tell.
+  std::vector<std::string> heard(bool temp = false) const {
     std::vector<std::string> events;
     std::istringstream lines(dump_->output());
     for (std::string line; std::getline(lines, line);) {
       const std::string event = testing::dumped_event(line);
-      if (event != "heartbeat") events.push_back(event);
+      if (event != "heartbeat" && (event.rfind("temp ", 0) == 0) == temp) events.push_back(event);
     }
     return events;
   }
@@ -150,6 +151,10 @@ TEST(ShowControlTerminal, CuesLeaveThePictureOfTheHeadlessRunAndTheDeskHearsItsE
   const std::vector<std::string> written = run.written();
   EXPECT_GT(written.size(), 10U);
   EXPECT_EQ(run.heard(), written);
+  // The cue to 50 rounds left brought the status screen up with the bar lit by 450 rounds.
+  const std::vector<std::string> temps = run.heard(true);
+  ASSERT_FALSE(temps.empty());
+  EXPECT_NE(temps.front(), "temp 0");
 }
 
 // --start-at opens where a cue would bring the run; the keyboard goes on from there.
