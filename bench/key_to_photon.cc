@@ -2,9 +2,11 @@
 // sent through XTest to the first look at the window's pixels that shows what it did, on the
 // set-up screen (the program waits for a key in a blocking read; SPACE steps the open group's
 // choice), for each present path, beside a plain SDL window that fills a rectangle for each
-// key and presents. The pixels are read with XGetImage over only the box the key changes,
-// found beforehand, so that a look costs a fraction of a millisecond; the figure is the time
-// to the look that saw the change, so it is late by at most one look.
+// key and presents. Then the same over show control: SPACE as an OSC key cue, and a cue to a
+// state 10,000 ticks into a run (50 rounds left, cooled), each from the datagram sent. The
+// pixels are read with XGetImage over only the box the change covers, found beforehand, so
+// that a look costs a fraction of a millisecond (a few for a cue's whole screen); the figure is
+// the time to the look that saw the change, so it is late by at most one look.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -14,21 +16,26 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"
+#include "tests/support/osc_desk.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
 
+using panel::osc_string;
 using panel::testing::ChildProcess;
+using panel::testing::OscDesk;
 using panel::testing::VirtualDisplay;
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
@@ -119,11 +126,19 @@ double percentile(const std::vector<double>& sorted, double p) {
   return sorted[std::min(at, sorted.size() - 1)];
 }
 
-// The keys that bring the window to where SPACE changes the picture each time, then SPACE
-// `keys` times at random moments, each timed to the first look that shows its change.
+// What is timed: act changes the picture; reset, if any, brings the run back to where act
+// changes it again, and the picture is let settle after it.
+struct Change {
+  std::function<void(Display*)> act = [](Display* x) { press(x, XK_space); };
+  std::function<void()> reset;
+};
+
+// The keys that bring the window to where the change shows each time, then the change `keys`
+// times at random moments, each timed to the first look that shows it.
 std::optional<Figures> measure(VirtualDisplay& display, const std::string& title,
                                const std::vector<std::string>& argv,
-                               const std::vector<KeySym>& lead_in, int keys) {
+                               const std::vector<KeySym>& lead_in, int keys,
+                               const Change& change = {}) {
   ChildProcess program(argv, {"DISPLAY=" + display.name()});
   const auto found = display.find_window(title, program.pid(), std::chrono::seconds(30));
   if (!found) {
@@ -147,17 +162,21 @@ std::optional<Figures> measure(VirtualDisplay& display, const std::string& title
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 
-  // The box that SPACE changes, over a few of the group's choices.
+  // The box that the change covers, over a few of them (SPACE: a few of the group's choices).
   Figures f;
   std::vector<unsigned long> before = settled(x, window);
   for (int i = 0; i < 6; ++i) {
-    press(x, XK_space);
+    if (change.reset) {
+      change.reset();
+      before = settled(x, window);
+    }
+    change.act(x);
     std::vector<unsigned long> after = settled(x, window);
     f.box = joined(f.box, changed(before, after, whole));
     before = std::move(after);
   }
   if (f.box.empty()) {
-    std::fprintf(stderr, "%s: SPACE changed nothing\n", title.c_str());
+    std::fprintf(stderr, "%s: the change changed nothing\n", title.c_str());
     XCloseDisplay(x);
     return std::nullopt;
   }
@@ -166,9 +185,13 @@ std::optional<Figures> measure(VirtualDisplay& display, const std::string& title
   std::uniform_int_distribution<int> pause_ms(40, 90);
   std::vector<double> looks;
   for (int k = 0; k < keys; ++k) {
+    if (change.reset) {
+      change.reset();
+      settled(x, window);
+    }
     const std::vector<unsigned long> shown = pixels(x, window, f.box);
     const Clock::time_point sent = Clock::now();
-    press(x, XK_space);
+    change.act(x);
     bool seen = false;
     while (Clock::now() - sent < std::chrono::seconds(1)) {
       const Clock::time_point look = Clock::now();
@@ -210,6 +233,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int keys = argc == 4 ? std::atoi(argv[3]) : 200;
+  const std::string argv_program = argv[1];
   VirtualDisplay display;
   if (!display.ready()) {
     std::fprintf(stderr, "%s\n", display.failure().c_str());
@@ -260,6 +284,39 @@ int main(int argc, char** argv) {
     std::printf("panel480 meets the goal at the 95th percentile on every path and size\n");
   } else {
     std::printf("panel480 misses the goal at the 95th percentile in %d of 4 runs\n", missed_goal);
+  }
+
+  // Over show control, from the datagram sent: SPACE as a key cue, against the same goal, and a
+  // cue 10,000 ticks in (from the set-up screen after back to one), against 50 ms.
+  const int cues = std::max(1, keys / 10);
+  std::printf("show control: %d key cues, %d cues 10,000 ticks in, ms from the datagram sent\n",
+              keys, cues);
+  const OscDesk desk;
+  for (const char* path : {"surface", "gpu"}) {
+    const std::uint16_t port = panel::testing::free_udp_port();
+    const std::vector<std::string> command{
+        argv_program,   "--present",         path, "--view",
+        "whole",        "--scale",           "2",  "--no-settings",
+        "--osc-listen", std::to_string(port)};
+    Change key;
+    key.act = [&](Display*) { desk.send(port, {"/mp701e/key", {osc_string("SPACE")}}); };
+    Change cue;
+    cue.reset = [&] { desk.send(port, {"/mp701e/restart", {}}); };
+    cue.act = [&](Display*) {
+      desk.send(port, {"/mp701e/cue", {osc_string("a ENTER*16 SPACE +450 SPACE +9533")}});
+    };
+    const auto keyed = measure(display, "panel480", command, {XK_a, XK_Return}, keys, key);
+    const auto cued = measure(display, "panel480", command, {}, cues, cue);
+    for (const auto& [what, figures, goal] :
+         {std::tuple{"OSC key", keyed, goal_ms}, {"OSC cue", cued, 50.0}}) {
+      if (!figures) {
+        ++failed;
+        continue;
+      }
+      print(what, path, 1280, *figures);
+      std::printf("  %s the goal of %.2f ms at the 95th percentile\n",
+                  percentile(figures->ms, 0.95) <= goal ? "meets" : "misses", goal);
+    }
   }
   return failed;
 }
