@@ -64,7 +64,9 @@ EMSCRIPTEN_KEEPALIVE int panel_run(const char* keys, const char* start) {
     if (error != nullptr) page_refuse_script(name, describe(*error).c_str());
     return error != nullptr;
   };
-  if (refused("keys", parsed) | refused("start", opening)) return -1;
+  const bool keys_refused = refused("keys", parsed);
+  const bool start_refused = refused("start", opening);
+  if (keys_refused || start_refused) return -1;
   PageRun& run = page_run();
   run.fb = std::make_unique<Framebuffer>();
   if (run.started) run.started();
