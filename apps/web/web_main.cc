@@ -4,10 +4,8 @@
 // is in a module of its own (web_tube.cc), which the page loads only when it is asked for.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <variant>

@@ -37,9 +37,10 @@ EMSCRIPTEN_KEEPALIVE void panel_tube_lay_out(int phosphor, int view, int w, int 
   using namespace panel;
   page_tube().lay_out(static_cast<Phosphor>(phosphor), view == 1 ? View::Panel : View::Whole, w, h,
                       prescale_x, prescale_y, linear_final != 0);
-  page_tube().start(framebuffer_view(*page_run().fb));
-  // Each new run's memory is the tube's from its start.
-  page_run().started = [] { page_tube().start(framebuffer_view(*page_run().fb)); };
+  // The run's memory is the tube's from its start, and so is each new run's.
+  const auto restart = [] { page_tube().start(framebuffer_view(*page_run().fb)); };
+  restart();
+  page_run().started = restart;
 }
 // Picture rows first to last changed; read, with the others that did, seconds after the
 // tube's light last moved by panel_tube_read, at once, so that a pixel gone dark fades from

@@ -16,12 +16,13 @@ SeenFrame painted(const CrtPicture& tube) {
   return frame;
 }
 
-}  // namespace
-
+// Where a screenshot as seen puts the part of whole that view shows, in the frame of aspect.
 FrameLayout seen_layout(Size whole, Size part, Aspect aspect, View view) {
   const Size frame = shown_frame(whole, aspect, view);
   return layout_frame(part, frame, {frame.w * kSeenScale, frame.h * kSeenScale});
 }
+
+}  // namespace
 
 SeenFrame seen_frame(const CrtPicture& tube, Size whole, Aspect aspect, View view) {
   const Size part{tube.view().width, tube.view().height};

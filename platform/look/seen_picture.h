@@ -26,9 +26,6 @@ struct SeenFrame {
   std::vector<std::uint32_t> argb;
 };
 
-// Where a screenshot as seen puts the part of whole that view shows, in the frame of aspect.
-FrameLayout seen_layout(Size whole, Size part, Aspect aspect, View view);
-
 // What tube shows now, in whatever frame, framed as a screenshot as seen: tube shows the part
 // of whole that view shows.
 SeenFrame seen_frame(const CrtPicture& tube, Size whole, Aspect aspect, View view);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/realtime/realtime_run.h"
+
 namespace panel {
 
 RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::uint16_t clock_start,
@@ -13,9 +15,8 @@ RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::ui
       clock_(host.now(), clock_start),
       observers_(std::move(observers)),
       cues_(start.cues) {
-  if (!start.start_at.keys.empty() || start.start_at.trailing_pause > 0) {
-    catch_up_.emplace(std::move(start.start_at));
-  }
+  ScriptCursor start_at(std::move(start.start_at));
+  if (start_at.playing(0)) catch_up_.emplace(std::move(start_at));
   if (cues_ != nullptr) cues_->wake_with(host_.waker());
   host_.stage_changed(stage_.stage());  // a new run, perhaps after another in the same host
 }
@@ -24,9 +25,7 @@ RealtimeServices::RealtimeServices(RealtimeHost& host, KeyScript script, std::ui
 // so far, and the script starts from here.
 void RealtimeServices::arrive() {
   catch_up_.reset();
-  const HostClock::time_point zero{};
-  clock_ = TickClock(host_.now() - (TickClock(zero, clock_start_).time_of(elapsed_) - zero),
-                     clock_start_);
+  clock_ = TickClock(host_.now() - (clock_.time_of(elapsed_) - clock_.time_of(0)), clock_start_);
   script_.start_at(elapsed_);
   last_look_ = {};
 }

@@ -18,7 +18,6 @@
 #include "platform/program_stage.h"
 #include "platform/realtime/cue_source.h"
 #include "platform/realtime/realtime_host.h"
-#include "platform/realtime/realtime_run.h"
 #include "platform/run_ended.h"
 #include "platform/run_observer.h"
 

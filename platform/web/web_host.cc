@@ -139,7 +139,7 @@ RunEnded run_on_page(const ScreenView& screen, KeyScript keys, KeyScript start,
   RealtimeRun run;
   run.keys = std::move(keys);
   run.start_at = std::move(start);
-  const RunEnded ended = run_realtime(host, std::move(run), program);
+  const RunEnded ended = run_realtime(host, run, program);
   // The last clear, which the run ended before showing.
   if (host.picture().due()) host.picture().draw();
   return ended;

@@ -198,29 +198,27 @@
     showRows(rows, bytesPerRow, first, last) {
       const top = Math.max(first, part.y) - part.y;
       const bottom = Math.min(last, part.y + part.h - 1) - part.y;
-      // The tube takes the pixels that changed: the first and last column of each row.
-      const spans = [];
+      // The tube takes the rows whose pixels changed.
+      const changed = [];
       for (let y = top; y <= bottom; ++y) {
         let at = y * picture.w;
         const row = (y + part.y) * bytesPerRow;
-        let left = -1;
-        let right = -1;
+        let moved = false;
         for (let x = 0; x < part.w; ++x, ++at) {
           const c = x + part.x;
           const word = (rows[row + (c >> 3)] >> (7 - (c & 7))) & 1 ? litWord : darkWord;
           if (pixels[at] === word) continue;
           pixels[at] = word;
-          if (left < 0) left = x;
-          right = x;
+          moved = true;
         }
-        if (left >= 0) spans.push({ y, left, right });
+        if (moved) changed.push(y);
       }
       if (top <= bottom) {
         if (!tube) {
           shownContext.putImageData(image, 0, 0, 0, top, picture.w, bottom - top + 1);
           paint(top, bottom);
-        } else if (spans.length > 0) {
-          tube.changed(spans);
+        } else if (changed.length > 0) {
+          tube.changed(changed);
         }
       }
       if (firstPicture === null) firstPicture = performance.now();

@@ -48,15 +48,14 @@ window.panelTube = (m, { context, phosphor, view, layout, page }) => {
     requestAnimationFrame(frame);
   };
   return {
-    // The pixels that changed: in each of spans, row y from column left to right; the module
-    // reads each run of rows.
-    changed(spans) {
+    // The rows whose pixels changed, in order; the module reads each run of them.
+    changed(rows) {
       const now = clock();
-      let first = spans[0].y;
-      for (let i = 1; i <= spans.length; ++i) {
-        if (i < spans.length && spans[i].y === spans[i - 1].y + 1) continue;
-        m._panel_tube_changed(first, spans[i - 1].y);
-        if (i < spans.length) first = spans[i].y;
+      let first = rows[0];
+      for (let i = 1; i <= rows.length; ++i) {
+        if (i < rows.length && rows[i] === rows[i - 1] + 1) continue;
+        m._panel_tube_changed(first, rows[i - 1]);
+        if (i < rows.length) first = rows[i];
       }
       m._panel_tube_read(since(now));
       lastChange = now;
