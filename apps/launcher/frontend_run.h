@@ -7,6 +7,7 @@
 
 #include "apps/launcher/options.h"
 #include "display/framebuffer.h"
+#include "platform/readout/screen_reading.h"
 #include "platform/run_ended.h"
 #include "platform/run_observer.h"
 
@@ -32,8 +33,10 @@ using AtRunEnd = std::function<void()>;
 FrontendRun run_in_window(RunOptions& options, Framebuffer& fb, const AtRunStart& at_start,
                           const AtRunEnd& at_end, const AtRunEnd& display_lost,
                           const RunObservers& observers);
-// The run in the terminal the program was started from.
-FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunStart& at_start,
-                            const AtRunEnd& at_end, const RunObservers& observers);
+// The run in the terminal the program was started from; reading, the run's, is what the text
+// and the lines show.
+FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, ReadingSource& reading,
+                            const AtRunStart& at_start, const AtRunEnd& at_end,
+                            const RunObservers& observers);
 
 }  // namespace panel

@@ -89,7 +89,7 @@ std::optional<std::string> resolve_keys(RunOptions& options) {
 
 // The run on its frontend; nothing when it never started, which is said here.
 std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb, RunOutputs& outputs,
-                                        ShowControl* show_control) {
+                                        ShowControl* show_control, ReadingSource& reading) {
   RunObservers observers = outputs.observers();
   if (show_control != nullptr) {
     observers.add(show_control);
@@ -110,11 +110,11 @@ std::optional<RunEnded> run_on_frontend(RunOptions& options, Framebuffer& fb, Ru
   FrontendRun frontend =
       options.frontend == Frontend::Window
           ? run_in_window(options, fb, start, write_at_end, display_lost, observers)
-          : run_in_terminal(options, fb, start, write_on_terminal, observers);
+          : run_in_terminal(options, fb, reading, start, write_on_terminal, observers);
   if (!frontend.ended && options.fallback == Frontend::Terminal) {
     std::fprintf(stderr, "%s: no window (%s); running in the terminal instead\n", kProgram,
                  frontend.cause.c_str());
-    frontend = run_in_terminal(options, fb, start, write_on_terminal, observers);
+    frontend = run_in_terminal(options, fb, reading, start, write_on_terminal, observers);
   }
   if (!frontend.ended) {
     std::fprintf(stderr, "%s: %s\n", kProgram, frontend.failure.c_str());
@@ -150,6 +150,8 @@ int run(RunOptions options) {
 
   // The whole 64 KiB segment is backed; it lives on the heap, not on the stack.
   const auto fb = std::make_unique<Framebuffer>();
+  // One reading for all who ask what the screen says, so that a picture is read once.
+  LiveReading reading(*fb);
   auto opened = open_run_outputs(
       options.outputs, options.recording,
       {.memory = framebuffer_view(*fb),
@@ -158,13 +160,13 @@ int run(RunOptions options) {
        .clock_start = *options.clock_start,
        .recorded_by = std::string(kProgram) + " " + PANEL_VERSION + ", recorded in " +
                       std::string(frontend_name(options.frontend)),
-       .reading = [&fb] { return std::make_unique<LiveReading>(*fb); }});
+       .reading = [&reading] { return reading.shared(); }});
   if (const auto* error = std::get_if<std::string>(&opened)) return refuse(*error, false);
   RunOutputs& outputs = std::get<RunOutputs>(opened);
 
   std::unique_ptr<ShowControl> show_control;
   if (options.osc.wanted()) {
-    auto opened_control = open_show_control(options.osc, std::make_unique<LiveReading>(*fb));
+    auto opened_control = open_show_control(options.osc, reading.shared());
     if (auto* error = std::get_if<std::string>(&opened_control)) {
       outputs.discard();
       return refuse(*error, false);
@@ -175,7 +177,7 @@ int run(RunOptions options) {
   std::optional<RunEnded> ended;
   bool ran_out = false;
   try {
-    ended = run_on_frontend(options, *fb, outputs, show_control.get());
+    ended = run_on_frontend(options, *fb, outputs, show_control.get(), reading);
     if (!ended) {
       outputs.discard();
       return kExitNothingRan;

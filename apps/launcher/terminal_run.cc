@@ -2,7 +2,6 @@
 
 #include "apps/launcher/framebuffer_view.h"
 #include "apps/launcher/frontend_run.h"
-#include "apps/launcher/live_reading.h"
 #include "apps/launcher/realtime_run.h"
 #include "platform/terminal/terminal_opening.h"
 
@@ -17,9 +16,9 @@ std::string no_terminal(const std::string& why) {
 
 }  // namespace
 
-FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, const AtRunStart& at_start,
-                            const AtRunEnd& at_end, const RunObservers& observers) {
-  LiveReading reading(fb);
+FrontendRun run_in_terminal(RunOptions& options, Framebuffer& fb, ReadingSource& reading,
+                            const AtRunStart& at_start, const AtRunEnd& at_end,
+                            const RunObservers& observers) {
   const TerminalSettings settings{options.terminal.graphics, options.terminal.symbols,
                                   options.display.phosphor, options.display.view, &reading};
   if (auto problem = settings_problem(settings)) return {std::nullopt, *problem, {}};

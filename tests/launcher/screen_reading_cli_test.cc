@@ -137,6 +137,20 @@ TEST_P(ScreenReadingCli, EventsTellEachChangeInTheOrderOfTheRun) {
       << run.out;
 }
 
+// The events and the description read one reading of the run: each says what it says alone.
+TEST_P(ScreenReadingCli, EventsAndTheDescriptionOfOneRunSayWhatEachSaysAlone) {
+  const std::string keys = "a ENTER*16 SPACE +40 SPACE +20";
+  const testing::Finished events = headless({"--keys", keys, "--events", "-"});
+  const testing::Finished described = headless({"--keys", keys, "--describe", "-"});
+  ASSERT_EQ(events.status, 0) << events.err;
+  ASSERT_EQ(described.status, 0) << described.err;
+  const testing::Finished both = headless(
+      {"--keys", keys, "--events", dir.file("events"), "--describe", dir.file("said.json")});
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(testing::file_text(dir.file("events")), events.out);
+  EXPECT_EQ(testing::file_text(dir.file("said.json")), described.out);
+}
+
 // The warning goes up at 50 rounds and each flash is a line of its own; fired out, the burst
 // stops with the last round, though the R(M) bar stays, and the counters' 000 for a tick as
 // the hundreds run out is no stop.
