@@ -16,7 +16,7 @@ enum class ProgramStage : std::uint8_t {
   Cooling,     // after the last round: the Temp bar cools, and no key is read meanwhile
   Ending,      // two keys end the run
 };
-inline constexpr int kProgramStages = 5;
+inline constexpr int kProgramStages = static_cast<int>(ProgramStage::Ending) + 1;
 
 class StageGuess {
  public:

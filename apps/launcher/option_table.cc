@@ -408,6 +408,15 @@ const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name
   return nullptr;
 }
 
+std::string remembered_names(std::span<const OptionRow> rows) {
+  std::string names;
+  for (const OptionRow& row : rows) {
+    if (row.remembered)
+      names += (names.empty() ? "" : ", ") + std::string(without_dashes(row.name));
+  }
+  return names;
+}
+
 std::optional<std::string_view> nearest_option(std::string_view typed, bool remembered_only) {
   const std::string_view letters = without_dashes(typed);
   constexpr std::size_t kLongestSlip = 40;  // longer is no slip, and not worth the work

@@ -74,6 +74,9 @@ struct OptionRow {
 // Every option, in the order --help lists them.
 std::span<const OptionRow> option_table();
 
+// The names, without their dashes, of the rows the settings file keeps: "color, scale, ...".
+std::string remembered_names(std::span<const OptionRow> rows = option_table());
+
 // The row called name, by its long name or its alias.
 const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name);
 

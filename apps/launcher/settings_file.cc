@@ -29,14 +29,6 @@ std::string bare(std::string_view name) {
   return std::string(name.substr(std::min(name.find_first_not_of('-'), name.size())));
 }
 
-std::string remembered_names() {
-  std::string names;
-  for (const OptionRow& row : option_table()) {
-    if (row.remembered) names += (names.empty() ? "" : ", ") + bare(row.name);
-  }
-  return names;
-}
-
 // One line that is neither blank nor a comment.
 Refusal read_line(Given& given, std::vector<const OptionRow*>& seen, std::string_view line) {
   const std::size_t equals = line.find('=');

@@ -140,15 +140,6 @@ std::string environment_text() {
   return text;
 }
 
-std::string remembered_names(std::span<const OptionRow> rows) {
-  std::string kept;
-  for (const OptionRow& row : rows) {
-    if (!row.remembered) continue;
-    kept += (kept.empty() ? "" : ", ") + std::string(row.name.substr(2));
-  }
-  return kept;
-}
-
 // A line of the help's text with its slots filled, wrapped again where it grew past the
 // width: an item of a list under its text, any other line under its start.
 std::string filled_line(std::string_view line, std::string_view remembered) {

@@ -45,36 +45,27 @@ OscCommand interpret(const OscMessage& message) {
   if (type_tags(message) != row->tags) {
     return osc::Ignored{std::string(address) + " takes '" + std::string(row->tags) + "'"};
   }
-  const std::string& text = row->tags.empty() ? std::string() : message.arguments[0].text;
+  if (row->address == Address::State) return osc::State{};
+  if (row->address == Address::Restart) {
+    return Cue{.kind = Cue::Kind::StartAt, .code = 0, .script = {}};
+  }
+  auto script = script_of(row->name, message.arguments[0].text);
+  if (auto* refused = std::get_if<osc::Refused>(&script)) return std::move(*refused);
+  KeyScript& keys = std::get<KeyScript>(script);
   switch (row->address) {
-    case Address::Key: {
-      auto script = script_of("key", text);
-      if (auto* refused = std::get_if<osc::Refused>(&script)) return std::move(*refused);
-      const KeyScript& keys = std::get<KeyScript>(script);
+    case Address::Key:
       if (keys.keys.size() != 1 || keys.trailing_pause != 0 || keys.keys[0].pause_before != 0 ||
           keys.clock_start) {
         return osc::Refused{
             "key: takes one key, such as ENTER, a or #13; /mp701e/keys plays a "
             "script"};
       }
-      return osc::Key{keys.keys[0].code};
-    }
-    case Address::Keys: {
-      auto script = script_of("keys", text);
-      if (auto* refused = std::get_if<osc::Refused>(&script)) return std::move(*refused);
-      return osc::Keys{std::move(std::get<KeyScript>(script))};
-    }
-    case Address::Cue: {
-      auto script = script_of("cue", text);
-      if (auto* refused = std::get_if<osc::Refused>(&script)) return std::move(*refused);
-      return osc::Cue{std::move(std::get<KeyScript>(script))};
-    }
-    case Address::Restart:
-      return osc::Cue{};
-    case Address::State:
-      break;
+      return Cue{.kind = Cue::Kind::Key, .code = keys.keys[0].code, .script = {}};
+    case Address::Keys:
+      return Cue{.kind = Cue::Kind::Keys, .code = 0, .script = std::move(keys)};
+    default:
+      return Cue{.kind = Cue::Kind::StartAt, .code = 0, .script = std::move(keys)};
   }
-  return osc::State{};
 }
 
 OscMessage error_message(const std::string& words) {

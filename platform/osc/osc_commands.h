@@ -7,8 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/key_script/key_script.h"
 #include "platform/osc/osc_message.h"
+#include "platform/realtime/cue_source.h"
 
 namespace panel {
 
@@ -16,15 +16,6 @@ inline constexpr std::string_view kOscPrefix = "/mp701e/";
 
 namespace osc {
 
-struct Key {  // pressed now, through the type-ahead
-  std::uint8_t code = 0;
-};
-struct Keys {  // a script played from now at its own pace
-  KeyScript script;
-};
-struct Cue {  // the run started again at the state after the script; empty: back to one
-  KeyScript script;
-};
 struct State {};  // the sender wants the current reading
 // An unknown address or arguments of the wrong types: counted, never answered.
 struct Ignored {
@@ -37,8 +28,9 @@ struct Refused {
 
 }  // namespace osc
 
-using OscCommand =
-    std::variant<osc::Key, osc::Keys, osc::Cue, osc::State, osc::Ignored, osc::Refused>;
+// A cue as the run takes it: a key pressed now, a script played from now, or the run started
+// again at the state after a script (restart: an empty one, back to one).
+using OscCommand = std::variant<Cue, osc::State, osc::Ignored, osc::Refused>;
 
 OscCommand interpret(const OscMessage& message);
 

@@ -93,6 +93,7 @@ std::variant<std::unique_ptr<ShowControl>, std::string> ShowControl::open(
              std::strerror(errno);
     }
     control->listening_ = true;
+    control->datagram_.resize(kLargestDatagram);
     control->allowed_ = options.allow;
     if (control->allowed_.empty()) {
       control->allowed_.push_back(kLoopbackSenders);
@@ -145,18 +146,17 @@ void ShowControl::listen() {
 }
 
 void ShowControl::receive() {
-  std::vector<std::uint8_t> datagram(kLargestDatagram);
   for (;;) {
     sockaddr_in from{};
     socklen_t from_size = sizeof from;
-    const ssize_t n = ::recvfrom(socket_, datagram.data(), datagram.size(), 0,
+    const ssize_t n = ::recvfrom(socket_, datagram_.data(), datagram_.size(), 0,
                                  reinterpret_cast<sockaddr*>(&from), &from_size);
     if (n < 0) return;  // nothing more waits
     // A sender not allowed is dropped unread.
     if (from.sin_family != AF_INET || !sender_allowed(ntohl(from.sin_addr.s_addr), allowed_)) {
       continue;
     }
-    heed(from, {datagram.data(), static_cast<std::size_t>(n)});
+    heed(from, {datagram_.data(), static_cast<std::size_t>(n)});
   }
 }
 
@@ -182,18 +182,7 @@ void ShowControl::heed(const sockaddr_in& from, std::span<const std::uint8_t> da
     if (std::holds_alternative<osc::State>(command)) {
       if (asking_.size() < kMostWaitingCues) asking_.push_back(from);
     } else if (cues_.size() < kMostWaitingCues) {
-      Cue cue;
-      if (auto* key = std::get_if<osc::Key>(&command)) {
-        cue.kind = Cue::Kind::Key;
-        cue.code = key->code;
-      } else if (auto* keys = std::get_if<osc::Keys>(&command)) {
-        cue.kind = Cue::Kind::Keys;
-        cue.script = std::move(keys->script);
-      } else {
-        cue.kind = Cue::Kind::StartAt;
-        cue.script = std::move(std::get<osc::Cue>(command).script);
-      }
-      cues_.push_back(std::move(cue));
+      cues_.push_back(std::move(std::get<Cue>(command)));
     }
     if (was_empty) wake = wake_;
   }

@@ -61,6 +61,7 @@ class ShowControl final : public CueSource, public RunObserver {
   std::unique_ptr<ReadingSource> reading_;
   int socket_ = -1;
   bool listening_ = false;
+  std::vector<std::uint8_t> datagram_;  // the one being read, on the listening thread
   int stop_read_ = -1;
   int stop_write_ = -1;
   std::vector<sockaddr_in> desks_;  // --osc-send's

@@ -71,9 +71,8 @@ std::optional<std::string> settings_problem(const TerminalSettings& settings) {
 
 std::optional<std::string> symbols_mistake(std::string_view selectors) {
   std::string missing;
-  const ChafaFace* chafa = chafa_face(missing);
-  if (chafa == nullptr) return std::nullopt;
-  return chafa->selectors_problem(selectors);
+  if (chafa_face(missing) == nullptr) return std::nullopt;
+  return symbols_problem(selectors);
 }
 
 TerminalOpening open_terminal(const ScreenView& screen, const TerminalSettings& settings) {

@@ -280,6 +280,7 @@ void WindowHost::end_sign() {
   show_strip();
 }
 
+// Drawn anew when the stage, F1 or the sign changes it, and after the renderer lost it.
 void WindowHost::show_strip() {
   if (!has_strip() || !presenter_) return;
   presenter_->show_strip(
@@ -287,16 +288,16 @@ void WindowHost::show_strip() {
   if (picture_) picture_->show_whole();
 }
 
-// The first hint has done its work once the user types.
+// The first hint has done its work once the user types. It is the title's alone: the strip
+// stays as it is.
 void WindowHost::first_key_typed() {
   if (!hint_.first_hint) return;
   hint_.first_hint = false;
   show_title();
 }
 
-// The strip and the title, each where it changed.
+// The title, where it changed. The strip is shown anew apart, where what it reads changes.
 void WindowHost::show_title() {
-  show_strip();
   const std::string title = window_title(settings_.program, hint_);
   if (title == title_) return;
   title_ = title;
@@ -309,6 +310,7 @@ void WindowHost::show_title() {
 void WindowHost::stage_changed(ProgramStage stage) {
   if (hint_.stage == stage) return;
   hint_.stage = stage;
+  show_strip();
   show_title();
 }
 
@@ -329,6 +331,7 @@ void WindowHost::obey(WindowCommand command) {
     case WindowCommand::ShowKeys:
       hint_.keys_shown = !hint_.keys_shown;
       hint_.first_hint = false;
+      show_strip();
       show_title();
       return;
   }

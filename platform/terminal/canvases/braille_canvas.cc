@@ -46,7 +46,7 @@ std::optional<int> BrailleCanvas::row_below(TerminalSize size) const {
   if (!picture_fits(size.columns, size.rows)) {
     // The last row, where the message centred above leaves it free.
     const int last = size.rows - 1;
-    if (last < (size.rows - kSizeMessageLines) / 2 + kSizeMessageLines) return std::nullopt;
+    if (last < size_message_end(size.rows)) return std::nullopt;
     return last;
   }
   const int below = centred_origin(size.columns, size.rows).row + kCellRows;

@@ -117,6 +117,10 @@ void append_clear_screen(std::string& out, Phosphor phosphor) {
   out += kClearScreen;
 }
 
+int size_message_end(int rows) {
+  return std::max(0, (rows - kSizeMessageLines) / 2) + kSizeMessageLines;
+}
+
 void append_size_message(std::string& out, Phosphor phosphor, int columns, int rows) {
   const std::string needed = "The display needs " + std::to_string(kCellColumns) + " \u00d7 " +
                              std::to_string(kCellRows) + " characters;";
@@ -127,7 +131,7 @@ void append_size_message(std::string& out, Phosphor phosphor, int columns, int r
       "or run with --graphics text, which fits any terminal."};
 
   append_clear_screen(out, phosphor);
-  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  const int top = size_message_end(rows) - kSizeMessageLines;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const auto width = static_cast<int>(decode_utf8(lines[k]).size());
     append_move_to(out, std::max(0, (columns - width) / 2), top + static_cast<int>(k));

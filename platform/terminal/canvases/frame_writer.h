@@ -39,6 +39,8 @@ void append_clear_screen(std::string& out, Phosphor phosphor);
 // fits, centred on kSizeMessageLines rows.
 inline constexpr int kSizeMessageLines = 4;
 void append_size_message(std::string& out, Phosphor phosphor, int columns, int rows);
+// The first row below that message on a terminal of rows rows.
+int size_message_end(int rows);
 
 // A line of text alone on the terminal's row, centred in its columns and cut to them.
 void append_text_line(std::string& out, std::string_view text, int columns, int row);

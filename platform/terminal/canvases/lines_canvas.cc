@@ -1,12 +1,14 @@
 #include "platform/terminal/canvases/lines_canvas.h"
 
+#include "platform/terminal/canvases/picture_fit.h"
+
 namespace panel {
 
 LinesCanvas::LinesCanvas(ReadingSource& source)
     : source_(source), spoken_(source.words(), std::string(kTerminalQuitKeys)) {}
 
 WatchedBytes LinesCanvas::watched() const {
-  return {64 / 8, 512 / 8, 256};  // the drawing area, where every part the reading reads lies
+  return drawing_area_bytes();  // where every part the reading reads lies
 }
 
 void LinesCanvas::key_taken(std::uint8_t /*code*/, std::uint64_t tick) {

@@ -71,6 +71,13 @@ void LitPicture::update(const ScreenView& screen, std::span<const int> display_r
   }
 }
 
+bool LitPicture::reworked(int top, int count) const {
+  for (int y = top; y < top + count; ++y) {
+    if (reworked(y)) return true;
+  }
+  return false;
+}
+
 void LitPicture::work_out(const ScreenView& screen, int y) {
   const auto k = static_cast<std::size_t>(y);
   std::uint8_t* out = bits_.data() + k * row_bytes_;

@@ -55,6 +55,8 @@ class LitPicture {
   void update(const ScreenView& screen, std::span<const int> display_rows);
   // Whether the last update worked image row y out again.
   bool reworked(int y) const { return reworked_[static_cast<std::size_t>(y)] != 0; }
+  // Whether it worked any of count rows from top out again.
+  bool reworked(int top, int count) const;
 
  private:
   void work_out(const ScreenView& screen, int y);

@@ -17,6 +17,10 @@ WatchedBytes watched_bytes(const PictureRegion& region) {
   return {left, right - left, region.top + region.height};
 }
 
+WatchedBytes drawing_area_bytes() {
+  return watched_bytes(region_of(View::Panel, 0, 0));
+}
+
 CellFit fit_cells(const PictureRegion& region, int columns, int rows, CellPixels cell) {
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
@@ -48,22 +52,6 @@ CellPixels cell_pixels(TerminalSize size, CellPixels known) {
   }
   if (known.width > 0 && known.height > 0) return known;
   return {1, 2};
-}
-
-void region_rgba(const ScreenView& screen, const PictureRegion& region, Rgb lit,
-                 std::vector<std::uint8_t>& rgba) {
-  rgba.resize(std::size_t{4} * static_cast<std::size_t>(region.width) *
-              static_cast<std::size_t>(region.height));
-  std::size_t at = 0;
-  for (int y = region.top; y < region.top + region.height; ++y) {
-    for (int x = region.left; x < region.left + region.width; ++x) {
-      const bool on = screen.pixel(x, y);
-      rgba[at++] = on ? lit.r : 0;
-      rgba[at++] = on ? lit.g : 0;
-      rgba[at++] = on ? lit.b : 0;
-      rgba[at++] = 0xFF;
-    }
-  }
 }
 
 }  // namespace panel

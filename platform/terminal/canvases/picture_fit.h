@@ -1,15 +1,11 @@
 // Where a picture of display memory goes in a terminal of any size: the part of memory shown,
-// how many cells it takes at 4:3 of the whole display, centred; and its pixels in colour.
+// how many cells it takes at 4:3 of the whole display, centred.
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "platform/display_choices.h"
-#include "platform/phosphor.h"
 #include "platform/screen_output.h"
-#include "platform/screen_view.h"
 #include "platform/terminal/canvases/frame_writer.h"
 #include "platform/terminal/session/terminal_port.h"
 
@@ -29,6 +25,8 @@ PictureRegion region_of(View view, int display_width, int display_height);
 
 // The bytes of display memory under region: those of its columns, in every row to its bottom.
 WatchedBytes watched_bytes(const PictureRegion& region);
+// Those under the drawing area, the panel's view, whatever the display's size.
+WatchedBytes drawing_area_bytes();
 
 // The pixels of one terminal cell; a terminal that does not say is taken as 1 × 2.
 struct CellPixels {
@@ -56,9 +54,5 @@ std::optional<int> row_under(const CellFit& fit, TerminalSize size);
 
 // The cell's pixels as the terminal tells them, else known, else 1 × 2.
 CellPixels cell_pixels(TerminalSize size, CellPixels known);
-
-// region's pixels as RGBA, lit in the phosphor's colour, dark black; row after row.
-void region_rgba(const ScreenView& screen, const PictureRegion& region, Rgb lit,
-                 std::vector<std::uint8_t>& rgba);
 
 }  // namespace panel

@@ -91,9 +91,7 @@ void PixelCanvas::draw_picture(const ScreenChange& change) {
   const std::span<const std::uint8_t> now = picture_.rows(0, geometry_.height).bits;
   for (int band = 0; band < geometry_.bands; ++band) {
     const auto [top, height] = geometry_.band_pixels(band);
-    bool reworked = false;
-    for (int y = top; y < top + height && !reworked; ++y) reworked = picture_.reworked(y);
-    if (!reworked) continue;
+    if (!picture_.reworked(top, height)) continue;
     const auto from =
         static_cast<std::ptrdiff_t>(static_cast<std::size_t>(top) * picture_.row_bytes());
     const auto to =

@@ -56,11 +56,7 @@ const std::vector<char32_t>& SymbolPicture::look_up(bool all) {
   if (known_.size() > kKnownShapes) known_.clear();
   for (int row = 0; row < rows_; ++row) {
     const int top = row * kChafaCellPixels;
-    bool reworked = false;
-    for (int y = top; y < top + kChafaCellPixels && !reworked; ++y) {
-      reworked = picture_.reworked(y);
-    }
-    if (!reworked) continue;
+    if (!picture_.reworked(top, kChafaCellPixels)) continue;
     for (int column = 0; column < columns_; ++column) {
       // A cell's eight rows of eight pixels are a byte each, the top row's highest.
       std::uint64_t shape = 0;

@@ -1,14 +1,11 @@
 #include "platform/terminal/canvases/text_canvas.h"
 
 #include "platform/terminal/canvases/frame_writer.h"
+#include "platform/terminal/canvases/picture_fit.h"
 #include "platform/terminal/terminal_codes.h"
 
 namespace panel {
 namespace {
-
-constexpr int kDrawingFirstByte = 64 / 8;
-constexpr int kDrawingBytes = 512 / 8;
-constexpr int kDrawingRows = 256;
 
 // The cells that differ, each run of them after one cursor move, reverse video switched only
 // where it changes.
@@ -34,7 +31,7 @@ void append_grid_changes(std::string& out, const TextGrid& shown, const TextGrid
 }  // namespace
 
 WatchedBytes TextCanvas::watched() const {
-  return {kDrawingFirstByte, kDrawingBytes, kDrawingRows};
+  return drawing_area_bytes();
 }
 
 void TextCanvas::draw_picture(const ScreenChange& change) {

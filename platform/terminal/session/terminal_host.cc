@@ -18,8 +18,8 @@ TerminalHost::TerminalHost(TerminalPort& terminal, const ScreenView& screen,
     : terminal_(terminal),
       canvas_(std::move(canvas)),
       picture_(screen, *canvas_, [this] { return now(); }),
-      early_input_(std::move(early_input)),
-      late_answers_(std::move(late_answers)) {
+      late_answers_(std::move(late_answers)),
+      typed_(std::move(early_input)) {
   canvas_->aim(terminal_);
   canvas_->stage_changed(ProgramStage::NamingUnit);
 }
@@ -36,8 +36,6 @@ void TerminalHost::decode(const TypedRun& run) {
 
 void TerminalHost::read_keys(TypeAhead& keys) {
   if (terminal_.take_redraw()) picture_.show_whole();  // resized, or back from Ctrl+Z
-  typed_.swap(early_input_);
-  early_input_.clear();
   input_.clear();
   const bool connected = terminal_.read_input(input_);
   const HostClock::time_point at = now();

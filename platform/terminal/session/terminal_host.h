@@ -52,10 +52,9 @@ class TerminalHost : public RealtimeHost {
   KeyDecoder decoder_;
   HostClock::time_point escape_deadline_{};
 
-  TypedBytes early_input_;
   std::optional<AnswerReader> late_answers_;
   std::string input_;
-  TypedBytes typed_;
+  TypedBytes typed_;  // the bytes before the run until the first read, then each read's
   std::vector<TerminalKey> decoded_;
 };
 

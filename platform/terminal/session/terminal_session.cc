@@ -90,10 +90,15 @@ void give_back_terminal() {
   if (g_terminal.keyboard) ::tcsetattr(g_terminal.in, TCSAFLUSH, &g_terminal.found);
 }
 
-void want_redraw() {
-  g_terminal.redraw = 1;
+// Wakes a wait for the keyboard. Called from signal handlers: one write and nothing else.
+void wake() {
   const char byte = 0;
   [[maybe_unused]] const ssize_t n = ::write(g_terminal.wake_write, &byte, 1);
+}
+
+void want_redraw() {
+  g_terminal.redraw = 1;
+  wake();
 }
 
 void set_handler(int signal, void (*handler)(int)) {
@@ -149,8 +154,7 @@ void on_run_ending(int signal) {
   for (const RunEndingSignal& ending : kRunEndingSignals) {
     if (ending.signal == signal && g_terminal.ending == 0) g_terminal.ending = ending.status;
   }
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t n = ::write(g_terminal.wake_write, &byte, 1);
+  wake();
   errno = saved_errno;
 }
 
@@ -315,10 +319,7 @@ void TerminalSession::wait(std::optional<HostClock::duration> timeout) {
 }
 
 std::function<void()> TerminalSession::waker() {
-  return [] {
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t n = ::write(g_terminal.wake_write, &byte, 1);
-  };
+  return wake;
 }
 
 std::optional<std::uint8_t> TerminalSession::ended() const {

@@ -15,12 +15,15 @@ namespace {
 
 // The command as words: "key 13", "keys 3", "cue 0", "state", "ignored", "refused: ...".
 std::string said(const OscCommand& command) {
-  if (const auto* key = std::get_if<osc::Key>(&command)) return "key " + std::to_string(key->code);
-  if (const auto* keys = std::get_if<osc::Keys>(&command)) {
-    return "keys " + std::to_string(keys->script.keys.size());
-  }
-  if (const auto* cue = std::get_if<osc::Cue>(&command)) {
-    return "cue " + std::to_string(cue->script.keys.size());
+  if (const auto* cue = std::get_if<Cue>(&command)) {
+    switch (cue->kind) {
+      case Cue::Kind::Key:
+        return "key " + std::to_string(cue->code);
+      case Cue::Kind::Keys:
+        return "keys " + std::to_string(cue->script.keys.size());
+      case Cue::Kind::StartAt:
+        return "cue " + std::to_string(cue->script.keys.size());
+    }
   }
   if (std::holds_alternative<osc::State>(command)) return "state";
   if (std::holds_alternative<osc::Ignored>(command)) return "ignored";
